@@ -1,0 +1,40 @@
+# Front door of the build. Every target first makes sure the Debian packages are there.
+SAN ?= 0
+JOBS ?= $(shell nproc)
+ifeq ($(SAN),1)
+BUILD ?= build-san
+CMAKE_FLAGS += -DAPNEA_SANITIZE=ON -DAPNEA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+else
+BUILD ?= build
+endif
+ifeq ($(CI),true)
+CMAKE_FLAGS += -DAPNEA_WERROR=ON
+endif
+
+.PHONY: all deps configure build play test bench format clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	./$(BUILD)/apnea $(ARGS)
+
+test: build
+	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300
+
+bench: build
+	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+format:
+	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build build-san
