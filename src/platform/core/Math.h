@@ -1,0 +1,126 @@
+#pragma once
+// The engine's math: GLM types with the engine's conventions.
+//
+// Axes: x right, y up, z forward (left-handed, as seen by the player). Euler angles are degrees;
+// euler(x, y, z) applies roll z about forward, then pitch x about right, then yaw y about up, so the
+// quaternion is yaw * pitch * roll. Positive pitch tilts the forward axis down. eulerAngles() reads each
+// angle back in [0, 360).
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Quat = glm::quat;
+using Mat4 = glm::mat4;
+
+constexpr float kDeg2Rad = 0.017453292519943295f;
+constexpr float kRad2Deg = 57.29577951308232f;
+constexpr float kEpsilon = 1e-5f;
+
+// Direction constants in the engine's axes.
+namespace axis {
+inline constexpr Vec3 zero{0.0f, 0.0f, 0.0f};
+inline constexpr Vec3 one{1.0f, 1.0f, 1.0f};
+inline constexpr Vec3 right{1.0f, 0.0f, 0.0f};
+inline constexpr Vec3 left{-1.0f, 0.0f, 0.0f};
+inline constexpr Vec3 up{0.0f, 1.0f, 0.0f};
+inline constexpr Vec3 down{0.0f, -1.0f, 0.0f};
+inline constexpr Vec3 forward{0.0f, 0.0f, 1.0f};
+inline constexpr Vec3 back{0.0f, 0.0f, -1.0f};
+}  // namespace axis
+
+inline Quat identityQuat() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+
+// ---- scalars ----
+float clamp(float v, float lo, float hi);
+float clamp01(float v);
+int clamp(int v, int lo, int hi);
+float lerp(float a, float b, float t);  // t clamped to [0, 1]
+float lerpUnclamped(float a, float b, float t);
+float inverseLerp(float a, float b, float v);  // clamped to [0, 1]; 0 when a == b
+float moveTowards(float current, float target, float maxDelta);
+float repeat(float t, float length);  // t wrapped into [0, length)
+float pingPong(float t, float length);
+float deltaAngle(float current, float target);  // shortest signed difference in degrees, (-180, 180]
+float lerpAngle(float a, float b, float t);
+float moveTowardsAngle(float current, float target, float maxDelta);
+float smoothStep(float from, float to, float t);
+bool approximately(float a, float b);
+float sign(float v);  // 1 for v >= 0, else -1
+
+// ---- vectors ----
+float magnitude(Vec3 v);
+float sqrMagnitude(Vec3 v);
+float distance(Vec3 a, Vec3 b);
+float distance(Vec2 a, Vec2 b);
+Vec3 normalized(Vec3 v);  // zero (or tiny) vectors come back as zero instead of NaN
+Vec2 normalized(Vec2 v);
+Vec3 lerp(Vec3 a, Vec3 b, float t);  // t clamped to [0, 1]
+Vec2 lerp(Vec2 a, Vec2 b, float t);
+Vec3 lerpUnclamped(Vec3 a, Vec3 b, float t);
+Vec3 moveTowards(Vec3 current, Vec3 target, float maxDistanceDelta);
+Vec2 moveTowards(Vec2 current, Vec2 target, float maxDistanceDelta);
+// Spherical interpolation of directions: the direction turns at a constant rate and the length is
+// interpolated linearly. t clamped to [0, 1].
+Vec3 slerp(Vec3 a, Vec3 b, float t);
+float angle(Vec3 from, Vec3 to);  // unsigned angle in degrees, [0, 180]
+float signedAngle(Vec3 from, Vec3 to, Vec3 axis);
+Vec3 project(Vec3 v, Vec3 onNormal);
+Vec3 projectOnPlane(Vec3 v, Vec3 planeNormal);
+Vec3 reflect(Vec3 direction, Vec3 normal);
+Vec3 clampMagnitude(Vec3 v, float maxLength);
+Vec3 scale(Vec3 a, Vec3 b);  // component-wise
+
+// ---- rotations ----
+Quat euler(float x, float y, float z);
+Quat euler(Vec3 degrees);
+Vec3 eulerAngles(Quat q);  // each in [0, 360)
+Quat angleAxis(float degrees, Vec3 axis);
+// The rotation whose forward is `forward` and whose up is as close to `up` as it can be. A zero
+// forward gives identity; a forward parallel to up picks a stable perpendicular instead of NaN.
+Quat lookRotation(Vec3 forward, Vec3 up = axis::up);
+Quat fromToRotation(Vec3 from, Vec3 to);
+Quat slerp(Quat a, Quat b, float t);  // shortest path, t clamped to [0, 1]
+Quat nlerp(Quat a, Quat b, float t);  // normalised linear, shortest path, t clamped to [0, 1]
+Quat rotateTowards(Quat from, Quat to, float maxDegreesDelta);
+float angle(Quat a, Quat b);  // degrees between two rotations, [0, 180]
+Quat inverse(Quat q);
+Quat normalized(Quat q);
+Vec3 rotate(Quat q, Vec3 v);
+
+// Translation, rotation and scale in one matrix (column vectors: M * p).
+Mat4 trs(Vec3 position, Quat rotation, Vec3 scale);
+
+// ---- colour ----
+struct Color {
+    float r = 0.0f, g = 0.0f, b = 0.0f, a = 1.0f;
+
+    constexpr Color() = default;
+    constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
+
+    static constexpr Color white() { return {1, 1, 1, 1}; }
+    static constexpr Color black() { return {0, 0, 0, 1}; }
+    static constexpr Color clear() { return {0, 0, 0, 0}; }
+    static constexpr Color red() { return {1, 0, 0, 1}; }
+    static constexpr Color green() { return {0, 1, 0, 1}; }
+    static constexpr Color blue() { return {0, 0, 1, 1}; }
+    static constexpr Color gray() { return {0.5f, 0.5f, 0.5f, 1}; }
+    // 8-bit channels, as designers write them.
+    static constexpr Color rgba8(int r8, int g8, int b8, int a8 = 255) {
+        return {r8 / 255.0f, g8 / 255.0f, b8 / 255.0f, a8 / 255.0f};
+    }
+
+    Vec4 toVec4() const { return {r, g, b, a}; }
+    friend constexpr bool operator==(const Color&, const Color&) = default;
+};
+
+Color lerp(Color a, Color b, float t);  // t clamped to [0, 1]
+Color operator*(Color c, float k);
+Color operator*(Color a, Color b);
+Color operator+(Color a, Color b);
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+// The preferences store: 32-bit ints and floats by text key, with defaults on read, and an explicit save.
+//
+// A key holds one type: reading it as the other type gives the default. Nothing is ever deleted.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+class PrefsStore {
+public:
+    virtual ~PrefsStore() = default;
+    virtual int getInt(std::string_view key, int defaultValue = 0) const = 0;
+    virtual float getFloat(std::string_view key, float defaultValue = 0.0f) const = 0;
+    virtual void setInt(std::string_view key, int value) = 0;
+    virtual void setFloat(std::string_view key, float value) = 0;
+    virtual void save() = 0;
+};
+
+// In memory, for tests: every write and save is recorded in order.
+class MemoryPrefs : public PrefsStore {
+public:
+    struct Event {
+        enum class Kind { SetInt, SetFloat, Save };
+        Kind kind;
+        std::string key;  // empty for Save
+        int intValue = 0;
+        float floatValue = 0.0f;
+        friend bool operator==(const Event&, const Event&) = default;
+    };
+
+    int getInt(std::string_view key, int defaultValue = 0) const override;
+    float getFloat(std::string_view key, float defaultValue = 0.0f) const override;
+    void setInt(std::string_view key, int value) override;
+    void setFloat(std::string_view key, float value) override;
+    void save() override;
+
+    const std::vector<Event>& events() const { return events_; }
+    void clearEvents() { events_.clear(); }
+    bool has(std::string_view key) const;
+    std::size_t size() const { return values_.size(); }
+
+private:
+    std::map<std::string, std::variant<int, float>, std::less<>> values_;
+    std::vector<Event> events_;
+};
+
+// Backed by a JSON file. Loading happens at construction. A missing file means defaults; a corrupt or
+// unreadable one is moved aside next to itself (never deleted), an error line names both paths, and
+// play starts from defaults. save() writes a temporary file, flushes it to disk and renames it over
+// the old one, so a process killed at any moment leaves the old file or the new one, never a torn one.
+class FilePrefs : public PrefsStore {
+public:
+    explicit FilePrefs(std::filesystem::path path);
+
+    int getInt(std::string_view key, int defaultValue = 0) const override;
+    float getFloat(std::string_view key, float defaultValue = 0.0f) const override;
+    void setInt(std::string_view key, int value) override;
+    void setFloat(std::string_view key, float value) override;
+    void save() override;
+
+    const std::filesystem::path& path() const { return path_; }
+    // False when the old file could neither be read nor moved aside: saves are then refused, so the
+    // file is never overwritten by a store that could not read it.
+    bool writable() const { return writable_; }
+
+    // Test hook: stop a save after the temporary file is written and before the rename, as a kill
+    // at that moment would.
+    void failBeforeRenameForTest(bool fail) { failBeforeRename_ = fail; }
+
+private:
+    void load();
+    std::filesystem::path path_;
+    std::map<std::string, std::variant<int, float>, std::less<>> values_;
+    bool writable_ = true;
+    bool failBeforeRename_ = false;
+};
+
+// Where the store lives: `override` (the --prefs flag) when not empty, else $APNEA_PREFS, else
+// $XDG_DATA_HOME/apnea/prefs.json, else $HOME/.local/share/apnea/prefs.json.
+std::filesystem::path defaultPrefsPath(const std::string& override = {});
+
+// The store the game reads and writes. Until the application installs the file store, an in-memory
+// one serves.
+PrefsStore& prefs();
+void setPrefs(std::unique_ptr<PrefsStore> store);
+
+}  // namespace engine
