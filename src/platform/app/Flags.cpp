@@ -1,0 +1,116 @@
+#include "platform/app/Flags.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace engine::app {
+namespace {
+
+bool parseInt(std::string_view text, std::int64_t& out) {
+    if (text.empty()) return false;
+    if (text.front() == '+') text.remove_prefix(1);
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool parseFloat(std::string_view text, float& out) {
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+}  // namespace
+
+std::string usage() {
+    return "usage: apnea [--headless] [--scene NAME] [--frames N] [--seed S] [--dt SECONDS] [--prefs PATH]\n"
+           "  --headless      run without a window, audio or real time\n"
+           "  --scene NAME    start at this scene instead of the first one\n"
+           "  --frames N      headless: stop after N frames (default 600)\n"
+           "  --seed S        seed the random generator and the game's clock, so a run replays\n"
+           "  --dt SECONDS    headless: the fixed frame step (default 1/60)\n"
+           "  --prefs PATH    the preferences file (default: $APNEA_PREFS, else the XDG data folder)\n"
+           "  --help          this text\n";
+}
+
+ParseResult parseFlags(const std::vector<std::string_view>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::string_view flag = arg;
+        std::optional<std::string_view> inlineValue;
+        if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            flag = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+        auto noValue = [&]() {
+            if (inlineValue) r.error = std::string(flag) + " takes no value";
+            return !inlineValue;
+        };
+        auto value = [&](std::string_view& out) {
+            if (inlineValue) {
+                out = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                out = args[++i];
+            } else {
+                r.error = std::string(flag) + " needs a value";
+                return false;
+            }
+            return true;
+        };
+        std::string_view v;
+        if (flag == "--headless") {
+            if (!noValue()) return r;
+            o.headless = true;
+        } else if (flag == "--help" || flag == "-h") {
+            if (!noValue()) return r;
+            o.help = true;
+        } else if (flag == "--scene") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--scene needs a scene name";
+                return r;
+            }
+            o.scene = std::string(v);
+        } else if (flag == "--frames") {
+            if (!value(v)) return r;
+            std::int64_t n = 0;
+            if (!parseInt(v, n) || n < 0 || n > std::numeric_limits<std::int32_t>::max()) {
+                r.error = "--frames takes a whole number from 0 to 2147483647, not '" + std::string(v) + "'";
+                return r;
+            }
+            o.frames = n;
+        } else if (flag == "--seed") {
+            if (!value(v)) return r;
+            std::int64_t n = 0;
+            if (!parseInt(v, n) || n < std::numeric_limits<std::int32_t>::min() ||
+                n > std::numeric_limits<std::uint32_t>::max()) {
+                r.error = "--seed takes a 32-bit whole number, not '" + std::string(v) + "'";
+                return r;
+            }
+            o.seed = static_cast<std::uint32_t>(n);
+        } else if (flag == "--dt") {
+            if (!value(v)) return r;
+            float dt = 0.0f;
+            if (!parseFloat(v, dt) || dt <= 0.0f || dt > 1.0f) {
+                r.error = "--dt takes seconds above 0 and at most 1, not '" + std::string(v) + "'";
+                return r;
+            }
+            o.dt = dt;
+        } else if (flag == "--prefs") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--prefs needs a file path";
+                return r;
+            }
+            o.prefsPath = std::string(v);
+        } else {
+            r.error = "unknown flag '" + std::string(arg) + "'";
+            return r;
+        }
+    }
+    return r;
+}
+
+}  // namespace engine::app

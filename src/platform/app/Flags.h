@@ -1,0 +1,33 @@
+#pragma once
+// The command line of `apnea`.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::app {
+
+struct Options {
+    bool headless = false;
+    std::string scene;  // empty: the default scene
+    std::optional<std::int64_t> frames;
+    std::optional<std::uint32_t> seed;
+    float dt = 1.0f / 60.0f;  // headless frame step
+    std::string prefsPath;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is good
+    bool ok() const { return error.empty(); }
+};
+
+// `args` without the program name. Flags take their value as the next word or after '='; a later
+// flag wins over an earlier one.
+ParseResult parseFlags(const std::vector<std::string_view>& args);
+std::string usage();
+
+}  // namespace engine::app

@@ -1,0 +1,73 @@
+#include "platform/app/Run.h"
+
+#include <cstdio>
+
+#include "platform/app/DesktopLinks.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Random.h"
+
+namespace engine::app {
+namespace {
+
+// 2000-01-01 in ticks: where a seeded run's clock starts, so that the game's own reseeding from the
+// date and time replays too.
+constexpr std::int64_t kSeededClockBase = 630822816000000000LL;
+constexpr std::int64_t kTicksPerSecond = 10000000LL;
+
+}  // namespace
+
+std::string defaultScene(const SceneRegistry& registry) {
+    if (registry.find("Boot")) return "Boot";
+    if (registry.find("Game")) return "Game";
+    auto names = registry.names();
+    return names.empty() ? std::string() : names.front();
+}
+
+void runHeadlessFrames(Engine& engine, std::int64_t frames, float dt) {
+    for (std::int64_t i = 0; i < frames && !engine.quitRequested(); ++i) engine.frame(dt);
+}
+
+int run(const Options& options, const SceneSetup& registerScenes) {
+    Engine engine;
+    if (registerScenes) registerScenes(engine.scenes());
+
+    std::string scene = options.scene.empty() ? defaultScene(engine.scenes()) : options.scene;
+    if (!engine.scenes().find(scene)) {
+        std::string known;
+        for (const std::string& name : engine.scenes().names()) known += (known.empty() ? "" : ", ") + name;
+        std::fprintf(stderr, "apnea: unknown scene '%s' (known scenes: %s)\n", scene.c_str(),
+                     known.empty() ? "none" : known.c_str());
+        return 2;
+    }
+
+    setPrefs(std::make_unique<FilePrefs>(defaultPrefsPath(options.prefsPath)));
+
+    std::uint32_t seed = 0;
+    if (options.seed) {
+        seed = *options.seed;
+        application::setClock([seed] {
+            return kSeededClockBase + static_cast<std::int64_t>(seed) * kTicksPerSecond +
+                   static_cast<std::int64_t>(static_cast<double>(engine::time()) * kTicksPerSecond);
+        });
+    } else {
+        seed = static_cast<std::uint32_t>(application::localDateTimeTicks());
+    }
+    Random::initState(static_cast<std::int32_t>(seed));
+    log::info("seed " + std::to_string(seed));
+
+    if (!options.headless) {
+        // Until the window exists the game runs headless; links still open in the desktop's browser.
+        log::info("no window in this build yet: running the scene headless");
+        installDesktopURLOpener();
+    }
+    engine.loadSceneNow(scene);
+    runHeadlessFrames(engine, options.frames.value_or(kDefaultHeadlessFrames), options.dt);
+    application::setClock(nullptr);
+    application::setURLOpener(nullptr);
+    setPrefs(nullptr);
+    return 0;
+}
+
+}  // namespace engine::app

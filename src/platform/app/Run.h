@@ -1,0 +1,26 @@
+#pragma once
+// Starting the game: the engine, the preferences file, the seed, the first scene, and the loop.
+
+#include <functional>
+#include <string>
+
+#include "platform/app/Flags.h"
+#include "platform/core/Engine.h"
+
+namespace engine::app {
+
+using SceneSetup = std::function<void(SceneRegistry&)>;
+
+// "Boot" when it exists, else "Game", else the scene with the lowest build index.
+std::string defaultScene(const SceneRegistry& registry);
+
+// Runs the game as the options say and returns the process exit code: 0 when it ran, 2 when the
+// options name something that does not exist (the message is on stderr).
+int run(const Options& options, const SceneSetup& registerScenes);
+
+// The headless loop: a fixed frame step, no window, until `frames` have run or the game quits.
+void runHeadlessFrames(Engine& engine, std::int64_t frames, float dt);
+
+inline constexpr std::int64_t kDefaultHeadlessFrames = 600;
+
+}  // namespace engine::app

@@ -1,0 +1,48 @@
+#pragma once
+// Application services: which device this is, external links, quitting, the screen's sleep time-out and
+// the local date and time.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPhonePlayer };
+
+namespace application {
+
+RuntimePlatform platform();
+// The desktop build reports the machine it runs on; tests and store-page checks set another.
+void setPlatform(RuntimePlatform platform);
+const char* platformName(RuntimePlatform platform);
+
+// Opens a link outside the game. Only web and store-app addresses are accepted (http, https, market,
+// itms-apps, itms-appss), and only without spaces or control characters; anything else is refused with
+// an error line. Headless, nothing is launched: the link is only recorded.
+bool openURL(std::string_view url);
+bool isOpenableURL(std::string_view url);
+// Who actually opens accepted links; the desktop build installs one. Null restores recording only.
+void setURLOpener(std::function<bool(const std::string&)> opener);
+// Every accepted link, in order.
+const std::vector<std::string>& openedURLs();
+void clearOpenedURLs();
+
+// Ends the loop after the current frame.
+void quit();
+
+inline constexpr int kNeverSleep = -1;
+inline constexpr int kSystemSetting = -2;
+void setSleepTimeout(int timeout);
+int sleepTimeout();
+
+// The local date and time in 100-nanosecond ticks since 0001-01-01 00:00, the way the game seeds its
+// random generator. A replayable run installs a clock of its own.
+std::int64_t localDateTimeTicks();
+void setClock(std::function<std::int64_t()> clock);  // null restores the real clock
+std::int64_t realLocalDateTimeTicks();
+
+}  // namespace application
+}  // namespace engine

@@ -1,0 +1,328 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/TypeName.h"
+
+namespace engine {
+namespace {
+
+constexpr double kTimeTolerance = 1e-7;
+// onDestroy may destroy further objects; they go in the same frame, up to this many rounds.
+constexpr int kMaxDestroyRounds = 64;
+
+void reportException(const Behaviour& b, const char* what, const char* message) {
+    log::error(typeName(b) + "." + what + " on '" + b.name() + "' threw: " + message);
+}
+
+void collectSubtree(GameObject& go, std::vector<GameObject*>& out) {
+    out.push_back(&go);
+    for (Transform* child : go.transform().children()) collectSubtree(child->gameObject(), out);
+}
+
+}  // namespace
+
+void guardedCall(Behaviour& b, const char* what, const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        reportException(b, what, e.what());
+    } catch (...) {
+        reportException(b, what, "an unknown exception");
+    }
+}
+
+Scene::Scene(Engine& engine, std::string name, int buildIndex)
+    : engine_(&engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() { destroyAll(); }
+
+GameObject& Scene::createObject(std::string name, Transform* parent) {
+    if (parent && &parent->gameObject().scene() != this) {
+        log::error("'" + name + "' cannot be created under an object of another scene; made a root");
+        parent = nullptr;
+    }
+    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+    GameObject& go = *owned;
+    go.storageIndex_ = objects_.size();
+    objects_.push_back(std::move(owned));
+    if (parent) {
+        go.transform_->parent_ = parent;
+        parent->children_.push_back(go.transform_);
+        go.activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
+    } else {
+        roots_.push_back(go.transform_);
+    }
+    return go;
+}
+
+GameObject* Scene::find(std::string_view nameOrPath) const {
+    bool anchored = !nameOrPath.empty() && nameOrPath.front() == '/';
+    if (anchored) nameOrPath.remove_prefix(1);
+    std::size_t slash = nameOrPath.find('/');
+    std::string_view first = nameOrPath.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
+
+    GameObject* result = nullptr;
+    auto tryCandidate = [&](const GameObject& candidate) {
+        if (candidate.name() != first) return true;
+        if (rest.empty()) {
+            result = const_cast<GameObject*>(&candidate);
+            return false;
+        }
+        Transform* t = candidate.transform().find(rest);
+        if (t && t->gameObject().activeInHierarchy()) {
+            result = &t->gameObject();
+            return false;
+        }
+        return true;
+    };
+    for (Transform* root : roots_) {
+        const GameObject& go = root->gameObject();
+        if (anchored) {
+            if (go.activeInHierarchy() && !tryCandidate(go)) break;
+        } else if (!go.visitDepthFirst(false, tryCandidate)) {
+            break;
+        }
+    }
+    return result;
+}
+
+void Scene::endBatch() {
+    if (batchDepth_ <= 0) {
+        log::error("scene batch closed more often than opened");
+        batchDepth_ = 0;
+        return;
+    }
+    if (--batchDepth_ > 0) return;
+    auto pending = std::move(pendingCreation_);
+    pendingCreation_.clear();
+    for (auto& ref : pending) {
+        if (Behaviour* b = ref.get()) refreshLive(*b);
+    }
+}
+
+void Scene::registerBehaviour(Behaviour& b) {
+    b.tickIndex_ = behaviours_.size();
+    behaviours_.push_back(&b);
+    if (batchDepth_ > 0) {
+        pendingCreation_.emplace_back(&b);
+    } else {
+        refreshLive(b);
+    }
+}
+
+void Scene::refreshLive(Behaviour& b) {
+    GameObject& go = b.gameObject();
+    if (!b.awoken_) {
+        if (!go.activeInHierarchy_ || batchDepth_ > 0) return;
+        b.awoken_ = true;
+        guardedCall(b, "awake", [&] { b.awake(); });
+    }
+    bool want = b.enabled_ && go.activeInHierarchy_;
+    if (want == b.live_) return;
+    b.live_ = want;
+    if (want) {
+        if (!b.started_ && !b.startQueued_) {
+            b.startQueued_ = true;
+            pendingStart_.emplace_back(&b);
+        }
+        guardedCall(b, "onEnable", [&] { b.onEnable(); });
+    } else {
+        guardedCall(b, "onDisable", [&] { b.onDisable(); });
+    }
+}
+
+void Scene::refreshActive(GameObject& go) {
+    Transform* parent = go.transform_->parent_;
+    bool active = go.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    if (active == go.activeInHierarchy_) return;
+    go.activeInHierarchy_ = active;
+    // Callbacks may add components or flip the object again; each step reads the state as it is now.
+    for (std::size_t i = 0; i < go.components_.size(); ++i) {
+        if (auto* b = dynamic_cast<Behaviour*>(go.components_[i].get())) {
+            refreshLive(*b);
+            if (!go.activeInHierarchy_) b->stopAllRoutines();
+        }
+    }
+    auto children = go.transform_->children_;
+    for (Transform* child : children) {
+        if (child->parent_ == go.transform_) refreshActive(child->gameObject());
+    }
+}
+
+void Scene::flushStarts() {
+    while (!pendingStart_.empty()) {
+        auto pending = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (auto& ref : pending) {
+            Behaviour* b = ref.get();
+            if (!b) continue;
+            b->startQueued_ = false;
+            if (b->started_ || !b->live_) continue;
+            b->started_ = true;
+            guardedCall(*b, "start", [b] { b->start(); });
+        }
+    }
+}
+
+void Scene::tick(Callback callback, const char* what) {
+    // Components added during the pass wait for the next one; their start comes first.
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !b->live_ || !b->started_) continue;
+        try {
+            (b->*callback)();
+        } catch (const std::exception& e) {
+            reportException(*b, what, e.what());
+        } catch (...) {
+            reportException(*b, what, "an unknown exception");
+        }
+    }
+}
+
+void Scene::applicationPause(bool paused) {
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (Behaviour* b = behaviours_[i]; b && b->live_) {
+            guardedCall(*b, "onApplicationPause", [&] { b->onApplicationPause(paused); });
+        }
+    }
+}
+
+void Scene::applicationFocus(bool focused) {
+    const std::size_t n = behaviours_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (Behaviour* b = behaviours_[i]; b && b->live_) {
+            guardedCall(*b, "onApplicationFocus", [&] { b->onApplicationFocus(focused); });
+        }
+    }
+}
+
+void Scene::queueDestroy(GameObject& object, double due) {
+    object.destroying_ = true;
+    destroyQueue_.push_back({due, Ref<GameObject>(object), {}});
+}
+
+void Scene::queueDestroy(Component& component, double due) {
+    if (dynamic_cast<Transform*>(&component)) {
+        log::error("the Transform of '" + component.name() + "' cannot be destroyed; destroy the object");
+        return;
+    }
+    destroyQueue_.push_back({due, {}, Ref<Component>(component)});
+}
+
+void Scene::processDestroys(double now) {
+    for (int round = 0; round < kMaxDestroyRounds; ++round) {
+        std::vector<PendingDestroy> due;
+        auto notDue = std::stable_partition(destroyQueue_.begin(), destroyQueue_.end(), [&](const PendingDestroy& p) {
+            return p.due > now + kTimeTolerance;
+        });
+        due.assign(std::make_move_iterator(notDue), std::make_move_iterator(destroyQueue_.end()));
+        destroyQueue_.erase(notDue, destroyQueue_.end());
+        if (due.empty()) break;
+        for (auto& p : due) {
+            if (GameObject* go = p.object.get()) {
+                destroyObjectNow(*go);
+            } else if (Component* c = p.component.get()) {
+                destroyComponentNow(*c);
+            }
+        }
+    }
+    if (behavioursHaveHoles_) {
+        std::erase(behaviours_, nullptr);
+        for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->tickIndex_ = i;
+        behavioursHaveHoles_ = false;
+    }
+}
+
+void Scene::destroyObjectNow(GameObject& go) {
+    std::vector<GameObject*> doomed;
+    collectSubtree(go, doomed);
+    for (GameObject* o : doomed) o->destroying_ = true;
+    for (GameObject* o : doomed) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) {
+                if (b->live_) {
+                    b->live_ = false;
+                    guardedCall(*b, "onDisable", [b] { b->onDisable(); });
+                }
+                b->stopAllRoutines();
+            }
+        }
+    }
+    for (GameObject* o : doomed) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()); b && b->awoken_) {
+                b->awoken_ = false;
+                guardedCall(*b, "onDestroy", [b] { b->onDestroy(); });
+            }
+        }
+    }
+    // The callbacks may have moved objects in or out; free what is in the subtree now.
+    doomed.clear();
+    collectSubtree(go, doomed);
+    auto& siblings = go.transform_->siblings();
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), go.transform_), siblings.end());
+    go.transform_->parent_ = nullptr;
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) release(**it);
+}
+
+void Scene::release(GameObject& go) {
+    for (auto& c : go.components_) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            b->stopAllRoutines();
+            behaviours_[b->tickIndex_] = nullptr;
+            behavioursHaveHoles_ = true;
+        }
+    }
+    go.transform_->children_.clear();
+    std::size_t index = go.storageIndex_;
+    std::unique_ptr<GameObject> owned = std::move(objects_[index]);
+    if (index + 1 != objects_.size()) {
+        objects_[index] = std::move(objects_.back());
+        objects_[index]->storageIndex_ = index;
+    }
+    objects_.pop_back();
+    owned.reset();
+}
+
+void Scene::destroyComponentNow(Component& c) {
+    GameObject& go = c.gameObject();
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        if (b->live_) {
+            b->live_ = false;
+            guardedCall(*b, "onDisable", [b] { b->onDisable(); });
+        }
+        b->stopAllRoutines();
+        if (b->awoken_) {
+            b->awoken_ = false;
+            guardedCall(*b, "onDestroy", [b] { b->onDestroy(); });
+        }
+        behaviours_[b->tickIndex_] = nullptr;
+        behavioursHaveHoles_ = true;
+    }
+    auto it = std::find_if(go.components_.begin(), go.components_.end(),
+                           [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    if (it != go.components_.end()) go.components_.erase(it);
+}
+
+void Scene::destroyAll() {
+    batchDepth_ = 0;
+    pendingCreation_.clear();
+    // An onDestroy that keeps creating objects must not hold the teardown forever.
+    for (std::size_t guard = objects_.size() + kMaxDestroyRounds; !roots_.empty() && guard > 0; --guard) {
+        destroyObjectNow(roots_.front()->gameObject());
+    }
+    while (!roots_.empty()) release(roots_.front()->gameObject()), roots_.erase(roots_.begin());
+    pendingStart_.clear();
+    destroyQueue_.clear();
+    std::erase(behaviours_, nullptr);
+    behavioursHaveHoles_ = false;
+}
+
+}  // namespace engine

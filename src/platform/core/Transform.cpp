@@ -1,0 +1,169 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace engine {
+
+Vec3 Transform::position() const {
+    if (!parent_) return localPosition_;
+    return Vec3(parent_->localToWorldMatrix() * Vec4(localPosition_, 1.0f));
+}
+
+void Transform::setPosition(Vec3 world) {
+    localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+}
+
+Quat Transform::rotation() const { return parent_ ? normalized(parent_->rotation() * localRotation_) : localRotation_; }
+
+void Transform::setRotation(Quat world) {
+    localRotation_ = normalized(parent_ ? inverse(parent_->rotation()) * world : world);
+}
+
+void Transform::setPositionAndRotation(Vec3 world, Quat worldRotation) {
+    setPosition(world);
+    setRotation(worldRotation);
+}
+
+Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+Mat4 Transform::localToWorldMatrix() const {
+    Mat4 local = trs(localPosition_, localRotation_, localScale_);
+    return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vec3 Transform::transformPoint(Vec3 local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1.0f)); }
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+    return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));
+}
+Vec3 Transform::transformDirection(Vec3 local) const { return engine::rotate(rotation(), local); }
+Vec3 Transform::inverseTransformDirection(Vec3 world) const {
+    return engine::rotate(inverse(rotation()), world);
+}
+Vec3 Transform::transformVector(Vec3 local) const { return Vec3(localToWorldMatrix() * Vec4(local, 0.0f)); }
+Vec3 Transform::inverseTransformVector(Vec3 world) const {
+    return Vec3(worldToLocalMatrix() * Vec4(world, 0.0f));
+}
+
+void Transform::lookAt(Vec3 worldTarget, Vec3 worldUp) {
+    Vec3 direction = worldTarget - position();
+    if (sqrMagnitude(direction) < kEpsilon * kEpsilon) return;
+    setRotation(lookRotation(direction, worldUp));
+}
+
+void Transform::rotate(Vec3 eulerDegrees, Space relativeTo) {
+    Quat turn = euler(eulerDegrees);
+    if (relativeTo == Space::Self) {
+        setLocalRotation(localRotation_ * turn);
+    } else {
+        setRotation(turn * rotation());
+    }
+}
+
+void Transform::rotate(Vec3 axisOfTurn, float degrees, Space relativeTo) {
+    if (relativeTo == Space::Self) {
+        setLocalRotation(localRotation_ * angleAxis(degrees, axisOfTurn));
+    } else {
+        setRotation(angleAxis(degrees, axisOfTurn) * rotation());
+    }
+}
+
+void Transform::rotateAround(Vec3 worldPoint, Vec3 axisOfTurn, float degrees) {
+    Quat turn = angleAxis(degrees, axisOfTurn);
+    setPosition(worldPoint + engine::rotate(turn, position() - worldPoint));
+    setRotation(turn * rotation());
+}
+
+void Transform::translate(Vec3 offset, Space relativeTo) {
+    setPosition(position() + (relativeTo == Space::Self ? transformDirection(offset) : offset));
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+bool Transform::isChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+        if (t == &ancestor) return true;
+    }
+    return false;
+}
+
+std::vector<Transform*>& Transform::siblings() {
+    return parent_ ? parent_->children_ : gameObject().scene().roots_;
+}
+
+bool Transform::setParent(Transform* newParent, bool keepWorldPose) {
+    if (newParent == parent_) return true;
+    if (newParent && newParent->isChildOf(*this)) {
+        log::error("'" + gameObject().name() + "' cannot become a child of its own descendant '" +
+                   newParent->gameObject().name() + "'");
+        return false;
+    }
+    if (newParent && &newParent->gameObject().scene() != &gameObject().scene()) {
+        log::error("'" + gameObject().name() + "' cannot be parented into another scene");
+        return false;
+    }
+    Vec3 worldPosition = position();
+    Quat worldRotation = rotation();
+    Vec3 worldScale = lossyScale();
+
+    auto& from = siblings();
+    from.erase(std::remove(from.begin(), from.end(), this), from.end());
+    parent_ = newParent;
+    siblings().push_back(this);
+
+    if (keepWorldPose) {
+        setPosition(worldPosition);
+        setRotation(worldRotation);
+        Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1.0f);
+        for (int i = 0; i < 3; ++i) {
+            localScale_[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
+        }
+    }
+    gameObject().scene().refreshActive(gameObject());
+    return true;
+}
+
+Transform* Transform::find(std::string_view path) const {
+    const Transform* at = this;
+    while (!path.empty()) {
+        std::size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : at->children_) {
+            if (c->gameObject().name() == part) {
+                next = c;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        at = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return at == this ? nullptr : const_cast<Transform*>(at);
+}
+
+std::size_t Transform::siblingIndex() const {
+    auto& list = const_cast<Transform*>(this)->siblings();
+    return static_cast<std::size_t>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void Transform::setSiblingIndex(std::size_t index) {
+    auto& list = siblings();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    index = std::min(index, list.size());
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), this);
+}
+
+void Transform::setAsLastSibling() { setSiblingIndex(siblings().size()); }
+
+}  // namespace engine
