@@ -1,0 +1,113 @@
+#include "platform/core/Random.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr float kTwoPi = 6.28318530717958647692f;
+
+// Runs that never seed still replay the same way.
+constexpr std::uint32_t kDefaultSeed = 0x41504E45u;
+
+constexpr Random::State expandSeed(std::uint32_t seed) {
+    // The seed recurrence of the Mersenne Twister: each word depends on every bit of the one before,
+    // so nearby seeds start far apart.
+    Random::State st{};
+    st.s[0] = seed;
+    for (std::uint32_t i = 1; i < 4; ++i)
+        st.s[i] = 1812433253u * (st.s[i - 1] ^ (st.s[i - 1] >> 30)) + i;
+    return st;
+}
+
+constexpr bool allZero(const Random::State& st) {
+    return (st.s[0] | st.s[1] | st.s[2] | st.s[3]) == 0;
+}
+
+Random::State gState = expandSeed(kDefaultSeed);
+
+}  // namespace
+
+void Random::initState(std::int32_t seed) {
+    gState = expandSeed(static_cast<std::uint32_t>(seed));
+}
+
+std::uint32_t Random::next() {
+    std::uint32_t* s = gState.s;
+    std::uint32_t t = s[0] ^ (s[0] << 11);
+    s[0] = s[1];
+    s[1] = s[2];
+    s[2] = s[3];
+    s[3] = s[3] ^ (s[3] >> 19) ^ t ^ (t >> 8);
+    return s[3];
+}
+
+int Random::range(int lo, int hi) {
+    if (lo == hi) return lo;
+    // The span of two ints needs 33 bits; the high word of a 64-bit product maps a draw onto it.
+    const std::int64_t span = static_cast<std::int64_t>(hi) - lo;
+    if (span > 0) {
+        const auto k = static_cast<std::int64_t>((static_cast<std::uint64_t>(next()) * span) >> 32);
+        return static_cast<int>(lo + k);
+    }
+    const auto k = static_cast<std::int64_t>((static_cast<std::uint64_t>(next()) * -span) >> 32);
+    return static_cast<int>(lo - k);
+}
+
+float Random::range(float lo, float hi) {
+    const float v = value();
+    // Weighted sum rather than lo + (hi - lo) * v: hits both bounds exactly and cannot overflow when the
+    // bounds are far apart. The clamp removes the last-bit wobble of the sum.
+    const float r = lo * (1.0f - v) + hi * v;
+    return std::clamp(r, std::min(lo, hi), std::max(lo, hi));
+}
+
+float Random::value() {
+    // 23 bits fit a float's mantissa exactly, and dividing by 2^23 - 1 makes 1 itself reachable.
+    return static_cast<float>(next() >> 9) / 8388607.0f;
+}
+
+Vec3 Random::insideUnitSphere() {
+    for (;;) {
+        const Vec3 p(2.0f * value() - 1.0f, 2.0f * value() - 1.0f, 2.0f * value() - 1.0f);
+        if (glm::dot(p, p) <= 1.0f) return p;
+    }
+}
+
+Vec3 Random::onUnitSphere() {
+    // Archimedes: height uniform in [-1, 1] and longitude uniform is uniform over the sphere's area.
+    const float z = 2.0f * value() - 1.0f;
+    const float phi = kTwoPi * value();
+    const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+    return {r * std::cos(phi), r * std::sin(phi), z};
+}
+
+Vec2 Random::insideUnitCircle() {
+    for (;;) {
+        const Vec2 p(2.0f * value() - 1.0f, 2.0f * value() - 1.0f);
+        if (glm::dot(p, p) <= 1.0f) return p;
+    }
+}
+
+Quat Random::rotation() {
+    // Shoemake's subgroup method: uniform over the rotation group, three draws, no rejection.
+    const float u1 = value();
+    const float u2 = kTwoPi * value();
+    const float u3 = kTwoPi * value();
+    const float a = std::sqrt(1.0f - u1);
+    const float b = std::sqrt(u1);
+    return glm::normalize(Quat(b * std::cos(u3), a * std::sin(u2), a * std::cos(u2), b * std::sin(u3)));
+}
+
+Random::State Random::state() {
+    return gState;
+}
+
+// xorshift is stuck at zero forever once all four words are zero; expandSeed never produces that (it
+// adds i to the later words) but a hand-made State could.
+void Random::setState(State s) {
+    gState = allZero(s) ? expandSeed(kDefaultSeed) : s;
+}
+
+}  // namespace engine
