@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+#include "platform/app/Run.h"
+#include "platform/core/Application.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Random.h"
+
+namespace {
+
+struct Result {
+    int exitCode;
+    std::string output;
+};
+
+// Runs the real binary, as a player's shell or a bot would.
+Result runApnea(const std::string& args) {
+    std::string command = std::string(APNEA_BINARY) + " " + args + " 2>&1";
+    Result r{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) r.output += buffer.data();
+    int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string tempPrefs(const char* name) {
+    return (std::filesystem::path(::testing::TempDir()) / name).string();
+}
+
+TEST(Run, AHeadlessRunOfTheEmptySceneExitsZero) {
+    Result r = runApnea("--headless --scene Empty --frames 100 --seed 7 --prefs " + tempPrefs("run0.json"));
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("seed 7"), std::string::npos) << r.output;
+}
+
+TEST(Run, AnUnknownSceneExitsTwoNamingIt) {
+    Result r = runApnea("--headless --scene Nope --prefs " + tempPrefs("run1.json"));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("unknown scene 'Nope'"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Empty"), std::string::npos) << r.output;
+}
+
+TEST(Run, BadFlagsExitTwoWithTheUsage) {
+    for (const char* args : {"--frames abc", "--bogus", "--seed"}) {
+        Result r = runApnea(args);
+        EXPECT_EQ(r.exitCode, 2) << args;
+        EXPECT_NE(r.output.find("usage: apnea"), std::string::npos) << r.output;
+    }
+}
+
+TEST(Run, TheDefaultSceneIsBootThenGameThenTheFirst) {
+    engine::SceneRegistry registry;
+    auto none = [](engine::Scene&) {};
+    EXPECT_EQ(engine::app::defaultScene(registry), "");
+    registry.add("Empty", 3, none);
+    EXPECT_EQ(engine::app::defaultScene(registry), "Empty");
+    registry.add("Game", 2, none);
+    EXPECT_EQ(engine::app::defaultScene(registry), "Game");
+    registry.add("Boot", 0, none);
+    EXPECT_EQ(engine::app::defaultScene(registry), "Boot");
+}
+
+// A seeded run must replay: the random draws a scene makes, including after the game reseeds itself
+// from the date and time, come out the same.
+TEST(Run, ASeededRunReplays) {
+    auto draws = [](std::uint32_t seed) {
+        std::vector<int> out;
+        engine::app::Options options;
+        options.headless = true;
+        options.scene = "Dice";
+        options.frames = 3;
+        options.seed = seed;
+        options.prefsPath = tempPrefs("replay.json");
+        engine::app::run(options, [&](engine::SceneRegistry& registry) {
+            registry.add("Dice", 0, [&](engine::Scene&) {
+                out.push_back(engine::Random::range(0, 1000000));
+                engine::Random::initState(static_cast<std::int32_t>(engine::application::localDateTimeTicks()));
+                out.push_back(engine::Random::range(0, 1000000));
+            });
+        });
+        return out;
+    };
+    EXPECT_EQ(draws(11), draws(11));
+    EXPECT_NE(draws(11), draws(12));
+}
+
+}  // namespace
