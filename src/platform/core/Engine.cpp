@@ -62,7 +62,7 @@ void Engine::addSystem(System& system) {
 void Engine::removeSystem(System& system) { std::erase(systems_, &system); }
 
 bool Engine::loadSceneNow(std::string_view name) {
-    if (inFrame_) return requestLoad(name);
+    if (inFrame_ || loading_) return requestLoad(name);
     const SceneRegistry::Entry* entry = registry_.find(name);
     if (!entry) {
         log::error("no scene named '" + std::string(name) + "'");
@@ -72,7 +72,7 @@ bool Engine::loadSceneNow(std::string_view name) {
 }
 
 bool Engine::loadSceneNow(int buildIndex) {
-    if (inFrame_) return requestLoad(buildIndex);
+    if (inFrame_ || loading_) return requestLoad(buildIndex);
     const SceneRegistry::Entry* entry = registry_.find(buildIndex);
     if (!entry) {
         log::error("no scene with build index " + std::to_string(buildIndex));
@@ -106,14 +106,19 @@ bool Engine::load(const SceneRegistry::Entry& entry) {
     std::erase_if(deferred_, [](const DeferredCall& c) { return !c.owner; });
     scene_ = std::make_unique<Scene>(*this, entry.name, entry.buildIndex);
     for (System* s : systems_) s->sceneStarting(*scene_);
-    Scene::Batch batch(*scene_);
-    try {
-        entry.build(*scene_);
-    } catch (const std::exception& e) {
-        log::error("building scene '" + entry.name + "' failed: " + e.what());
-    } catch (...) {
-        log::error("building scene '" + entry.name + "' failed");
+    // A load asked for while this one builds waits for the end of the next frame.
+    loading_ = true;
+    {
+        Scene::Batch batch(*scene_);
+        try {
+            entry.build(*scene_);
+        } catch (const std::exception& e) {
+            log::error("building scene '" + entry.name + "' failed: " + e.what());
+        } catch (...) {
+            log::error("building scene '" + entry.name + "' failed");
+        }
     }
+    loading_ = false;
     return true;
 }
 

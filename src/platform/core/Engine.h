@@ -63,8 +63,9 @@ public:
     SceneRegistry& scenes() { return registry_; }
     Scene& scene() { return *scene_; }
 
-    // Tears down the current scene and builds the named one at once. Outside a frame only: inside
-    // one, use requestLoad. False (with an error line) for an unknown scene.
+    // Tears down the current scene and builds the named one at once. Inside a frame, or while a scene
+    // is being built, it becomes a request for the end of the frame. False (with an error line) for an
+    // unknown scene.
     bool loadSceneNow(std::string_view name);
     bool loadSceneNow(int buildIndex);
     // Loads at the end of the current frame. The last request of a frame wins.
@@ -114,6 +115,7 @@ private:
     std::uint64_t frameCount_ = 0;
     bool inFrame_ = false;
     bool inFixedStep_ = false;
+    bool loading_ = false;
     bool quitRequested_ = false;
 
     struct DeferredCall {

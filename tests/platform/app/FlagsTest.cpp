@@ -39,6 +39,10 @@ struct BadCase {
     const char* mentions;
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) {
+    for (auto a : c.args) *os << a << ' ';
+}
+
 class BadFlags : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadFlags, AreRefusedWithAMessageNamingTheProblem) {

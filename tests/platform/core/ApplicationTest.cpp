@@ -15,6 +15,8 @@ struct LinkCase {
     bool openable;
 };
 
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << '"' << c.url << '"'; }
+
 class Links : public ::testing::TestWithParam<LinkCase> {
 protected:
     void TearDown() override { application::clearOpenedURLs(); }

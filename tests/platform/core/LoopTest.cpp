@@ -31,6 +31,8 @@ struct StepCase {
     int expectedSteps;
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.frames << " frames of " << c.dt << " s"; }
+
 class FixedSteps : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(FixedSteps, AccumulateAtTwoHundredthsOfASecond) {

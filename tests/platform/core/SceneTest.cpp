@@ -71,6 +71,18 @@ TEST_F(SceneTest, UnknownScenesAndClashingRegistrationsAreRefused) {
     EXPECT_EQ(capture.texts(log::Level::Error).size(), 5u);
 }
 
+TEST_F(SceneTest, ALoadAskedForWhileASceneBuildsWaitsForTheNextFrame) {
+    engine.scenes().add("Redirect", 5, [&](Scene& s) {
+        s.createObject("Sign");
+        engine.loadSceneNow("Main");  // must not tear down the scene under construction
+    });
+    ASSERT_TRUE(engine.loadSceneNow("Redirect"));
+    EXPECT_EQ(activeScene().name(), "Redirect");
+    EXPECT_NE(engine::find("Sign"), nullptr);
+    engine.frame(0.02f);
+    EXPECT_EQ(activeScene().name(), "Main");
+}
+
 TEST_F(SceneTest, TheLastLoadRequestOfAFrameWins) {
     loadScene("Main");
     loadScene("Game");
