@@ -128,8 +128,7 @@ public:
     bool number_float(number_float_t v, const string_t& text) override {
         // The lexer falls back to a float for integers too wide for 64 bits; those are integers to us.
         if (text.find_first_of(".eE") == string_t::npos) return reject("an integer outside 32 bits");
-        // We write non-finite values as strings, so an infinity here is a literal past float range.
-        if (!std::isfinite(v)) return reject("a number outside float range");
+        // A literal past float range never gets here: the parser reports it as an overflow.
         return put(v);
     }
     bool string(string_t& s) override {

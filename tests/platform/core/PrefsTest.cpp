@@ -121,7 +121,7 @@ bool sameBits(float a, float b) {
 }
 
 // After a bad file was found: exactly one error line naming the file and where it went, defaults in
-// play, and the store still saves a good file. Returns the aside path for case-specific checks.
+// play, and the store still saves a good file. Returns where the file went, for checks of its own.
 fs::path expectMovedAsideAndRecovered(const fs::path& path, FilePrefs& store, const log::Capture& capture) {
     const auto errors = capture.texts(Level::Error);
     const auto asides = asideFiles(path);
