@@ -46,6 +46,25 @@ TEST_F(LifecycleTest, AwakeDuringASceneBuildSeesTheWholeScene) {
     EXPECT_TRUE(found);
 }
 
+// A manager hides its windows while it is created; what the windows hold is created only when shown.
+TEST_F(LifecycleTest, ObjectsHiddenDuringTheLoadAreCreatedWhenFirstShown) {
+    GameObject* menu = nullptr;
+    engine.scenes().add("Level", 0, [&](Scene& s) {
+        addProbe(s.createObject("Manager"), journal, "M").onAwake = [&](Probe&) { menu->setActive(false); };
+        menu = &s.createObject("PauseMenu");
+        addProbe(*menu, journal, "Menu");
+        auto& shop = s.createObject("ShopWindow");
+        addProbe(shop, journal, "Shop");
+        shop.setActive(false);  // hidden by the scene's author
+    });
+    engine.loadSceneNow("Level");
+    engine.frame(0.02f);
+    EXPECT_TRUE(only(journal, "Menu.").empty());
+    EXPECT_TRUE(only(journal, "Shop.").empty());
+    menu->setActive(true);
+    EXPECT_EQ(only(journal, "Menu."), (Journal{"Menu.awake", "Menu.onEnable"}));
+}
+
 TEST_F(LifecycleTest, ComponentAddedDuringAFrameStartsBeforeItsFirstTick) {
     auto& host = engine.scene().createObject("Host");
     Probe& spawner = addProbe(host, journal, "S");

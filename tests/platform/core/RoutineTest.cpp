@@ -92,6 +92,16 @@ TEST_F(RoutineTest, StopsWhenTheObjectIsDeactivatedButNotWhenTheComponentIsDisab
     EXPECT_EQ(s.frames.size(), 5u);
 }
 
+TEST_F(RoutineTest, StopsWhenAParentIsDeactivated) {
+    GameObject& player = engine.scene().createObject("Player");
+    go.transform().setParent(&player.transform());
+    s.startRoutine(s.forever());
+    player.setActive(false);
+    frames(2);
+    EXPECT_EQ(s.frames.size(), 1u);
+    EXPECT_EQ(engine.routines().count(), 0u);
+}
+
 TEST_F(RoutineTest, StopsWhenTheObjectIsDestroyed) {
     s.startRoutine(s.forever());
     destroy(&go);
