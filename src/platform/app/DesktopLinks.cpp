@@ -1,10 +1,10 @@
 #include "platform/app/DesktopLinks.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <cerrno>
 #include <cstring>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"

@@ -26,7 +26,8 @@ std::string defaultScene(const SceneRegistry& registry) {
 }
 
 void runHeadlessFrames(Engine& engine, std::int64_t frames, float dt) {
-    for (std::int64_t i = 0; i < frames && !engine.quitRequested(); ++i) engine.frame(dt);
+    for (std::int64_t i = 0; i < frames && !engine.quitRequested(); ++i)
+        engine.frame(dt);
 }
 
 int run(const Options& options, const SceneSetup& registerScenes) {
@@ -36,7 +37,8 @@ int run(const Options& options, const SceneSetup& registerScenes) {
     std::string scene = options.scene.empty() ? defaultScene(engine.scenes()) : options.scene;
     if (!engine.scenes().find(scene)) {
         std::string known;
-        for (const std::string& name : engine.scenes().names()) known += (known.empty() ? "" : ", ") + name;
+        for (const std::string& name : engine.scenes().names())
+            known += (known.empty() ? "" : ", ") + name;
         std::fprintf(stderr, "apnea: unknown scene '%s' (known scenes: %s)\n", scene.c_str(),
                      known.empty() ? "none" : known.c_str());
         return 2;

@@ -28,16 +28,25 @@ constexpr std::int64_t kUnixEpochTicks = 621355968000000000LL;
 
 }  // namespace
 
-RuntimePlatform platform() { return state().platform; }
-void setPlatform(RuntimePlatform platform) { state().platform = platform; }
+RuntimePlatform platform() {
+    return state().platform;
+}
+void setPlatform(RuntimePlatform platform) {
+    state().platform = platform;
+}
 
 const char* platformName(RuntimePlatform platform) {
     switch (platform) {
-        case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
-        case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
-        case RuntimePlatform::OSXPlayer: return "OSXPlayer";
-        case RuntimePlatform::Android: return "Android";
-        case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+        case RuntimePlatform::LinuxPlayer:
+            return "LinuxPlayer";
+        case RuntimePlatform::WindowsPlayer:
+            return "WindowsPlayer";
+        case RuntimePlatform::OSXPlayer:
+            return "OSXPlayer";
+        case RuntimePlatform::Android:
+            return "Android";
+        case RuntimePlatform::IPhonePlayer:
+            return "IPhonePlayer";
     }
     return "Unknown";
 }
@@ -67,16 +76,26 @@ bool openURL(std::string_view url) {
     return state().opener ? state().opener(link) : true;
 }
 
-void setURLOpener(std::function<bool(const std::string&)> opener) { state().opener = std::move(opener); }
-const std::vector<std::string>& openedURLs() { return state().opened; }
-void clearOpenedURLs() { state().opened.clear(); }
+void setURLOpener(std::function<bool(const std::string&)> opener) {
+    state().opener = std::move(opener);
+}
+const std::vector<std::string>& openedURLs() {
+    return state().opened;
+}
+void clearOpenedURLs() {
+    state().opened.clear();
+}
 
 void quit() {
     if (Engine* e = Engine::current()) e->requestQuit();
 }
 
-void setSleepTimeout(int timeout) { state().sleepTimeout = timeout; }
-int sleepTimeout() { return state().sleepTimeout; }
+void setSleepTimeout(int timeout) {
+    state().sleepTimeout = timeout;
+}
+int sleepTimeout() {
+    return state().sleepTimeout;
+}
 
 std::int64_t realLocalDateTimeTicks() {
     using namespace std::chrono;
@@ -88,7 +107,11 @@ std::int64_t realLocalDateTimeTicks() {
     return kUnixEpochTicks + hundredNs + static_cast<std::int64_t>(local.tm_gmtoff) * 10000000LL;
 }
 
-std::int64_t localDateTimeTicks() { return state().clock ? state().clock() : realLocalDateTimeTicks(); }
-void setClock(std::function<std::int64_t()> clock) { state().clock = std::move(clock); }
+std::int64_t localDateTimeTicks() {
+    return state().clock ? state().clock() : realLocalDateTimeTicks();
+}
+void setClock(std::function<std::int64_t()> clock) {
+    state().clock = std::move(clock);
+}
 
 }  // namespace engine::application

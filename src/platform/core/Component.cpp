@@ -3,13 +3,17 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/TypeName.h"
 #include "platform/core/Scene.h"
+#include "platform/core/TypeName.h"
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
 
 void Behaviour::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -21,7 +25,9 @@ RoutineId Behaviour::startRoutine(Routine routine) {
     return gameObject().scene().engine().routines().start(*this, std::move(routine));
 }
 
-void Behaviour::stopRoutine(RoutineId id) { gameObject().scene().engine().routines().stop(*this, id); }
+void Behaviour::stopRoutine(RoutineId id) {
+    gameObject().scene().engine().routines().stop(*this, id);
+}
 
 void Behaviour::stopAllRoutines() {
     if (routineCount_ > 0) gameObject().scene().engine().routines().stopAll(*this);

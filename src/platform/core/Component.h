@@ -128,7 +128,8 @@ void Behaviour::invoke(void (T::*method)(), float delay) {
         refuseInvoke();
         return;
     }
-    scheduleDeferred(detail::methodKey(method), [self, method] { (self->*method)(); }, delay);
+    scheduleDeferred(
+        detail::methodKey(method), [self, method] { (self->*method)(); }, delay);
 }
 
 }  // namespace engine

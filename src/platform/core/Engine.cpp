@@ -40,26 +40,34 @@ const SceneRegistry::Entry* SceneRegistry::find(int buildIndex) const {
 
 std::vector<std::string> SceneRegistry::names() const {
     std::vector<std::string> out;
-    for (const auto& [index, entry] : entries_) out.push_back(entry.name);
+    for (const auto& [index, entry] : entries_)
+        out.push_back(entry.name);
     return out;
 }
 
-Engine::Engine() : scene_(std::make_unique<Scene>(*this, "", -1)), previous_(g_current) { g_current = this; }
+Engine::Engine() : scene_(std::make_unique<Scene>(*this, "", -1)), previous_(g_current) {
+    g_current = this;
+}
 
 Engine::~Engine() {
-    for (System* s : systems_) s->sceneEnding(*scene_);
+    for (System* s : systems_)
+        s->sceneEnding(*scene_);
     scene_->destroyAll();
     deferred_.clear();
     if (g_current == this) g_current = previous_;
 }
 
-Engine* Engine::current() { return g_current; }
+Engine* Engine::current() {
+    return g_current;
+}
 
 void Engine::addSystem(System& system) {
     if (std::find(systems_.begin(), systems_.end(), &system) == systems_.end()) systems_.push_back(&system);
 }
 
-void Engine::removeSystem(System& system) { std::erase(systems_, &system); }
+void Engine::removeSystem(System& system) {
+    std::erase(systems_, &system);
+}
 
 bool Engine::loadSceneNow(std::string_view name) {
     if (inFrame_ || loading_) return requestLoad(name);
@@ -101,11 +109,13 @@ bool Engine::requestLoad(int buildIndex) {
 
 bool Engine::load(const SceneRegistry::Entry& entry) {
     pendingLoad_.reset();
-    for (System* s : systems_) s->sceneEnding(*scene_);
+    for (System* s : systems_)
+        s->sceneEnding(*scene_);
     scene_->destroyAll();
     std::erase_if(deferred_, [](const DeferredCall& c) { return !c.owner; });
     scene_ = std::make_unique<Scene>(*this, entry.name, entry.buildIndex);
-    for (System* s : systems_) s->sceneStarting(*scene_);
+    for (System* s : systems_)
+        s->sceneStarting(*scene_);
     // A load asked for while this one builds waits for the end of the next frame.
     loading_ = true;
     {
@@ -141,17 +151,20 @@ void Engine::frame(float dt) {
         inFixedStep_ = true;
         scene_->flushStarts();
         scene_->fixedUpdate();
-        for (System* s : systems) s->physicsStep(kFixedDeltaTime);
+        for (System* s : systems)
+            s->physicsStep(kFixedDeltaTime);
         inFixedStep_ = false;
     }
-    for (System* s : systems) s->sampleInput();
+    for (System* s : systems)
+        s->sampleInput();
     scene_->flushStarts();
     scene_->update();
     runDeferredCalls();
     routines_.resumeDue(time_, frameCount_);
     scene_->flushStarts();
     scene_->lateUpdate();
-    for (System* s : systems) s->render();
+    for (System* s : systems)
+        s->render();
     scene_->processDestroys(time_);
     inFrame_ = false;
 
@@ -165,8 +178,12 @@ void Engine::frame(float dt) {
     }
 }
 
-void Engine::setApplicationPaused(bool paused) { scene_->applicationPause(paused); }
-void Engine::setApplicationFocus(bool focused) { scene_->applicationFocus(focused); }
+void Engine::setApplicationPaused(bool paused) {
+    scene_->applicationPause(paused);
+}
+void Engine::setApplicationFocus(bool focused) {
+    scene_->applicationFocus(focused);
+}
 
 void Engine::scheduleCall(Behaviour& owner, detail::MethodKey key, std::function<void()> call, float delay) {
     if (!std::isfinite(delay) || delay < 0.0f) delay = 0.0f;
@@ -178,9 +195,8 @@ void Engine::scheduleCall(Behaviour& owner, detail::MethodKey key, std::function
 }
 
 void Engine::cancelCalls(const Behaviour& owner, const detail::MethodKey* key) {
-    std::erase_if(deferred_, [&](const DeferredCall& c) {
-        return c.owner.get() == &owner && (!key || c.key == *key);
-    });
+    std::erase_if(deferred_,
+                  [&](const DeferredCall& c) { return c.owner.get() == &owner && (!key || c.key == *key); });
 }
 
 bool Engine::hasCalls(const Behaviour& owner, const detail::MethodKey* key) const {
@@ -203,20 +219,36 @@ void Engine::runDeferredCalls() {
 
 // ---- free functions ----
 
-float time() { return g_current ? static_cast<float>(g_current->time()) : 0.0f; }
-float deltaTime() { return g_current ? g_current->deltaTime() : 0.0f; }
-float fixedDeltaTime() { return Engine::kFixedDeltaTime; }
-std::uint64_t frameCount() { return g_current ? g_current->frameCount() : 0; }
+float time() {
+    return g_current ? static_cast<float>(g_current->time()) : 0.0f;
+}
+float deltaTime() {
+    return g_current ? g_current->deltaTime() : 0.0f;
+}
+float fixedDeltaTime() {
+    return Engine::kFixedDeltaTime;
+}
+std::uint64_t frameCount() {
+    return g_current ? g_current->frameCount() : 0;
+}
 
-Scene& activeScene() { return g_current->scene(); }
-bool loadScene(std::string_view name) { return g_current->requestLoad(name); }
-bool loadScene(int buildIndex) { return g_current->requestLoad(buildIndex); }
+Scene& activeScene() {
+    return g_current->scene();
+}
+bool loadScene(std::string_view name) {
+    return g_current->requestLoad(name);
+}
+bool loadScene(int buildIndex) {
+    return g_current->requestLoad(buildIndex);
+}
 
 GameObject& createObject(std::string name, Transform* parent) {
     return g_current->scene().createObject(std::move(name), parent);
 }
 
-GameObject* find(std::string_view nameOrPath) { return g_current->scene().find(nameOrPath); }
+GameObject* find(std::string_view nameOrPath) {
+    return g_current->scene().find(nameOrPath);
+}
 
 void destroy(GameObject* object, float delay) {
     if (!object) return;

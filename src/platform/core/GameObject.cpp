@@ -14,7 +14,8 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(s
 
 // Components go before the object, in reverse order of adding, so each can still see its object.
 GameObject::~GameObject() {
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
 void GameObject::setLayer(int layer) {
@@ -39,7 +40,8 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     if (auto* b = dynamic_cast<Behaviour*>(c)) scene_->registerBehaviour(*b);
 }
 
-bool GameObject::visitDepthFirst(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const {
+bool GameObject::visitDepthFirst(bool includeInactive,
+                                 const std::function<bool(const GameObject&)>& visit) const {
     if (!includeInactive && !activeInHierarchy_) return true;
     if (!visit(*this)) return false;
     for (Transform* child : transform_->children()) {

@@ -79,7 +79,8 @@ public:
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         visitDepthFirst(includeInactive, [&](const GameObject& go) {
-            for (T* t : go.getComponents<T>()) out.push_back(t);
+            for (T* t : go.getComponents<T>())
+                out.push_back(t);
             return true;
         });
         return out;

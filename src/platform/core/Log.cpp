@@ -20,9 +20,12 @@ std::atomic<bool> stderrEnabled{true};
 
 const char* prefix(Level level) {
     switch (level) {
-        case Level::Info: return "[info] ";
-        case Level::Warning: return "[warning] ";
-        case Level::Error: return "[error] ";
+        case Level::Info:
+            return "[info] ";
+        case Level::Warning:
+            return "[warning] ";
+        case Level::Error:
+            return "[error] ";
     }
     return "";
 }
@@ -40,7 +43,9 @@ void write(Level level, std::string_view text) {
     }
 }
 
-void setStderrEnabled(bool enabled) { stderrEnabled = enabled; }
+void setStderrEnabled(bool enabled) {
+    stderrEnabled = enabled;
+}
 
 Capture::Capture() {
     std::lock_guard lock(sinksMutex());

@@ -33,7 +33,9 @@ inline constexpr Vec3 forward{0.0f, 0.0f, 1.0f};
 inline constexpr Vec3 back{0.0f, 0.0f, -1.0f};
 }  // namespace axis
 
-inline Quat identityQuat() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat identityQuat() {
+    return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 // ---- scalars ----
 float clamp(float v, float lo, float hi);

@@ -34,11 +34,12 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) : ptr_(target), tracker_(target ? static_cast<const Object*>(target)->tracker_ : nullptr) {}
+    Ref(T* target)
+        : ptr_(target), tracker_(target ? static_cast<const Object*>(target)->tracker_ : nullptr) {}
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires std::convertible_to<U*, T*>
-    Ref(const Ref<U>& other) : ptr_(other.get()), tracker_(other.ptr_ ? other.tracker_ : nullptr) {}
+    requires std::convertible_to<U*, T*> Ref(const Ref<U>& other)
+        : ptr_(other.get()), tracker_(other.ptr_ ? other.tracker_ : nullptr) {}
 
     T* get() const { return tracker_ && tracker_->alive ? ptr_ : nullptr; }
     T* operator->() const { return get(); }

@@ -16,11 +16,11 @@ public:
     static int range(int lo, int hi);
     // Real range, both bounds included. A reversed range gives a value between the two.
     static float range(float lo, float hi);
-    static float value();  // [0, 1], both included
+    static float value();            // [0, 1], both included
     static Vec3 insideUnitSphere();  // uniform by volume
     static Vec3 onUnitSphere();
     static Vec2 insideUnitCircle();  // uniform by area
-    static Quat rotation();  // uniform over all rotations
+    static Quat rotation();          // uniform over all rotations
 
     // The generator's whole state, so a caller can draw without disturbing the game's sequence.
     struct State {

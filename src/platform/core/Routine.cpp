@@ -125,9 +125,8 @@ void RoutineScheduler::stopAll(Behaviour& owner) {
 }
 
 std::size_t RoutineScheduler::count() const {
-    return static_cast<std::size_t>(std::count_if(active_.begin(), active_.end(), [](Routine::Handle h) {
-        return h && !h.promise().cancelled;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        active_.begin(), active_.end(), [](Routine::Handle h) { return h && !h.promise().cancelled; }));
 }
 
 }  // namespace engine

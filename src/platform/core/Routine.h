@@ -30,7 +30,9 @@ public:
         bool resuming = false;   // inside resume(): destroying the frame now would pull it from under itself
         bool cancelled = false;  // stopped while resuming; destroyed once it suspends
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -76,9 +78,13 @@ struct NextFrame {
 };
 
 // Resumes in the first frame (after this one) whose time has reached now + seconds.
-inline WaitSeconds waitSeconds(float seconds) { return {seconds}; }
+inline WaitSeconds waitSeconds(float seconds) {
+    return {seconds};
+}
 // Resumes in the next frame.
-inline NextFrame nextFrame() { return {}; }
+inline NextFrame nextFrame() {
+    return {};
+}
 
 // Owns every running routine of a scene's components.
 class RoutineScheduler {

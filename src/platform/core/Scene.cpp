@@ -20,7 +20,8 @@ void reportException(const Behaviour& b, const char* what, const char* message) 
 
 void collectSubtree(GameObject& go, std::vector<GameObject*>& out) {
     out.push_back(&go);
-    for (Transform* child : go.transform().children()) collectSubtree(child->gameObject(), out);
+    for (Transform* child : go.transform().children())
+        collectSubtree(child->gameObject(), out);
 }
 
 }  // namespace
@@ -38,7 +39,9 @@ void guardedCall(Behaviour& b, const char* what, const std::function<void()>& ca
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(&engine), name_(std::move(name)), buildIndex_(buildIndex) {}
 
-Scene::~Scene() { destroyAll(); }
+Scene::~Scene() {
+    destroyAll();
+}
 
 GameObject& Scene::createObject(std::string name, Transform* parent) {
     if (parent && &parent->gameObject().scene() != this) {
@@ -64,7 +67,8 @@ GameObject* Scene::find(std::string_view nameOrPath) const {
     if (anchored) nameOrPath.remove_prefix(1);
     std::size_t slash = nameOrPath.find('/');
     std::string_view first = nameOrPath.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
 
     GameObject* result = nullptr;
     auto tryCandidate = [&](const GameObject& candidate) {
@@ -219,9 +223,9 @@ void Scene::queueDestroy(Component& component, double due) {
 void Scene::processDestroys(double now) {
     for (int round = 0; round < kMaxDestroyRounds; ++round) {
         std::vector<PendingDestroy> due;
-        auto notDue = std::stable_partition(destroyQueue_.begin(), destroyQueue_.end(), [&](const PendingDestroy& p) {
-            return p.due > now + kTimeTolerance;
-        });
+        auto notDue =
+            std::stable_partition(destroyQueue_.begin(), destroyQueue_.end(),
+                                  [&](const PendingDestroy& p) { return p.due > now + kTimeTolerance; });
         due.assign(std::make_move_iterator(notDue), std::make_move_iterator(destroyQueue_.end()));
         destroyQueue_.erase(notDue, destroyQueue_.end());
         if (due.empty()) break;
@@ -235,7 +239,8 @@ void Scene::processDestroys(double now) {
     }
     if (behavioursHaveHoles_) {
         std::erase(behaviours_, nullptr);
-        for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->tickIndex_ = i;
+        for (std::size_t i = 0; i < behaviours_.size(); ++i)
+            behaviours_[i]->tickIndex_ = i;
         behavioursHaveHoles_ = false;
     }
 }
@@ -243,7 +248,8 @@ void Scene::processDestroys(double now) {
 void Scene::destroyObjectNow(GameObject& go) {
     std::vector<GameObject*> doomed;
     collectSubtree(go, doomed);
-    for (GameObject* o : doomed) o->destroying_ = true;
+    for (GameObject* o : doomed)
+        o->destroying_ = true;
     for (GameObject* o : doomed) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) {
@@ -269,7 +275,8 @@ void Scene::destroyObjectNow(GameObject& go) {
     auto& siblings = go.transform_->siblings();
     siblings.erase(std::remove(siblings.begin(), siblings.end(), go.transform_), siblings.end());
     go.transform_->parent_ = nullptr;
-    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) release(**it);
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
+        release(**it);
 }
 
 void Scene::release(GameObject& go) {
@@ -318,7 +325,8 @@ void Scene::destroyAll() {
     for (std::size_t guard = objects_.size() + kMaxDestroyRounds; !roots_.empty() && guard > 0; --guard) {
         destroyObjectNow(roots_.front()->gameObject());
     }
-    while (!roots_.empty()) release(roots_.front()->gameObject()), roots_.erase(roots_.begin());
+    while (!roots_.empty())
+        release(roots_.front()->gameObject()), roots_.erase(roots_.begin());
     pendingStart_.clear();
     destroyQueue_.clear();
     std::erase(behaviours_, nullptr);

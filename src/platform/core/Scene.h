@@ -42,7 +42,8 @@ public:
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Transform* root : roots_) {
-            for (T* t : root->gameObject().getComponentsInChildren<T>(includeInactive)) out.push_back(t);
+            for (T* t : root->gameObject().getComponentsInChildren<T>(includeInactive))
+                out.push_back(t);
         }
         return out;
     }

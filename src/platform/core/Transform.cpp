@@ -17,7 +17,9 @@ void Transform::setPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
 }
 
-Quat Transform::rotation() const { return parent_ ? normalized(parent_->rotation() * localRotation_) : localRotation_; }
+Quat Transform::rotation() const {
+    return parent_ ? normalized(parent_->rotation() * localRotation_) : localRotation_;
+}
 
 void Transform::setRotation(Quat world) {
     localRotation_ = normalized(parent_ ? inverse(parent_->rotation()) * world : world);
@@ -28,24 +30,34 @@ void Transform::setPositionAndRotation(Vec3 world, Quat worldRotation) {
     setRotation(worldRotation);
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 Mat4 Transform::localToWorldMatrix() const {
     Mat4 local = trs(localPosition_, localRotation_, localScale_);
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
-Vec3 Transform::transformPoint(Vec3 local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1.0f)); }
+Vec3 Transform::transformPoint(Vec3 local) const {
+    return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
+}
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
     return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f));
 }
-Vec3 Transform::transformDirection(Vec3 local) const { return engine::rotate(rotation(), local); }
+Vec3 Transform::transformDirection(Vec3 local) const {
+    return engine::rotate(rotation(), local);
+}
 Vec3 Transform::inverseTransformDirection(Vec3 world) const {
     return engine::rotate(inverse(rotation()), world);
 }
-Vec3 Transform::transformVector(Vec3 local) const { return Vec3(localToWorldMatrix() * Vec4(local, 0.0f)); }
+Vec3 Transform::transformVector(Vec3 local) const {
+    return Vec3(localToWorldMatrix() * Vec4(local, 0.0f));
+}
 Vec3 Transform::inverseTransformVector(Vec3 world) const {
     return Vec3(worldToLocalMatrix() * Vec4(world, 0.0f));
 }
@@ -85,7 +97,8 @@ void Transform::translate(Vec3 offset, Space relativeTo) {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 
@@ -164,6 +177,8 @@ void Transform::setSiblingIndex(std::size_t index) {
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), this);
 }
 
-void Transform::setAsLastSibling() { setSiblingIndex(siblings().size()); }
+void Transform::setAsLastSibling() {
+    setSiblingIndex(siblings().size());
+}
 
 }  // namespace engine

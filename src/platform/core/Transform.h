@@ -63,7 +63,9 @@ public:
     // moves with the new parent. Refuses (with an error line) to make an object its own ancestor.
     bool setParent(Transform* newParent, bool keepWorldPose = true);
     std::size_t childCount() const { return children_.size(); }
-    Transform* child(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    Transform* child(std::size_t index) const {
+        return index < children_.size() ? children_[index] : nullptr;
+    }
     const std::vector<Transform*>& children() const { return children_; }
     // A direct child by exact name, or a path "A/B" of them; inactive children are found too.
     Transform* find(std::string_view path) const;

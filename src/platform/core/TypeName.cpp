@@ -1,7 +1,7 @@
 #include "platform/core/TypeName.h"
 
-#include <cstdlib>
 #include <cxxabi.h>
+#include <cstdlib>
 
 #include "platform/core/Object.h"
 
@@ -15,6 +15,8 @@ std::string demangle(const char* mangled) {
     return out;
 }
 
-std::string typeName(const Object& o) { return demangle(typeid(o).name()); }
+std::string typeName(const Object& o) {
+    return demangle(typeid(o).name());
+}
 
 }  // namespace engine

@@ -6,7 +6,9 @@ using namespace engine::app;
 
 namespace {
 
-ParseResult parse(std::vector<std::string_view> args) { return parseFlags(args); }
+ParseResult parse(std::vector<std::string_view> args) {
+    return parseFlags(args);
+}
 
 TEST(Flags, AFullHeadlessCommandLine) {
     ParseResult r = parse({"--headless", "--scene", "Game", "--frames", "100", "--seed=42", "--dt", "0.02",
@@ -40,7 +42,8 @@ struct BadCase {
 };
 
 void PrintTo(const BadCase& c, std::ostream* os) {
-    for (auto a : c.args) *os << a << ' ';
+    for (auto a : c.args)
+        *os << a << ' ';
 }
 
 class BadFlags : public ::testing::TestWithParam<BadCase> {};
@@ -51,21 +54,17 @@ TEST_P(BadFlags, AreRefusedWithAMessageNamingTheProblem) {
     EXPECT_NE(r.error.find(GetParam().mentions), std::string::npos) << r.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, BadFlags,
-                         ::testing::Values(BadCase{{"--nope"}, "unknown flag '--nope'"},
-                                           BadCase{{"headless"}, "unknown flag 'headless'"},
-                                           BadCase{{"--frames"}, "--frames needs a value"},
-                                           BadCase{{"--frames", "ten"}, "'ten'"},
-                                           BadCase{{"--frames", "-5"}, "'-5'"},
-                                           BadCase{{"--frames", "12x"}, "'12x'"},
-                                           BadCase{{"--frames", "99999999999"}, "'99999999999'"},
-                                           BadCase{{"--seed", "4294967296"}, "'4294967296'"},
-                                           BadCase{{"--seed", "1.5"}, "'1.5'"},
-                                           BadCase{{"--dt", "0"}, "'0'"},
-                                           BadCase{{"--dt", "nan"}, "'nan'"},
-                                           BadCase{{"--dt", "2"}, "'2'"},
-                                           BadCase{{"--scene="}, "--scene needs a scene name"},
-                                           BadCase{{"--prefs", ""}, "--prefs needs a file path"},
-                                           BadCase{{"--headless=yes"}, "--headless takes no value"}));
+INSTANTIATE_TEST_SUITE_P(
+    Flags, BadFlags,
+    ::testing::Values(BadCase{{"--nope"}, "unknown flag '--nope'"},
+                      BadCase{{"headless"}, "unknown flag 'headless'"},
+                      BadCase{{"--frames"}, "--frames needs a value"}, BadCase{{"--frames", "ten"}, "'ten'"},
+                      BadCase{{"--frames", "-5"}, "'-5'"}, BadCase{{"--frames", "12x"}, "'12x'"},
+                      BadCase{{"--frames", "99999999999"}, "'99999999999'"},
+                      BadCase{{"--seed", "4294967296"}, "'4294967296'"}, BadCase{{"--seed", "1.5"}, "'1.5'"},
+                      BadCase{{"--dt", "0"}, "'0'"}, BadCase{{"--dt", "nan"}, "'nan'"},
+                      BadCase{{"--dt", "2"}, "'2'"}, BadCase{{"--scene="}, "--scene needs a scene name"},
+                      BadCase{{"--prefs", ""}, "--prefs needs a file path"},
+                      BadCase{{"--headless=yes"}, "--headless takes no value"}));
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 #include "platform/app/Run.h"
 #include "platform/core/Application.h"
@@ -25,7 +25,8 @@ Result runApnea(const std::string& args) {
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) r.output += buffer.data();
+    while (std::fgets(buffer.data(), buffer.size(), pipe))
+        r.output += buffer.data();
     int status = pclose(pipe);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
@@ -82,7 +83,8 @@ TEST(Run, ASeededRunReplays) {
         engine::app::run(options, [&](engine::SceneRegistry& registry) {
             registry.add("Dice", 0, [&](engine::Scene&) {
                 out.push_back(engine::Random::range(0, 1000000));
-                engine::Random::initState(static_cast<std::int32_t>(engine::application::localDateTimeTicks()));
+                engine::Random::initState(
+                    static_cast<std::int32_t>(engine::application::localDateTimeTicks()));
                 out.push_back(engine::Random::range(0, 1000000));
             });
         });

@@ -15,7 +15,9 @@ struct LinkCase {
     bool openable;
 };
 
-void PrintTo(const LinkCase& c, std::ostream* os) { *os << '"' << c.url << '"'; }
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << '"' << c.url << '"';
+}
 
 class Links : public ::testing::TestWithParam<LinkCase> {
 protected:
@@ -39,11 +41,9 @@ INSTANTIATE_TEST_SUITE_P(Application, Links,
                                            LinkCase{"itms-apps://itunes.apple.com/app/id1", true},
                                            LinkCase{"https://example.org/apnea", true},
                                            LinkCase{"http://example.org", true},
-                                           LinkCase{"file:///etc/passwd", false},
-                                           LinkCase{"https://", false},
+                                           LinkCase{"file:///etc/passwd", false}, LinkCase{"https://", false},
                                            LinkCase{"https://a.b/x; rm -rf ~", false},
-                                           LinkCase{"https://a.b/\nx", false},
-                                           LinkCase{"--help", false},
+                                           LinkCase{"https://a.b/\nx", false}, LinkCase{"--help", false},
                                            LinkCase{"", false}));
 
 TEST(Application, QuitEndsTheLoopOfTheCurrentEngine) {
@@ -71,7 +71,8 @@ TEST(Application, LocalTicksCountHundredNanosecondsFromYearOne) {
     auto isLeap = [](int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; };
     int year = local.tm_year + 1900;
     std::int64_t days = 0;
-    for (int y = 1; y < year; ++y) days += isLeap(y) ? 366 : 365;
+    for (int y = 1; y < year; ++y)
+        days += isLeap(y) ? 366 : 365;
     days += local.tm_yday;
     std::int64_t seconds = days * 86400 + local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
     std::int64_t ticks = application::realLocalDateTimeTicks();

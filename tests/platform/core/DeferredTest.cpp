@@ -22,7 +22,8 @@ struct DeferredTest : ::testing::Test {
     GameObject& go = engine.scene().createObject("Go");
     Caller& c = go.addComponent<Caller>();
     void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(0.1f);
+        for (int i = 0; i < n; ++i)
+            engine.frame(0.1f);
     }
 };
 

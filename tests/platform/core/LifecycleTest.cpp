@@ -29,9 +29,9 @@ TEST_F(LifecycleTest, SceneLoadCreatesEverythingBeforeAnyFirstActivation) {
     });
     engine.loadSceneNow("Level");
     engine.frame(0.02f);
-    Journal firstFrame = {"built",         "A.awake",  "A.onEnable", "B.awake",  "B.onEnable",
-                          "A.start",       "B.start",  "A.fixedUpdate", "B.fixedUpdate", "A.update",
-                          "B.update",      "A.lateUpdate", "B.lateUpdate"};
+    Journal firstFrame = {"built",    "A.awake",      "A.onEnable",    "B.awake",       "B.onEnable",
+                          "A.start",  "B.start",      "A.fixedUpdate", "B.fixedUpdate", "A.update",
+                          "B.update", "A.lateUpdate", "B.lateUpdate"};
     EXPECT_EQ(journal, firstFrame);
 }
 
@@ -76,7 +76,8 @@ TEST_F(LifecycleTest, ComponentAddedDuringAFrameStartsBeforeItsFirstTick) {
     engine.frame(0.02f);
     Journal n = only(journal, "N.");
     // Added in frame 2's update: created at once, started before frame 2's late tick, its first tick.
-    Journal expected = {"N.awake", "N.onEnable", "N.start", "N.lateUpdate", "N.fixedUpdate", "N.update", "N.lateUpdate"};
+    Journal expected = {"N.awake",       "N.onEnable", "N.start",     "N.lateUpdate",
+                        "N.fixedUpdate", "N.update",   "N.lateUpdate"};
     EXPECT_EQ(n, expected);
 }
 
@@ -111,8 +112,8 @@ TEST_F(LifecycleTest, DisablingStopsTicksAndStartWaitsForTheFirstEnable) {
     p.setEnabled(false);
     p.setEnabled(true);
     engine.frame(0.02f);
-    expected = {"P.onEnable", "P.start",   "P.fixedUpdate", "P.update", "P.lateUpdate", "P.onDisable",
-                "P.onEnable", "P.fixedUpdate", "P.update",  "P.lateUpdate"};
+    expected = {"P.onEnable",  "P.start",    "P.fixedUpdate", "P.update", "P.lateUpdate",
+                "P.onDisable", "P.onEnable", "P.fixedUpdate", "P.update", "P.lateUpdate"};
     EXPECT_EQ(journal, expected);
 }
 

@@ -31,7 +31,9 @@ struct StepCase {
     int expectedSteps;
 };
 
-void PrintTo(const StepCase& c, std::ostream* os) { *os << c.frames << " frames of " << c.dt << " s"; }
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.frames << " frames of " << c.dt << " s";
+}
 
 class FixedSteps : public ::testing::TestWithParam<StepCase> {};
 
@@ -39,16 +41,17 @@ TEST_P(FixedSteps, AccumulateAtTwoHundredthsOfASecond) {
     Engine engine;
     auto& counter = engine.scene().createObject("C").addComponent<StepCounter>();
     const StepCase c = GetParam();
-    for (int i = 0; i < c.frames; ++i) engine.frame(c.dt);
+    for (int i = 0; i < c.frames; ++i)
+        engine.frame(c.dt);
     EXPECT_EQ(counter.steps, c.expectedSteps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Loop, FixedSteps,
-                         ::testing::Values(StepCase{0.02f, 50, 50},       // one step a frame
+                         ::testing::Values(StepCase{0.02f, 50, 50},         // one step a frame
                                            StepCase{1.0f / 60.0f, 60, 50},  // 1 s of frames
-                                           StepCase{0.05f, 4, 10},        // 2, 3, 2, 3 steps
-                                           StepCase{0.01f, 10, 5},        // a step every other frame
-                                           StepCase{1.0f, 1, 16},         // capped at 0.3333 s: 16 steps
+                                           StepCase{0.05f, 4, 10},          // 2, 3, 2, 3 steps
+                                           StepCase{0.01f, 10, 5},          // a step every other frame
+                                           StepCase{1.0f, 1, 16},           // capped at 0.3333 s: 16 steps
                                            StepCase{0.0f, 10, 0}),
                          [](const ::testing::TestParamInfo<StepCase>& info) {
                              return "dt" + std::to_string(static_cast<int>(info.param.dt * 10000)) + "x" +
@@ -117,9 +120,9 @@ TEST(Loop, AFrameRunsItsPhasesInOrder) {
         loadScene("Next");
     };
     engine.frame(0.02f);
-    Journal expected = {"P.fixedUpdate", "physics", "input", "P.update", "P.deferred", "P.routine",
-                        "P.lateUpdate",  "render",  "P.onDisable", "P.onDestroy", "ending ",
-                        "starting Next", "build"};
+    Journal expected = {"P.fixedUpdate", "physics",       "input",  "P.update",    "P.deferred",
+                        "P.routine",     "P.lateUpdate",  "render", "P.onDisable", "P.onDestroy",
+                        "ending ",       "starting Next", "build"};
     EXPECT_EQ(journal, expected);
     EXPECT_EQ(engine.scene().name(), "Next");
 }

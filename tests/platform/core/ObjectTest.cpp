@@ -50,7 +50,8 @@ TEST_F(ObjectTest, DestroyingAComponentLeavesItsObject) {
 TEST_F(ObjectTest, DelayedDestroyWaitsForItsTime) {
     Ref<GameObject> effect = scene.createObject("Blood");
     destroy(effect, 0.1f);
-    for (int i = 0; i < 4; ++i) engine.frame(0.02f);
+    for (int i = 0; i < 4; ++i)
+        engine.frame(0.02f);
     EXPECT_TRUE(effect);
     engine.frame(0.02f);  // t = 0.1
     EXPECT_FALSE(effect);
@@ -97,7 +98,8 @@ struct LookupTest : ObjectTest {
     }
     static std::vector<int> ids(const std::vector<Marker*>& ms) {
         std::vector<int> out;
-        for (auto* m : ms) out.push_back(m->id);
+        for (auto* m : ms)
+            out.push_back(m->id);
         return out;
     }
 };

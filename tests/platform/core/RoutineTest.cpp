@@ -46,7 +46,8 @@ struct RoutineTest : ::testing::Test {
     Stepper& s = go.addComponent<Stepper>();
 
     void frames(int n, float dt = 0.02f) {
-        for (int i = 0; i < n; ++i) engine.frame(dt);
+        for (int i = 0; i < n; ++i)
+            engine.frame(dt);
     }
 };
 

@@ -36,7 +36,7 @@ TEST_F(SceneTest, LoadsByNameOrIndexAtTheEndOfTheFrameDestroyingTheOldSceneFirst
     EXPECT_EQ(activeScene().buildIndex(), 1);
     // The boot scene's frame ran to its end, then it went, then the menu was built.
     Journal expected = {"Boot.fixedUpdate", "Boot.update", "Boot.lateUpdate", "Boot.onDisable",
-                        "Boot.onDestroy", "Main.awake", "Main.onEnable"};
+                        "Boot.onDestroy",   "Main.awake",  "Main.onEnable"};
     EXPECT_EQ(journal, expected);
 
     loadScene("Game");
@@ -110,7 +110,8 @@ TEST_F(SceneTest, RoutinesAndDeferredCallsOfTheOldSceneDoNotSurviveIt) {
     loadScene("Main");
     engine.frame(0.02f);
     int atSwitch = steps;
-    for (int i = 0; i < 40; ++i) engine.frame(0.02f);
+    for (int i = 0; i < 40; ++i)
+        engine.frame(0.02f);
     EXPECT_EQ(steps, atSwitch);
     EXPECT_EQ(engine.routines().count(), 0u);
 }
