@@ -22,7 +22,7 @@ namespace engine {
 namespace {
 
 using Value = std::variant<int, float>;
-using Values = std::map<std::string, Value, std::less<>>;
+using Values = ValuePrefs::Values;
 
 // Floats are held as float, not double, so the dump prints the shortest text that reads back to the
 // same bits ("0.1", not "0.10000000149011612") and the parse goes through strtof, not strtod then a
@@ -254,32 +254,35 @@ bool writeAll(int fd, const std::string& text) {
 
 }  // namespace
 
-// ---- MemoryPrefs --------------------------------------------------------------------------------
+// ---- ValuePrefs and MemoryPrefs -----------------------------------------------------------------
 
-int MemoryPrefs::getInt(std::string_view key, int defaultValue) const {
+int ValuePrefs::getInt(std::string_view key, int defaultValue) const {
     return lookup(values_, key, defaultValue);
 }
 
-float MemoryPrefs::getFloat(std::string_view key, float defaultValue) const {
+float ValuePrefs::getFloat(std::string_view key, float defaultValue) const {
     return lookup(values_, key, defaultValue);
+}
+
+void ValuePrefs::setInt(std::string_view key, int value) {
+    assign(values_, key, value);
+}
+void ValuePrefs::setFloat(std::string_view key, float value) {
+    assign(values_, key, value);
 }
 
 void MemoryPrefs::setInt(std::string_view key, int value) {
-    assign(values_, key, value);
+    ValuePrefs::setInt(key, value);
     events_.push_back({Event::Kind::SetInt, std::string(key), value, 0.0f});
 }
 
 void MemoryPrefs::setFloat(std::string_view key, float value) {
-    assign(values_, key, value);
+    ValuePrefs::setFloat(key, value);
     events_.push_back({Event::Kind::SetFloat, std::string(key), 0, value});
 }
 
 void MemoryPrefs::save() {
     events_.push_back({Event::Kind::Save, {}, 0, 0.0f});
-}
-
-bool MemoryPrefs::has(std::string_view key) const {
-    return values_.find(key) != values_.end();
 }
 
 // ---- FilePrefs ----------------------------------------------------------------------------------
@@ -327,22 +330,6 @@ void FilePrefs::load() {
         log::error("prefs: " + path_.string() + " " + problem + " and could not be moved aside (" + why +
                    "); starting from defaults and not saving over it");
     }
-}
-
-int FilePrefs::getInt(std::string_view key, int defaultValue) const {
-    return lookup(values_, key, defaultValue);
-}
-
-float FilePrefs::getFloat(std::string_view key, float defaultValue) const {
-    return lookup(values_, key, defaultValue);
-}
-
-void FilePrefs::setInt(std::string_view key, int value) {
-    assign(values_, key, value);
-}
-
-void FilePrefs::setFloat(std::string_view key, float value) {
-    assign(values_, key, value);
 }
 
 void FilePrefs::save() {

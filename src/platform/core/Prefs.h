@@ -23,8 +23,25 @@ public:
     virtual void save() = 0;
 };
 
+// The typed values both stores keep in memory.
+class ValuePrefs : public PrefsStore {
+public:
+    using Values = std::map<std::string, std::variant<int, float>, std::less<>>;
+
+    int getInt(std::string_view key, int defaultValue = 0) const override;
+    float getFloat(std::string_view key, float defaultValue = 0.0f) const override;
+    void setInt(std::string_view key, int value) override;
+    void setFloat(std::string_view key, float value) override;
+
+    bool has(std::string_view key) const { return values_.find(key) != values_.end(); }
+    std::size_t size() const { return values_.size(); }
+
+protected:
+    Values values_;
+};
+
 // In memory, for tests: every write and save is recorded in order.
-class MemoryPrefs : public PrefsStore {
+class MemoryPrefs : public ValuePrefs {
 public:
     struct Event {
         enum class Kind { SetInt, SetFloat, Save };
@@ -35,19 +52,14 @@ public:
         friend bool operator==(const Event&, const Event&) = default;
     };
 
-    int getInt(std::string_view key, int defaultValue = 0) const override;
-    float getFloat(std::string_view key, float defaultValue = 0.0f) const override;
     void setInt(std::string_view key, int value) override;
     void setFloat(std::string_view key, float value) override;
     void save() override;
 
     const std::vector<Event>& events() const { return events_; }
     void clearEvents() { events_.clear(); }
-    bool has(std::string_view key) const;
-    std::size_t size() const { return values_.size(); }
 
 private:
-    std::map<std::string, std::variant<int, float>, std::less<>> values_;
     std::vector<Event> events_;
 };
 
@@ -55,14 +67,10 @@ private:
 // unreadable one is moved aside next to itself (never deleted), an error line names both paths, and
 // play starts from defaults. save() writes a temporary file, flushes it to disk and renames it over
 // the old one, so a process killed at any moment leaves the old file or the new one, never a torn one.
-class FilePrefs : public PrefsStore {
+class FilePrefs : public ValuePrefs {
 public:
     explicit FilePrefs(std::filesystem::path path);
 
-    int getInt(std::string_view key, int defaultValue = 0) const override;
-    float getFloat(std::string_view key, float defaultValue = 0.0f) const override;
-    void setInt(std::string_view key, int value) override;
-    void setFloat(std::string_view key, float value) override;
     void save() override;
 
     const std::filesystem::path& path() const { return path_; }
@@ -77,7 +85,6 @@ public:
 private:
     void load();
     std::filesystem::path path_;
-    std::map<std::string, std::variant<int, float>, std::less<>> values_;
     bool writable_ = true;
     bool failBeforeRename_ = false;
 };
