@@ -105,6 +105,7 @@ protected:
 private:
     friend class Scene;
     friend class Engine;
+    friend class RoutineScheduler;
     void scheduleDeferred(detail::MethodKey key, std::function<void()> call, float delay);
     void refuseInvoke() const;
     void cancelDeferred(detail::MethodKey key, bool matchKey);
@@ -115,9 +116,9 @@ private:
     bool live_ = false;  // onEnable has run and onDisable has not since
     bool started_ = false;
     bool startQueued_ = false;
+    bool destroyed_ = false;  // onDestroy has run (or is running); nothing brings it back
     std::size_t tickIndex_ = 0;
     int routineCount_ = 0;
-    friend class RoutineScheduler;
 };
 
 template <class T>

@@ -115,6 +115,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
+    bool removing_ = false;  // its destruction callbacks are running
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;  // the Transform first
     std::size_t storageIndex_ = 0;

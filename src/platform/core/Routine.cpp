@@ -58,6 +58,12 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineId RoutineScheduler::start(Behaviour& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return {};
+    if (owner.destroyed_) {
+        log::warning("routine of " + typeName(owner) + " not started: the component on '" + owner.name() +
+                     "' is being destroyed");
+        h.destroy();
+        return {};
+    }
     if (!owner.gameObject().activeInHierarchy()) {
         log::warning("routine of " + typeName(owner) + " not started: '" + owner.name() + "' is inactive");
         h.destroy();

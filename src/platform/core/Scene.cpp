@@ -120,6 +120,7 @@ void Scene::registerBehaviour(Behaviour& b) {
 }
 
 void Scene::refreshLive(Behaviour& b) {
+    if (b.destroyed_) return;
     GameObject& go = b.gameObject();
     if (!b.awoken_) {
         if (!go.activeInHierarchy_ || batchDepth_ > 0) return;
@@ -246,30 +247,22 @@ void Scene::processDestroys(double now) {
 }
 
 void Scene::destroyObjectNow(GameObject& go) {
+    // The callbacks may add children or components to what is going; they go the same way, so the
+    // rounds repeat until one finds nothing new.
     std::vector<GameObject*> doomed;
-    collectSubtree(go, doomed);
-    for (GameObject* o : doomed)
-        o->destroying_ = true;
-    for (GameObject* o : doomed) {
-        for (std::size_t i = 0; i < o->components_.size(); ++i) {
-            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) {
-                if (b->live_) {
-                    b->live_ = false;
-                    guardedCall(*b, "onDisable", [b] { b->onDisable(); });
-                }
-                b->stopAllRoutines();
+    for (int round = 0; round < kMaxDestroyRounds; ++round) {
+        doomed.clear();
+        collectSubtree(go, doomed);
+        for (GameObject* o : doomed)
+            o->destroying_ = o->removing_ = true;
+        bool calledAny = false;
+        for (GameObject* o : doomed) {
+            for (std::size_t i = 0; i < o->components_.size(); ++i) {
+                if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) calledAny |= retire(*b);
             }
         }
+        if (!calledAny) break;
     }
-    for (GameObject* o : doomed) {
-        for (std::size_t i = 0; i < o->components_.size(); ++i) {
-            if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()); b && b->awoken_) {
-                b->awoken_ = false;
-                guardedCall(*b, "onDestroy", [b] { b->onDestroy(); });
-            }
-        }
-    }
-    // The callbacks may have moved objects in or out; free what is in the subtree now.
     doomed.clear();
     collectSubtree(go, doomed);
     auto& siblings = go.transform_->siblings();
@@ -277,6 +270,24 @@ void Scene::destroyObjectNow(GameObject& go) {
     go.transform_->parent_ = nullptr;
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
         release(**it);
+}
+
+bool Scene::retire(Behaviour& b) {
+    bool called = false;
+    if (b.live_) {
+        b.live_ = false;
+        called = true;
+        guardedCall(b, "onDisable", [&b] { b.onDisable(); });
+    }
+    b.stopAllRoutines();
+    if (!b.destroyed_) {
+        b.destroyed_ = true;
+        if (b.awoken_) {
+            called = true;
+            guardedCall(b, "onDestroy", [&b] { b.onDestroy(); });
+        }
+    }
+    return called;
 }
 
 void Scene::release(GameObject& go) {
@@ -301,15 +312,7 @@ void Scene::release(GameObject& go) {
 void Scene::destroyComponentNow(Component& c) {
     GameObject& go = c.gameObject();
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-        if (b->live_) {
-            b->live_ = false;
-            guardedCall(*b, "onDisable", [b] { b->onDisable(); });
-        }
-        b->stopAllRoutines();
-        if (b->awoken_) {
-            b->awoken_ = false;
-            guardedCall(*b, "onDestroy", [b] { b->onDestroy(); });
-        }
+        retire(*b);
         behaviours_[b->tickIndex_] = nullptr;
         behavioursHaveHoles_ = true;
     }

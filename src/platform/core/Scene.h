@@ -91,6 +91,7 @@ private:
     void tick(Callback callback, const char* what);
     void destroyObjectNow(GameObject& go);
     void destroyComponentNow(Component& c);
+    bool retire(Behaviour& b);  // onDisable and onDestroy as due; true when it called either
     void release(GameObject& go);
     void attachRoot(Transform& t);
     void detachRoot(Transform& t);

@@ -120,6 +120,11 @@ bool Transform::setParent(Transform* newParent, bool keepWorldPose) {
                    newParent->gameObject().name() + "'");
         return false;
     }
+    if (gameObject().removing_ || (newParent && newParent->gameObject().removing_)) {
+        log::error("'" + gameObject().name() +
+                   "' cannot be moved while it or its new parent is being destroyed");
+        return false;
+    }
     if (newParent && &newParent->gameObject().scene() != &gameObject().scene()) {
         log::error("'" + gameObject().name() + "' cannot be parented into another scene");
         return false;

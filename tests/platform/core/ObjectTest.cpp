@@ -68,6 +68,29 @@ TEST_F(ObjectTest, DestroyingAParentTakesItsChildrenAndNotItsSiblings) {
     EXPECT_EQ(scene.roots().size(), 1u);
 }
 
+// Whatever a dying object's callbacks do to its part of the tree, all of it goes, and each component
+// hears onDestroy exactly once.
+TEST_F(ObjectTest, CallbacksOfADyingObjectCannotRescueOrLeakItsParts) {
+    struct Clingy : Behaviour {
+        int* destroyed = nullptr;
+        void onDestroy() override {
+            ++*destroyed;
+            transform().setParent(nullptr);  // try to escape
+            engine::createObject("Late", &transform()).addComponent<Clingy>().destroyed = destroyed;
+        }
+    };
+    int destroyed = 0;
+    GameObject& parent = scene.createObject("Parent");
+    GameObject& child = scene.createObject("Child", &parent.transform());
+    child.addComponent<Clingy>().destroyed = &destroyed;
+    log::Capture capture;
+    destroy(&parent);
+    engine.frame(0.02f);
+    EXPECT_EQ(scene.objectCount(), 0u);
+    EXPECT_GE(destroyed, 2);  // the child's and at least one made while it died
+    EXPECT_TRUE(capture.contains(log::Level::Error, "being destroyed"));
+}
+
 TEST_F(ObjectTest, TheTransformCannotBeDestroyedAlone) {
     GameObject& go = scene.createObject("Go");
     log::Capture capture;

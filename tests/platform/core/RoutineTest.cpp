@@ -111,6 +111,18 @@ TEST_F(RoutineTest, StopsWhenTheObjectIsDestroyed) {
     EXPECT_EQ(engine.scene().objectCount(), 0u);
 }
 
+TEST_F(RoutineTest, ARoutineStartedByADyingComponentIsRefused) {
+    struct LastGasp : Stepper {
+        void onDestroy() override { startRoutine(forever()); }
+    };
+    auto& dying = go.addComponent<LastGasp>();
+    log::Capture capture;
+    destroy(&dying);
+    frames(2);
+    EXPECT_EQ(engine.routines().count(), 0u);
+    EXPECT_TRUE(capture.contains(log::Level::Warning, "is being destroyed"));
+}
+
 TEST_F(RoutineTest, ARoutineMayDeactivateItsOwnObject) {
     struct SelfStopper : Behaviour {
         int steps = 0;
