@@ -1,5 +1,7 @@
 #include "platform/core/Random.h"
 
+#include "platform/core/Application.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,6 +30,10 @@ constexpr bool allZero(const Random::State& st) {
 Random::State gState = expandSeed(kDefaultSeed);
 
 }  // namespace
+
+void Random::initFromLocalTime() {
+    initState(static_cast<std::int32_t>(static_cast<std::uint32_t>(application::localDateTimeTicks())));
+}
 
 void Random::initState(std::int32_t seed) {
     gState = expandSeed(static_cast<std::uint32_t>(seed));

@@ -10,6 +10,9 @@ namespace engine {
 class Random {
 public:
     static void initState(std::int32_t seed);
+    // Seeds from the local date and time in 100-nanosecond ticks, cut to the low 32 bits, the way a
+    // dive seeds itself when its scene is created. A seeded headless run gives this a clock of its own.
+    static void initFromLocalTime();
 
     // Integer range, upper bound excluded: range(0, 3) gives 0, 1 or 2. Equal bounds give the bound;
     // a reversed range gives a value in (hi, lo], never crashes.

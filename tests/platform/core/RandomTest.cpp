@@ -1,5 +1,7 @@
 #include "platform/core/Random.h"
 
+#include "platform/core/Application.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -237,4 +239,13 @@ TEST(Random, RotationIsUniform) {
     // Uniform rotations turn by less than theta with probability (theta - sin theta) / pi.
     EXPECT_NEAR(double(small) / n, (std::numbers::pi / 2 - 1) / std::numbers::pi, 0.02);
     EXPECT_NEAR(double(forwardCap) / n, 0.25, 0.02);
+}
+
+TEST(Random, SeedingFromTheLocalTimeUsesTheLowThirtyTwoBitsOfTheTicks) {
+    application::setClock([] { return std::int64_t{0x7ABCDEF012345678LL}; });
+    Random::initFromLocalTime();
+    std::vector<float> fromClock = drawMix(20);
+    application::setClock(nullptr);
+    Random::initState(0x12345678);
+    EXPECT_EQ(fromClock, drawMix(20));
 }
