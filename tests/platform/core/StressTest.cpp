@@ -135,10 +135,11 @@ void checkInvariants(Scene& scene) {
             EXPECT_EQ(go.activeInHierarchy(), expected) << go.name();
             for (Agent* a : go.getComponents<Agent>()) {
                 EXPECT_FALSE(a->destroyed);
-                if (a->isActiveAndEnabled()) EXPECT_TRUE(a->enabled() && go.activeInHierarchy());
+                EXPECT_TRUE(!a->isActiveAndEnabled() || (a->enabled() && go.activeInHierarchy()));
                 EXPECT_LE(a->disables, a->enables);
                 EXPECT_GE(a->disables, a->enables - 1);
-                if (!go.activeInHierarchy() && a->enables > 0) EXPECT_EQ(a->enables, a->disables);
+                // Not on an active object: every onEnable has had its onDisable.
+                EXPECT_TRUE(go.activeInHierarchy() || a->enables == a->disables);
             }
             return true;
         });
