@@ -8,8 +8,6 @@
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
-// Float steps summed in double drift by far less than this; without it a 0.02 s frame could miss its step.
-constexpr double kTimeTolerance = 1e-7;
 }  // namespace
 
 bool SceneRegistry::add(std::string name, int buildIndex, Builder build) {
@@ -146,7 +144,7 @@ void Engine::frame(float dt) {
 
     // A system may add or remove systems from a hook; the loop walks a copy.
     const std::vector<System*> systems = systems_;
-    while (static_cast<double>(fixedSteps_ + 1) * kFixedStep <= time_ + kTimeTolerance) {
+    while (reached(time_, static_cast<double>(fixedSteps_ + 1) * kFixedStep)) {
         ++fixedSteps_;
         inFixedStep_ = true;
         scene_->flushStarts();
@@ -210,7 +208,7 @@ void Engine::runDeferredCalls() {
     const std::uint64_t lastOrder = deferredOrder_;
     while (!deferred_.empty()) {
         const DeferredCall& first = deferred_.front();
-        if (first.due > time_ + kTimeTolerance || first.order > lastOrder) break;
+        if (!reached(time_, first.due) || first.order > lastOrder) break;
         DeferredCall call = std::move(deferred_.front());
         deferred_.erase(deferred_.begin());
         if (Behaviour* owner = call.owner.get()) guardedCall(*owner, "deferred call", call.call);

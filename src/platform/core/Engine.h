@@ -52,6 +52,10 @@ public:
     static constexpr float kFixedDeltaTime = 0.02f;
     static constexpr float kMaximumDeltaTime = 0.3333f;
 
+    // Whether game time `now` has reached `due`. Float steps summed in double drift by far less than
+    // the tolerance; without it a 0.02 s frame could miss its physics step or a wait its frame.
+    static bool reached(double now, double due) { return now + 1e-7 >= due; }
+
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;

@@ -7,9 +7,6 @@
 #include "platform/core/TypeName.h"
 
 namespace engine {
-namespace {
-constexpr double kTimeTolerance = 1e-7;
-}
 
 void Routine::promise_type::unhandled_exception() {
     std::string who = owner ? typeName(*owner) + " on '" + owner->name() + "'" : std::string("a routine");
@@ -90,7 +87,7 @@ void RoutineScheduler::resumeDue(double now, std::uint64_t frame) {
         Routine::Handle h = active_[i];
         if (!h) continue;
         auto& p = h.promise();
-        if (frame < p.wakeFrame || now + kTimeTolerance < p.wakeTime) continue;
+        if (frame < p.wakeFrame || !Engine::reached(now, p.wakeTime)) continue;
         p.resuming = true;
         h.resume();
         p.resuming = false;

@@ -10,7 +10,6 @@
 namespace engine {
 namespace {
 
-constexpr double kTimeTolerance = 1e-7;
 // onDestroy may destroy further objects; they go in the same frame, up to this many rounds.
 constexpr int kMaxDestroyRounds = 64;
 
@@ -191,20 +190,17 @@ void Scene::tick(Callback callback, const char* what) {
 }
 
 void Scene::applicationPause(bool paused) {
-    const std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (Behaviour* b = behaviours_[i]; b && b->live_) {
-            guardedCall(*b, "onApplicationPause", [&] { b->onApplicationPause(paused); });
-        }
-    }
+    broadcast(&Behaviour::onApplicationPause, paused, "onApplicationPause");
+}
+void Scene::applicationFocus(bool focused) {
+    broadcast(&Behaviour::onApplicationFocus, focused, "onApplicationFocus");
 }
 
-void Scene::applicationFocus(bool focused) {
+void Scene::broadcast(void (Behaviour::*callback)(bool), bool value, const char* what) {
     const std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (Behaviour* b = behaviours_[i]; b && b->live_) {
-            guardedCall(*b, "onApplicationFocus", [&] { b->onApplicationFocus(focused); });
-        }
+        if (Behaviour* b = behaviours_[i]; b && b->live_)
+            guardedCall(*b, what, [&] { (b->*callback)(value); });
     }
 }
 
@@ -226,7 +222,7 @@ void Scene::processDestroys(double now) {
         std::vector<PendingDestroy> due;
         auto notDue =
             std::stable_partition(destroyQueue_.begin(), destroyQueue_.end(),
-                                  [&](const PendingDestroy& p) { return p.due > now + kTimeTolerance; });
+                                  [&](const PendingDestroy& p) { return !Engine::reached(now, p.due); });
         due.assign(std::make_move_iterator(notDue), std::make_move_iterator(destroyQueue_.end()));
         destroyQueue_.erase(notDue, destroyQueue_.end());
         if (due.empty()) break;
@@ -263,7 +259,11 @@ void Scene::destroyObjectNow(GameObject& go) {
         }
         if (!calledAny) break;
     }
-    doomed.clear();
+    releaseSubtree(go);
+}
+
+void Scene::releaseSubtree(GameObject& go) {
+    std::vector<GameObject*> doomed;
     collectSubtree(go, doomed);
     auto& siblings = go.transform_->siblings();
     siblings.erase(std::remove(siblings.begin(), siblings.end(), go.transform_), siblings.end());
@@ -329,7 +329,7 @@ void Scene::destroyAll() {
         destroyObjectNow(roots_.front()->gameObject());
     }
     while (!roots_.empty())
-        release(roots_.front()->gameObject()), roots_.erase(roots_.begin());
+        releaseSubtree(roots_.front()->gameObject());
     pendingStart_.clear();
     destroyQueue_.clear();
     std::erase(behaviours_, nullptr);

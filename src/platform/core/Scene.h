@@ -91,8 +91,10 @@ private:
     void tick(Callback callback, const char* what);
     void destroyObjectNow(GameObject& go);
     void destroyComponentNow(Component& c);
-    bool retire(Behaviour& b);  // onDisable and onDestroy as due; true when it called either
-    void release(GameObject& go);
+    bool retire(Behaviour& b);            // onDisable and onDestroy as due; true when it called either
+    void release(GameObject& go);         // frees one object; its children must be gone already
+    void releaseSubtree(GameObject& go);  // frees the object and its descendants, no callbacks
+    void broadcast(void (Behaviour::*callback)(bool), bool value, const char* what);
     void attachRoot(Transform& t);
     void detachRoot(Transform& t);
 
