@@ -1,0 +1,41 @@
+#include "platform/audio/Audio.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+
+namespace engine {
+namespace {
+RecordingAudio recorder;
+AudioBackend* current = nullptr;
+}  // namespace
+
+void RecordingAudio::play(AudioSource& source, const AudioClip& clip, float volume, float pitch, bool loop,
+                          bool oneShot) {
+    played_.push_back({clip.name, source.gameObject().name(), volume, pitch, loop, oneShot, time()});
+}
+
+AudioBackend& audioBackend() {
+    return current ? *current : recorder;
+}
+
+void setAudioBackend(AudioBackend* backend) {
+    current = backend;
+}
+
+RecordingAudio& audioRecorder() {
+    return recorder;
+}
+
+void AudioSystem::sceneEnding(Scene& scene) {
+    for (AudioSource* s : scene.findObjectsOfType<AudioSource>(true))
+        s->stop();
+}
+
+void AudioSystem::render() {
+    auto sources = findObjectsOfType<AudioSource>();
+    for (AudioSource* s : sources)
+        if (s->pendingAutoPlay_) s->play();
+    audioBackend().update(sources);
+}
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// Draws a mesh with a material at its object's pose.
+
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace engine {
+
+class MeshRenderer : public Behaviour {
+public:
+    MeshRenderer() = default;
+    MeshRenderer(MeshPtr mesh, MaterialPtr material)
+        : mesh(std::move(mesh)), sharedMaterial_(std::move(material)) {}
+
+    MeshPtr mesh;
+    bool castShadows = true;
+
+    // The material this renderer owns: the first call copies the shared one, so that changing it
+    // (a level's water colour, say) never leaks into other objects built from the same template.
+    Material& material();
+    const MaterialPtr& sharedMaterial() const { return sharedMaterial_; }
+    void setSharedMaterial(MaterialPtr material) {
+        sharedMaterial_ = std::move(material);
+        ownsMaterial_ = false;
+    }
+
+private:
+    MaterialPtr sharedMaterial_;
+    bool ownsMaterial_ = false;
+};
+
+}  // namespace engine
