@@ -2,6 +2,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/GameData.h"
 #include "content/Scenes.h"
 #include "platform/app/Flags.h"
 #include "platform/app/Run.h"
@@ -17,5 +18,13 @@ int main(int argc, char** argv) {
         std::fputs(engine::app::usage().c_str(), stdout);
         return 0;
     }
-    return engine::app::run(parsed.options, content::registerScenes);
+    // The authored content comes first: a broken data file stops here, before anything is played.
+    content::LoadedData loaded = content::loadGameData(content::dataDirectory());
+    if (loaded.error) {
+        std::fprintf(stderr, "apnea: %s\n", loaded.error->message().c_str());
+        return 2;
+    }
+    const content::Content content(std::move(loaded.data));
+    return engine::app::run(parsed.options,
+                            [&content](engine::SceneRegistry& registry) { content::registerScenes(registry, content); });
 }

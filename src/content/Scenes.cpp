@@ -1,9 +1,21 @@
 #include "content/Scenes.h"
 
+#include "content/Effects.h"
+#include "content/LevelTemplates.h"
+
 namespace content {
 
-void registerScenes(engine::SceneRegistry& registry) {
-    // A scene with nothing in it, for smoke runs of the engine until the game's scenes exist.
+Content::Content(GameData data_) : data(std::move(data_)) {
+    for (std::size_t i = 0; i < data.levels.size(); ++i)
+        levelTemplates.push_back(levelTemplate(data.levels[i], static_cast<int>(i) + 1));
+    blood = effects::blood();
+    bubbles = effects::bubbles();
+    dust = effects::dust();
+}
+
+void registerScenes(engine::SceneRegistry& registry, const Content& content) {
+    registry.add("Game", 2, [&content](engine::Scene& scene) { buildGameScene(scene, content); });
+    // A scene with nothing in it, for smoke runs of the engine.
     registry.add("Empty", 3, [](engine::Scene& scene) { scene.createObject("Empty"); });
 }
 

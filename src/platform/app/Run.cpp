@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/app/DesktopLinks.h"
+#include "platform/app/Systems.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
@@ -31,7 +32,10 @@ void runHeadlessFrames(Engine& engine, std::int64_t frames, float dt) {
 }
 
 int run(const Options& options, const SceneSetup& registerScenes) {
+    // Declared before the engine: its teardown still calls into them.
+    HeadlessSystems systems;
     Engine engine;
+    systems.install(engine);
     if (registerScenes) registerScenes(engine.scenes());
 
     std::string scene = options.scene.empty() ? defaultScene(engine.scenes()) : options.scene;

@@ -1,0 +1,62 @@
+#pragma once
+// Reading designer-editable JSON with errors that name the file and the field. A malformed file stops
+// start-up with a clear message; nothing falls back to a silent default.
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace content {
+
+struct DataError {
+    std::string file;
+    std::string field;  // a path such as "levels[2].fogColor"; empty when the whole file is at fault
+    std::string problem;
+    std::string message() const;
+};
+
+// A read-only view of one JSON value and where it sits. Reading a missing or mistyped field records
+// the first error and yields a zero value, so a loader reads everything and checks once at the end.
+class DataNode {
+public:
+    DataNode(const nlohmann::json* value, std::string file, std::string path, std::optional<DataError>* error)
+        : value_(value), file_(std::move(file)), path_(std::move(path)), error_(error) {}
+
+    DataNode field(const std::string& key) const;
+    std::vector<DataNode> items(const std::string& key) const;  // a non-empty array
+    bool has(const std::string& key) const;
+
+    float number() const;
+    float number(const std::string& key) const { return field(key).number(); }
+    int integer(const std::string& key) const;
+    bool boolean(const std::string& key) const;
+    std::string text(const std::string& key) const;
+    engine::Color color(const std::string& key) const;  // [r, g, b, a], each 0..1
+    engine::Vec2 vec2(const std::string& key) const;
+    engine::Vec3 vec3(const std::string& key) const;
+    std::vector<std::string> texts(const std::string& key) const;
+
+    // Records a problem with this node's value (for checks a loader makes itself).
+    void fail(const std::string& problem) const;
+    const std::string& path() const { return path_; }
+
+private:
+    std::vector<float> numbers(const std::string& key, std::size_t count) const;
+
+    const nlohmann::json* value_;
+    std::string file_;
+    std::string path_;
+    std::optional<DataError>* error_;
+};
+
+// Parses a whole file; the error names the file (and the line for a syntax error).
+struct ParsedFile {
+    nlohmann::json json;
+    std::optional<DataError> error;
+};
+ParsedFile parseFile(const std::string& path);
+
+}  // namespace content

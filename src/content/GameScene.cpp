@@ -1,0 +1,139 @@
+#include "camera/ParticleManager.h"
+#include "content/DiveCanvas.h"
+#include "content/Scenes.h"
+#include "content/Sounds.h"
+#include "content/UiKit.h"
+#include "flow/Game.h"
+#include "flow/GameManager.h"
+#include "flow/HandMove.h"
+#include "flow/SoundManager.h"
+#include "flow/Tutorial.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/Button.h"
+
+namespace content {
+
+using namespace engine;
+
+namespace {
+
+// The store pages the rating button opens.
+constexpr const char* kAndroidStore = "market://details?id=com.apnea.freediving";
+constexpr const char* kAppleStore = "itms-apps://itunes.apple.com/app/id6450000000";
+
+void player(Scene& scene, const Content& content) {
+    const float surface = content.data.levels.empty() ? 0.15f : content.data.levels.front().waterSurfaceLevel;
+    GameObject& diver = scene.createObject("Player");
+    diver.setTag("Player");
+    diver.transform().setPosition({0.0f, surface + 0.2f, 0.0f});
+
+    GameObject& eye = scene.createObject("Camera");
+    eye.transform().setParent(&diver.transform(), false);
+    eye.transform().setLocalPosition({0.0f, 0.1f, 0.0f});
+    eye.setTag(Camera::kMainCameraTag);
+    auto& camera = eye.addComponent<Camera>();
+    camera.fieldOfView = 65.0f;
+    camera.nearClip = 0.03f;
+    camera.farClip = 400.0f;
+    camera.backgroundColor = {0.55f, 0.75f, 0.92f, 1.0f};
+    eye.addComponent<AudioSource>();  // the camera's own sounds: entering and leaving the water
+
+    GameObject& ambience = scene.createObject("SurfaceAmbiance");
+    ambience.transform().setParent(&diver.transform(), false);
+    auto& waves = ambience.addComponent<AudioSource>();
+    waves.clip = sounds::library().surfaceWaves;
+    waves.loop = true;
+    waves.volume = 0.6f;
+}
+
+void managers(Scene& scene, const Content& content) {
+    // Created first: every other component of the scene reads the state it sets up.
+    GameObject& gm = scene.createObject("GameManager");
+    auto& manager = gm.addComponent<GameManager>();
+    manager.androidStoreUrl = kAndroidStore;
+    manager.appleStoreUrl = kAppleStore;
+
+    GameObject& game = scene.createObject("Game");
+    auto& controller = game.addComponent<Game>();
+    for (const Prefab& level : content.levelTemplates)
+        controller.levels.push_back(&level);
+    controller.tips = content.data.tips;
+
+    GameObject& soundObject = scene.createObject("SoundManager");
+    soundObject.addComponent<AudioSource>();
+    auto& sm = soundObject.addComponent<SoundManager>();
+    const sounds::Library& s = sounds::library();
+    sm.popSound = s.pop;
+    sm.levelCompletedSound = s.levelCompleted;
+    sm.levelFailedSound = s.levelFailed;
+    sm.dropSound = s.drop;
+    sm.crashSound = s.crash;
+    sm.hintSound = s.hint;
+    sm.clickSound = s.click;
+    sm.rewardSound = s.reward;
+    sm.coinSound = s.coin;
+    sm.speargunFire = s.speargunFire;
+    sm.blackoutSound = s.blackout;
+    sm.gulpSound = s.gulp;
+    sm.bubbleExhaleSound = s.bubbleExhale;
+
+    auto& particles = scene.createObject("ParticleManager").addComponent<ParticleManager>();
+    particles.bloodParticle = &content.blood;
+    particles.bubbleParticle = &content.bubbles;
+    particles.dustparticle = &content.dust;
+}
+
+void tutorial(Scene& scene, GameObject& canvas) {
+    // A hand pointing at the dive button, gone once the player dives on an early level.
+    ui::Image& hand = ui::image(canvas, "Hand1", {1.0f, 0.0f}, {-420, 190}, {120, 120}, {1, 1, 1, 0.9f}, 40);
+    hand.raycastTarget = false;
+    hand.gameObject().addComponent<HandMove>();
+    auto& t = scene.createObject("Tutorial").addComponent<Tutorial>();
+    t.handTemplates.push_back(&hand.gameObject());
+}
+
+void bindControls(GameObject& canvas) {
+    auto on = [&canvas](const char* path, auto action) {
+        if (Transform* t = canvas.transform().find(path))
+            if (auto* b = t->gameObject().getComponent<ui::Button>()) b->onClick.addListener(action);
+    };
+    on("PauseButton", [] {
+        if (GameManager::ins) GameManager::ins->showPauseMenu();
+    });
+    on("PauseMenu/ResumeButton", [] {
+        if (GameManager::ins) GameManager::ins->closePauseMenu();
+    });
+    on("DiveButton", [] {
+        if (Game::ins) Game::ins->OnStartDive();
+        if (Tutorial::ins) Tutorial::ins->nextStep();
+    });
+    on("UpButton", [] {
+        if (Game::ins) Game::ins->OnStartSwimUp();
+    });
+    on("FireButton", [] {
+        if (Game::ins) Game::ins->fireSpeargun();
+    });
+}
+
+}  // namespace
+
+void buildGameScene(Scene& scene, const Content& content) {
+    managers(scene, content);
+    player(scene, content);
+    scene.createObject("Fishes");
+
+    GameObject& sun = scene.createObject("Sun");
+    sun.transform().setEulerAngles({55.0f, -30.0f, 0.0f});
+    auto& light = sun.addComponent<Light>();
+    light.color = {1.0f, 0.96f, 0.88f, 1.0f};
+
+    GameObject& canvas = buildDiveCanvas(scene);
+    tutorial(scene, canvas);
+    bindControls(canvas);
+}
+
+}  // namespace content

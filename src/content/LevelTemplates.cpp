@@ -1,0 +1,141 @@
+#include "content/LevelTemplates.h"
+
+#include <cmath>
+
+#include "camera/BoatSwing.h"
+#include "camera/Rotate.h"
+#include "camera/Swing.h"
+#include "content/Meshes.h"
+#include "flow/Level.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace content {
+
+using namespace engine;
+
+namespace {
+
+// The site's own generator: placement depends only on the level's seed.
+struct Placement {
+    std::uint32_t state;
+    explicit Placement(int seed) : state(static_cast<std::uint32_t>(seed) * 2246822519u + 3266489917u) {}
+    float unit() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    }
+    float range(float lo, float hi) { return lo + (hi - lo) * unit(); }
+};
+
+MaterialPtr material(const std::string& shader, Color color) {
+    auto m = std::make_shared<Material>(shader);
+    m->setColor(color);
+    return m;
+}
+
+GameObject& child(GameObject& parent, const std::string& name, Vec3 localPosition = Vec3(0.0f)) {
+    GameObject& go = parent.scene().createObject(name);
+    go.transform().setParent(&parent.transform(), false);
+    go.transform().setLocalPosition(localPosition);
+    return go;
+}
+
+void buildSite(GameObject& root, const LevelData& data) {
+    const LevelGeometry& g = data.geometry;
+    const auto seed = static_cast<std::uint32_t>(g.seed);
+    auto& level = root.addComponent<Level>();
+    level.waterSurfaceLevel = data.waterSurfaceLevel;
+    level.waterBottomLevel = data.waterBottomLevel;
+    level.minFishSpawnDepth = data.minFishSpawnDepth;
+    level.maxFishSpawnDepth = data.maxFishSpawnDepth;
+    level.minimumSpawnDistance = data.minimumSpawnDistance;
+    level.waterSurfaceColor = data.waterSurfaceColor;
+    level.fogColor = data.fogColor;
+    level.fogDensity = data.fogDensity;
+    level.murkiness = data.murkiness;
+    level.murkinessDepth = data.murkinessDepth;
+
+    // The surface, seen from above and below; it reaches past the floor so its edge never shows.
+    GameObject& surface = child(root, "WaterSurface", {0, data.waterSurfaceLevel, 0});
+    surface.setLayer(kWaterLayer);
+    surface.addComponent<MeshRenderer>(meshes::plane(g.terrainSize * 3.0f, g.terrainSize * 0.3f),
+                                       material("WaterSurface", data.waterSurfaceColor));
+    level.waterSurface = &surface;
+
+    // The water itself: a trigger volume from the surface down past the floor, which the camera's
+    // detection uses to know when it is under water.
+    const float floorLow = data.waterBottomLevel - g.hillHeight - 5.0f;
+    const float volumeHeight = data.waterSurfaceLevel - floorLow;
+    GameObject& water = child(root, kWaterName, {0, floorLow + volumeHeight * 0.5f, 0});
+    water.setTag(kWaterTag);
+    water.setLayer(kWaterLayer);
+    auto& volume = water.addComponent<BoxCollider>();
+    volume.size = {g.terrainSize * 3.0f, volumeHeight, g.terrainSize * 3.0f};
+    volume.isTrigger = true;
+
+    GameObject& floor = child(root, "SeaFloor");
+    floor.setTag(kSeaFloorTag);
+    MeshPtr terrain = meshes::terrain(g.terrainSize, g.terrainResolution, data.waterBottomLevel, g.hillHeight, seed);
+    floor.addComponent<MeshRenderer>(terrain, material("Terrain", g.sandColor));
+    floor.addComponent<MeshCollider>().mesh = terrain;
+
+    Placement place(g.seed);
+    GameObject& rocks = child(root, "Rocks");
+    const Color rockColor{g.sandColor.r * 0.55f, g.sandColor.g * 0.55f, g.sandColor.b * 0.58f, 1.0f};
+    for (int i = 0; i < g.rocks; ++i) {
+        // Rocks keep clear of the middle, where the diver lands on sand.
+        const float angle = place.range(0.0f, 6.2831853f);
+        const float r = place.range(7.0f, g.terrainSize * 0.45f);
+        const float x = std::cos(angle) * r, z = std::sin(angle) * r;
+        const float size = place.range(g.rockSize.x, g.rockSize.y);
+        const float y = meshes::terrainHeight(x, z, g.terrainSize, data.waterBottomLevel, g.hillHeight, seed);
+        GameObject& rock = child(rocks, "Rock" + std::to_string(i + 1), {x, y, z});
+        rock.transform().setLocalEulerAngles({0, place.range(0.0f, 360.0f), 0});
+        MeshPtr shape = meshes::rock(size, seed + static_cast<std::uint32_t>(i) * 7919u);
+        rock.addComponent<MeshRenderer>(shape, material("Standard", rockColor));
+        rock.addComponent<MeshCollider>().mesh = shape;
+    }
+
+    GameObject& plants = child(root, "Plants");
+    for (int i = 0; i < g.plants; ++i) {
+        const float angle = place.range(0.0f, 6.2831853f);
+        const float r = place.range(2.0f, g.terrainSize * 0.4f);
+        const float x = std::cos(angle) * r, z = std::sin(angle) * r;
+        const float y = meshes::terrainHeight(x, z, g.terrainSize, data.waterBottomLevel, g.hillHeight, seed);
+        const float height = place.range(0.6f, 2.2f);
+        GameObject& plant = child(plants, "Seagrass" + std::to_string(i + 1), {x, y, z});
+        plant.transform().setLocalEulerAngles({0, place.range(0.0f, 360.0f), 0});
+        plant.addComponent<MeshRenderer>(meshes::blade(height, seed + static_cast<std::uint32_t>(i)),
+                                         material("Plant", {0.25f, 0.55f + place.range(0.0f, 0.2f), 0.3f, 1.0f}));
+        // A slow sway in the current.
+        auto& sway = plant.addComponent<Swing>();
+        sway.axis = "x";
+        sway.speed = place.range(0.03f, 0.08f);
+        sway.duration = place.range(1.5f, 3.0f);
+    }
+
+    GameObject& boat = child(root, "Boat", {g.boat.x, data.waterSurfaceLevel, g.boat.y});
+    boat.transform().setLocalEulerAngles({0, g.boat.z, 0});
+    boat.addComponent<MeshRenderer>(meshes::boat(), material("Standard", {0.92f, 0.9f, 0.85f, 1.0f}));
+    boat.addComponent<BoatSwing>();
+
+    // A marker buoy beside the boat, turning slowly on its line.
+    GameObject& buoy = child(root, "Buoy", {g.boat.x + 4.0f, data.waterSurfaceLevel, g.boat.y - 3.0f});
+    buoy.addComponent<MeshRenderer>(meshes::rock(0.35f, seed ^ 0xb00du), material("Standard", {1.0f, 0.45f, 0.1f, 1.0f}));
+    auto& spin = buoy.addComponent<Rotate>();
+    spin.speed = 0.2f;
+}
+
+}  // namespace
+
+Prefab levelTemplate(const LevelData& level, int number) {
+    Prefab p;
+    p.name = "Level" + std::to_string(number);
+    p.build = [level](GameObject& root) { buildSite(root, level); };
+    return p;
+}
+
+}  // namespace content

@@ -1,0 +1,20 @@
+#pragma once
+// The level templates: one prefab per dive site, built from data/levels.json.
+
+#include <vector>
+
+#include "content/GameData.h"
+#include "platform/core/Prefab.h"
+
+namespace content {
+
+// Layers the level's objects sit on.
+inline constexpr int kWaterLayer = 4;
+// The names and tags the diver's camera and the diver look for.
+inline constexpr const char* kWaterName = "Water";
+inline constexpr const char* kWaterTag = "Respawn";
+inline constexpr const char* kSeaFloorTag = "SeaFloor";
+
+engine::Prefab levelTemplate(const LevelData& level, int number);
+
+}  // namespace content

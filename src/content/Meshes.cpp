@@ -1,0 +1,229 @@
+#include "content/Meshes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace content::meshes {
+
+using engine::Mesh;
+using engine::MeshPtr;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+std::uint32_t hash(std::int32_t x, std::int32_t z, std::uint32_t seed) {
+    std::uint32_t h = seed * 0x9e3779b1u;
+    h ^= static_cast<std::uint32_t>(x) * 0x85ebca6bu;
+    h = (h << 13) | (h >> 19);
+    h ^= static_cast<std::uint32_t>(z) * 0xc2b2ae35u;
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    h *= 0x846ca68bu;
+    h ^= h >> 16;
+    return h;
+}
+
+float lattice(std::int32_t x, std::int32_t z, std::uint32_t seed) {
+    return static_cast<float>(hash(x, z, seed) >> 8) / static_cast<float>(1u << 23) - 1.0f;
+}
+
+float smooth(float t) {
+    return t * t * (3.0f - 2.0f * t);
+}
+
+float valueNoise(float x, float z, std::uint32_t seed) {
+    const float fx = std::floor(x), fz = std::floor(z);
+    const auto ix = static_cast<std::int32_t>(fx), iz = static_cast<std::int32_t>(fz);
+    const float tx = smooth(x - fx), tz = smooth(z - fz);
+    const float a = lattice(ix, iz, seed), b = lattice(ix + 1, iz, seed);
+    const float c = lattice(ix, iz + 1, seed), d = lattice(ix + 1, iz + 1, seed);
+    return (a + (b - a) * tx) * (1.0f - tz) + (c + (d - c) * tx) * tz;
+}
+
+std::uint32_t next(std::uint32_t& state) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+}
+
+float unit(std::uint32_t& state) {
+    return static_cast<float>(next(state) >> 8) / static_cast<float>(1u << 24);
+}
+
+void addQuad(Mesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
+}
+
+}  // namespace
+
+float noise2(float x, float z, std::uint32_t seed) {
+    float sum = 0.0f, amplitude = 0.5f, frequency = 1.0f, norm = 0.0f;
+    for (int octave = 0; octave < 4; ++octave) {
+        sum += amplitude * valueNoise(x * frequency, z * frequency, seed + static_cast<std::uint32_t>(octave) * 101u);
+        norm += amplitude;
+        amplitude *= 0.5f;
+        frequency *= 2.0f;
+    }
+    return sum / norm;
+}
+
+float terrainHeight(float x, float z, float size, float base, float hillHeight, std::uint32_t seed) {
+    const float r = std::sqrt(x * x + z * z);
+    // Gentle where the diver lands, hillier towards the edges.
+    const float calm = 0.3f + 0.7f * std::clamp((r - 6.0f) / (size * 0.25f), 0.0f, 1.0f);
+    return base + hillHeight * calm * noise2(x / 18.0f, z / 18.0f, seed);
+}
+
+MeshPtr terrain(float size, int cells, float base, float hillHeight, std::uint32_t seed) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Terrain";
+    cells = std::max(cells, 1);
+    const int n = cells + 1;
+    const float step = size / static_cast<float>(cells);
+    const float half = size * 0.5f;
+    m->positions.reserve(static_cast<std::size_t>(n * n));
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const float x = -half + static_cast<float>(i) * step;
+            const float z = -half + static_cast<float>(j) * step;
+            m->positions.push_back({x, terrainHeight(x, z, size, base, hillHeight, seed), z});
+            m->uvs.push_back({x / 4.0f, z / 4.0f});  // sand repeats every 4 m
+        }
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i) {
+            const auto a = static_cast<std::uint32_t>(j * n + i);
+            // Clockwise seen from above: a -> a+n -> a+n+1 -> a+1.
+            addQuad(*m, a, a + static_cast<std::uint32_t>(n), a + static_cast<std::uint32_t>(n) + 1, a + 1);
+        }
+    m->recalculateNormals();
+    return m;
+}
+
+MeshPtr rock(float radius, std::uint32_t seed) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Rock";
+    // A latitude-longitude sphere with its radius pushed about by noise, squashed at the bottom.
+    const int rings = 7, segments = 10;
+    std::uint32_t state = seed * 2654435761u + 1u;
+    const float squash = 0.6f + 0.3f * unit(state);
+    for (int r = 0; r <= rings; ++r) {
+        const float v = static_cast<float>(r) / rings;
+        const float phi = v * 3.14159265f;
+        for (int s = 0; s < segments; ++s) {
+            const float theta = static_cast<float>(s) / segments * 6.2831853f;
+            Vec3 dir{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
+            const bool pole = r == 0 || r == rings;
+            const float bump = pole ? 1.0f : 0.75f + 0.5f * unit(state);
+            Vec3 p = dir * radius * bump;
+            p.y = std::max(p.y * squash, -radius * 0.25f);  // sits flat, a quarter buried
+            m->positions.push_back(p);
+            m->uvs.push_back({static_cast<float>(s) / segments, v});
+        }
+    }
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+            const auto a = static_cast<std::uint32_t>(r * segments + s);
+            const auto b = static_cast<std::uint32_t>(r * segments + (s + 1) % segments);
+            addQuad(*m, a, b, b + segments, a + segments);
+        }
+    m->recalculateNormals();
+    return m;
+}
+
+MeshPtr plane(float size, float tiles) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Plane";
+    const float h = size * 0.5f;
+    m->positions = {{-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h}};
+    m->uvs = {{0, 0}, {0, tiles}, {tiles, tiles}, {tiles, 0}};
+    addQuad(*m, 0, 1, 2, 3);
+    m->recalculateNormals();
+    return m;
+}
+
+MeshPtr box(Vec3 size) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Box";
+    const Vec3 h = size * 0.5f;
+    // Each face has its own four corners so that its normals stay flat.
+    const Vec3 axes[6][3] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+                             {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+                             {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
+    for (const auto& f : axes) {
+        const Vec3 n = f[0], u = f[1], v = f[2];
+        const auto base = static_cast<std::uint32_t>(m->positions.size());
+        for (const Vec2 c : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, 1), Vec2(1, -1)}) {
+            m->positions.push_back((n + u * c.x + v * c.y) * h);
+            m->uvs.push_back((c + Vec2(1.0f)) * 0.5f);
+        }
+        // Order the corners clockwise as seen from outside.
+        const Vec3 e1 = m->positions[base + 1] - m->positions[base];
+        const Vec3 e2 = m->positions[base + 2] - m->positions[base];
+        if (glm::dot(glm::cross(e1, e2), n) > 0.0f)
+            addQuad(*m, base, base + 1, base + 2, base + 3);
+        else
+            addQuad(*m, base, base + 3, base + 2, base + 1);
+    }
+    m->normals.clear();
+    for (const auto& f : axes)
+        for (int i = 0; i < 4; ++i)
+            m->normals.push_back(f[0]);
+    ++m->version;
+    return m;
+}
+
+MeshPtr boat() {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Boat";
+    // Cross-sections along the length: the hull narrows to a bow at +z and a flat transom at -z.
+    const int sections = 8;
+    const float length = 5.0f, beam = 1.8f, depth = 0.7f;
+    for (int i = 0; i <= sections; ++i) {
+        const float t = static_cast<float>(i) / sections;
+        const float z = -length * 0.5f + length * t;
+        const float width = beam * 0.5f * std::sqrt(std::max(0.0f, 1.0f - std::pow(std::max(0.0f, t - 0.35f) / 0.65f, 2.0f)));
+        const float keel = -depth * (0.6f + 0.4f * std::sin(t * 3.14159265f));
+        const Vec3 ring[5] = {{-width, 0.35f, z}, {-width * 0.8f, keel * 0.6f, z}, {0.0f, keel, z},
+                              {width * 0.8f, keel * 0.6f, z}, {width, 0.35f, z}};
+        for (const Vec3& p : ring) {
+            m->positions.push_back(p);
+            m->uvs.push_back({t, (p.x / beam) + 0.5f});
+        }
+    }
+    for (int i = 0; i < sections; ++i)
+        for (int k = 0; k < 4; ++k) {
+            const auto a = static_cast<std::uint32_t>(i * 5 + k);
+            addQuad(*m, a, a + 5, a + 6, a + 1);
+        }
+    m->recalculateNormals();
+    return m;
+}
+
+MeshPtr blade(float height, std::uint32_t seed) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Blade";
+    std::uint32_t state = seed * 747796405u + 1u;
+    const float lean = (unit(state) - 0.5f) * 0.4f;
+    const int segments = 5;
+    for (int i = 0; i <= segments; ++i) {
+        const float t = static_cast<float>(i) / segments;
+        const float w = 0.06f * (1.0f - t * 0.8f);
+        const float bend = lean * t * t * height;
+        m->positions.push_back({-w + bend, t * height, 0.0f});
+        m->positions.push_back({w + bend, t * height, 0.0f});
+        m->uvs.push_back({0.0f, t});
+        m->uvs.push_back({1.0f, t});
+    }
+    for (int i = 0; i < segments; ++i) {
+        const auto a = static_cast<std::uint32_t>(i * 2);
+        addQuad(*m, a, a + 2, a + 3, a + 1);  // front
+        addQuad(*m, a, a + 1, a + 3, a + 2);  // back, so it shows from both sides
+    }
+    m->recalculateNormals();
+    return m;
+}
+
+}  // namespace content::meshes

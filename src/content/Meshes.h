@@ -1,0 +1,30 @@
+#pragma once
+// Procedural geometry for the scenes. Everything is a pure function of its arguments (seeds
+// included), so a level looks the same on every run and every machine.
+
+#include <cstdint>
+
+#include "platform/render/Mesh.h"
+
+namespace content::meshes {
+
+// Smooth value noise in [-1, 1], summed over a few octaves.
+float noise2(float x, float z, std::uint32_t seed);
+
+// A square heightmap of `size` metres centred on the origin, `cells` cells a side, around height
+// `base`. The middle, where the diver comes down, is kept gentle.
+engine::MeshPtr terrain(float size, int cells, float base, float hillHeight, std::uint32_t seed);
+float terrainHeight(float x, float z, float size, float base, float hillHeight, std::uint32_t seed);
+
+// A lumpy boulder of about `radius`, flat underneath.
+engine::MeshPtr rock(float radius, std::uint32_t seed);
+// A flat quad in the xz plane facing up, `size` a side, with uvs repeating `tiles` times.
+engine::MeshPtr plane(float size, float tiles);
+// An axis-aligned box centred on the origin.
+engine::MeshPtr box(engine::Vec3 size);
+// A small open boat, bow towards +z, about 5 m long.
+engine::MeshPtr boat();
+// A ribbon of sea grass, `height` tall, rooted at the origin.
+engine::MeshPtr blade(float height, std::uint32_t seed);
+
+}  // namespace content::meshes

@@ -1,0 +1,47 @@
+#pragma once
+// The dive site controller: loads the current level from its list of templates, starts the dive,
+// serves tips, and is the entry point through which the scene's controls reach the diver.
+
+#include <string>
+#include <vector>
+
+#include "flow/Level.h"
+#include "platform/core/Component.h"
+#include "platform/core/Prefab.h"
+
+class Game : public engine::Behaviour {
+public:
+    std::vector<const engine::Prefab*> levels;  // level 1 first; may be empty
+    std::vector<std::string> tips;
+
+    static Game* ins;
+
+    int getLevelToLoad() const { return levelToLoad; }
+    bool levelHasRain() const { return false; }
+    void closeConfirmationDialog();
+    void resetGame();
+    void OnOutOfWater();
+    void OnUnderWater();
+    void OnStartSwimUp();
+    void OnStartDive();
+    void fireSpeargun();
+    Level* getLevel() const { return level.get(); }
+    void onControlSensitivityChanged(float value) { controlSensitivity = value; }
+    std::string getRamdomTip() const;
+    float getControlSensitivity() const { return controlSensitivity; }
+
+    engine::Ref<Level> level;
+
+protected:
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+private:
+    void loadLevelTemplate();
+    void checkInput();
+
+    int levelToLoad = 0;
+    float controlSensitivity = 1.0f;
+};

@@ -1,0 +1,263 @@
+#include "flow/GameManager.h"
+
+#include "flow/Game.h"
+#include "flow/Saved.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/Text.h"
+
+using namespace engine;
+
+GameManager* GameManager::ins = nullptr;
+
+namespace {
+
+void show(const Ref<GameObject>& object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+GameObject* child(const Ref<GameObject>& parent, const char* path) {
+    if (!parent) return nullptr;
+    Transform* t = parent->transform().find(path);
+    return t ? &t->gameObject() : nullptr;
+}
+
+template <class T>
+T* component(GameObject* object) {
+    return object ? object->getComponent<T>() : nullptr;
+}
+
+void setText(GameObject* object, const std::string& text) {
+    if (!object) return;
+    if (auto* label = object->getComponent<ui::Text>()) label->text = text;
+}
+
+// Binds a button's click to one of the manager's operations; the listener dies with the manager.
+void bind(GameObject* object, GameManager& owner, void (GameManager::*operation)()) {
+    if (!object) return;
+    if (auto* button = object->getComponent<ui::Button>())
+        button->onClick.addListener(owner, [&owner, operation] { (owner.*operation)(); });
+}
+
+}  // namespace
+
+GameObject* GameManager::canvasChild(const std::string& path) const {
+    return child(canvas, path.c_str());
+}
+
+void GameManager::awake() {
+    gameState = GameState::StartRunning;
+    ins = this;
+    application::setSleepTimeout(application::kNeverSleep);
+    Random::initFromLocalTime();
+    userRatedGame = saved::userRatedGame.read();
+
+    canvas = engine::find("Canvas");
+    GameObject* restart = canvasChild("RestartButton");
+    bind(restart, *this, &GameManager::restartLevel);
+    if (restart) restart->setActive(false);
+
+    shopWindow = canvasChild("ShopWindow");
+    settingsWindow = canvasChild("SettingsWindow");
+    bind(child(settingsWindow, "SaveButton"), *this, &GameManager::saveAndCloseSettingsWindow);
+    bind(child(settingsWindow, "CancelButton"), *this, &GameManager::closeSettingsWindow);
+
+    levelEndWindow = canvasChild("LevelEndWindow");
+    bind(child(levelEndWindow, "RestartButton"), *this, &GameManager::restartLevel);
+    bind(child(levelEndWindow, "NextLevelButton"), *this, &GameManager::playNextLevel);
+    bind(child(levelEndWindow, "RateButton"), *this, &GameManager::rateGame);
+    setText(child(levelEndWindow, "EarnedCoins/AmountText"), "0");
+    closeLevelEndWindow();
+
+    confirmationDialog = canvasChild("ConfirmationDialog");
+    messageDialog = canvasChild("MessageDialog");
+    bind(child(messageDialog, "Image/CloseButton"), *this, &GameManager::closeMessageDialog);
+    pauseMenu = canvasChild("PauseMenu");
+    show(pauseMenu, false);
+
+    coins = saved::coins.read();
+    updateCoinsText();
+    earnedCoins = 0;
+
+    currentLevel = saved::currentLevel.read();
+    nextLevel = currentLevel;
+    if (currentLevel == 1) saved::levelUnlocked.store(currentLevel, 1);
+    setText(canvasChild("LevelText"), "L: " + std::to_string(currentLevel));
+
+    vibration = saved::vibration.read();
+    sounds = saved::sounds.read();
+    controlSensitivity = saved::controlSensitivity.read();
+    levelsPlayed = saved::levelsPlayed.read();
+
+    if (GameObject* feedback = canvasChild("FeedbackText")) feedbackText = feedback->getComponent<ui::RichText>();
+
+    closeConfirmationDialog();
+    closeShopWindow();  // restores previousState, so the scene starts Paused until Game starts it
+    closeLevelEndWindow();
+    closeSettingsWindow();
+}
+
+void GameManager::onDestroy() {
+    if (ins == this) ins = nullptr;
+}
+
+// ---- state ----
+
+void GameManager::OnGameStarted() {
+    gameState = GameState::Running;
+    log::info("Game Started");
+}
+
+void GameManager::OnGameStartRunning() {
+    gameState = GameState::StartRunning;
+    previousState = GameState::StartRunning;
+}
+
+bool GameManager::isLevelEnded() const {
+    const int s = static_cast<int>(gameState);
+    return s >= static_cast<int>(GameState::LevelCompletedAnimation) && s <= static_cast<int>(GameState::LevelFailed);
+}
+
+void GameManager::showPauseMenu() {
+    if (gameState == GameState::Paused || gameState == GameState::StartRunning) return;
+    if (gameState == GameState::Running) {
+        gameState = GameState::Paused;
+        previousState = GameState::Running;
+    }
+    show(pauseMenu, true);
+}
+
+void GameManager::closePauseMenu() {
+    if (!isLevelEnded()) gameState = previousState;
+    show(pauseMenu, false);
+}
+
+void GameManager::pauseWhenRunning() {
+    if (gameState == GameState::Running) showPauseMenu();
+}
+
+void GameManager::onApplicationPause(bool) {
+    pauseWhenRunning();
+}
+
+void GameManager::onApplicationFocus(bool) {
+    pauseWhenRunning();
+}
+
+void GameManager::onDisable() {
+    pauseWhenRunning();
+}
+
+// ---- coins and levels ----
+
+void GameManager::saveCoins() {
+    saved::coins.store(coins);
+}
+
+void GameManager::setCurrentLevel(int level) {
+    currentLevel = level;
+    setText(canvasChild("LevelText"), "L: " + std::to_string(level));
+}
+
+void GameManager::updateCoinsText() {
+    setText(canvasChild("TopPanel/Coins/Text"), std::to_string(coins));
+}
+
+void GameManager::loadMainMenu() {
+    loadScene("Main");
+}
+
+// ---- leaving the dive ----
+
+void GameManager::restartLevel() {
+    setCurrentLevel(currentLevel);
+    loadScene(activeScene().buildIndex());
+}
+
+void GameManager::playNextLevel() {
+    // The dive never changes the stored level, so this replays what the map or saveLevelProgress chose.
+    loadScene(activeScene().buildIndex());
+}
+
+void GameManager::saveLevelProgress() {
+    saved::currentLevel.store(nextLevel);
+}
+
+void GameManager::resetGame() {
+    saved::currentLevel.store(1);
+    saved::coins.store(0);
+}
+
+// ---- windows ----
+
+void GameManager::showLevelEndWindow() {
+    if (GameObject* label = canvasChild("LevelText")) label->setActive(false);
+    show(levelEndWindow, true);
+}
+
+void GameManager::closeLevelEndWindow() {
+    show(levelEndWindow, false);
+}
+
+void GameManager::closeSettingsWindow() {
+    show(settingsWindow, false);
+}
+
+void GameManager::saveAndCloseSettingsWindow() {
+    auto* vibrationToggle = component<ui::Toggle>(child(settingsWindow, "VibrationToggle"));
+    auto* soundsToggle = component<ui::Toggle>(child(settingsWindow, "SoundsToggle"));
+    auto* slider = component<ui::Slider>(child(settingsWindow, "SensitivitySlider"));
+    if (vibrationToggle) vibration = vibrationToggle->isOn() ? 1 : 0;
+    if (soundsToggle) sounds = soundsToggle->isOn() ? 1 : 0;
+    const float sensitivity = slider ? slider->value() : saved::controlSensitivity.read();
+    saved::vibration.write(vibration);
+    saved::sounds.write(sounds);
+    saved::controlSensitivity.write(sensitivity);
+    saved::save();  // once for the three
+    if (Game::ins) Game::ins->onControlSensitivityChanged(sensitivity);
+    show(settingsWindow, false);
+    gameState = previousState;
+}
+
+void GameManager::closeConfirmationDialog() {
+    setText(child(confirmationDialog, "Image/Text"), "");
+    for (const char* name : {"Image/YesButton", "Image/NoButton"})
+        if (GameObject* b = child(confirmationDialog, name))
+            if (auto* button = b->getComponent<ui::Button>()) button->onClick.removeAllListeners();
+    show(confirmationDialog, false);
+}
+
+void GameManager::closeMessageDialog() {
+    setText(child(messageDialog, "Image/Text"), "");
+    show(messageDialog, false);
+}
+
+void GameManager::closeShopWindow() {
+    show(shopWindow, false);
+    show(settingsWindow, false);
+    if (!isLevelEnded()) gameState = previousState;
+}
+
+void GameManager::rateGame() {
+    switch (application::platform()) {
+        case RuntimePlatform::Android:
+            application::openURL(androidStoreUrl);
+            break;
+        case RuntimePlatform::IPhonePlayer:
+        case RuntimePlatform::OSXPlayer:
+            application::openURL(appleStoreUrl);
+            break;
+        default:
+            break;
+    }
+    saved::userRatedGame.store(1);
+    userRatedGame = 1;
+    if (GameObject* rate = child(levelEndWindow, "RateButton")) rate->setActive(false);
+}

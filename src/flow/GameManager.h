@@ -1,0 +1,122 @@
+#pragma once
+// The state of the running dive: the game state, coins, level numbers, the settings as read at
+// creation, and the canvas with its windows. Every other component of the dive reads the state
+// through `GameManager::ins` and calls these operations; nothing else changes the state.
+
+#include <functional>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+
+namespace engine::ui {
+class RichText;
+}
+
+class GameManager : public engine::Behaviour {
+public:
+    enum class GameState : int {
+        Paused = 0,
+        Loading = 1,
+        Startup = 2,
+        StartRunning = 3,
+        Running = 4,
+        LevelCompletedAnimation = 5,
+        LevelCompleted = 6,
+        LevelFailedAnimation = 7,
+        LevelFailed = 8,
+        QuitGameWindow = 9,
+        LoadingLevel = 10,
+        MessageDialog = 11,
+        ConfirmationDialog = 12,
+        AllLevelsCompleted = 13,
+    };
+
+    GameState gameState = GameState::Paused;
+    GameState previousState = GameState::Paused;
+    int vibration = 1;
+    int sounds = 1;
+    float controlSensitivity = 1.0f;
+    engine::Ref<engine::GameObject> canvas;
+    engine::Ref<engine::GameObject> shopWindow;
+    engine::Ref<engine::GameObject> settingsWindow;
+    engine::Ref<engine::GameObject> confirmationDialog;
+    engine::Ref<engine::GameObject> messageDialog;
+    engine::Ref<engine::GameObject> levelEndWindow;
+    engine::Ref<engine::GameObject> pauseMenu;
+    // The store pages the rating button opens; build configuration.
+    std::string androidStoreUrl;
+    std::string appleStoreUrl;
+
+    static GameManager* ins;
+
+    // ---- state ----
+    void OnGameStarted();
+    void OnGameStartRunning();
+    void showPauseMenu();
+    void closePauseMenu();
+    bool isLevelEnded() const;
+
+    // ---- coins and levels ----
+    int getCoins() const { return coins; }
+    void addCoins(int amount) { coins += amount; }
+    void spendCoins(int amount) { coins -= amount; }
+    void saveCoins();
+    void addEarnedCoins(int amount) { earnedCoins += amount; }
+    int getEarnedCoins() const { return earnedCoins; }
+    int getCurrentLevel() const { return currentLevel; }
+    void setCurrentLevel(int level);
+    int getLoadedLevel() const { return loadedLevel; }
+    void setLoadedLevel(int level) { loadedLevel = level; }
+    int getLevelsPlayed() const { return levelsPlayed; }
+    int getNextLevel() const { return nextLevel; }
+    int getUserRatedGame() const { return userRatedGame; }
+    bool vibrationEnabled() const { return vibration == 1; }
+    bool soundsEnabled() const { return sounds == 1; }
+    float getControlSensitivity() const { return controlSensitivity; }
+    engine::GameObject* getCanvas() const { return canvas.get(); }
+    engine::GameObject* getConfirmationDialog() const { return confirmationDialog.get(); }
+    engine::GameObject* getShopWindow() const { return shopWindow.get(); }
+    engine::GameObject* getLevelEndWindow() const { return levelEndWindow.get(); }
+    void updateCoinsText();
+    void loadMainMenu();
+
+    // ---- leaving the dive ----
+    void restartLevel();
+    void playNextLevel();
+    void setNextLevel(int level) { nextLevel = level; }
+    void saveLevelProgress();
+    void resetGame();
+
+    // ---- windows ----
+    void showLevelEndWindow();
+    void closeLevelEndWindow();
+    void closeSettingsWindow();
+    void saveAndCloseSettingsWindow();
+    void closeConfirmationDialog();
+    void closeMessageDialog();
+    void closeShopWindow();
+    void rateGame();
+
+    // A child of the canvas by "A/B" path; null when the canvas or the child is missing.
+    engine::GameObject* canvasChild(const std::string& path) const;
+
+protected:
+    void awake() override;
+    void onDisable() override;
+    void onDestroy() override;
+    void onApplicationPause(bool paused) override;
+    void onApplicationFocus(bool focused) override;
+
+private:
+    void pauseWhenRunning();
+
+    int currentLevel = 1;
+    int loadedLevel = 0;
+    int nextLevel = 1;
+    int coins = 0;
+    int earnedCoins = 0;
+    int userRatedGame = 0;
+    engine::Ref<engine::ui::RichText> feedbackText;
+    int levelsPlayed = 0;
+};

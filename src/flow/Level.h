@@ -1,0 +1,25 @@
+#pragma once
+// The environment of one dive site: where the surface and the floor are, where fish swim, and the
+// colours and fog of its water. Sits on the root of each level template.
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+
+class Level : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> waterSurface;
+    float waterSurfaceLevel = 0.15f;
+    float waterBottomLevel = -9.0f;
+    float minFishSpawnDepth = -2.0f;  // the shallow bound
+    float maxFishSpawnDepth = -5.0f;  // the deep bound
+    float minimumSpawnDistance = 20.0f;
+    engine::Color waterSurfaceColor{0, 0, 0, 0};
+    engine::Color fogColor{0, 0, 0, 0};
+    float fogDensity = 0.0f;
+    float murkiness = 1.0f;  // above 1 the fog also thickens above murkinessDepth
+    float murkinessDepth = -5.0f;
+
+protected:
+    void start() override;
+};

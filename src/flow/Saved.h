@@ -1,0 +1,92 @@
+#pragma once
+// Everything the game remembers between plays: every preferences key, its type and the default read
+// when it is missing. No other file names a key. Every write is followed by a save at once (the
+// settings window is the one caller that writes three keys and then saves once), so progress survives
+// the application being killed at any moment.
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/Prefs.h"
+
+namespace saved {
+
+struct IntKey {
+    const char* name;
+    int fallback;
+    int read() const { return engine::prefs().getInt(name, fallback); }
+    void write(int value) const { engine::prefs().setInt(name, value); }
+    void store(int value) const {  // write and save
+        write(value);
+        engine::prefs().save();
+    }
+};
+
+struct FloatKey {
+    const char* name;
+    float fallback;
+    float read() const { return engine::prefs().getFloat(name, fallback); }
+    void write(float value) const { engine::prefs().setFloat(name, value); }
+    void store(float value) const {
+        write(value);
+        engine::prefs().save();
+    }
+};
+
+// A key made of a fixed prefix and a suffix appended as it is (a level number, an item code, a
+// category name; case matters).
+struct PrefixedIntKey {
+    const char* prefix;
+    int fallback;
+    std::string name(std::string_view suffix) const { return std::string(prefix).append(suffix); }
+    std::string name(int number) const { return name(std::to_string(number)); }
+    template <class S>
+    int read(const S& suffix) const {
+        return engine::prefs().getInt(name(suffix), fallback);
+    }
+    template <class S>
+    void write(const S& suffix, int value) const {
+        engine::prefs().setInt(name(suffix), value);
+    }
+    template <class S>
+    void store(const S& suffix, int value) const {
+        write(suffix, value);
+        engine::prefs().save();
+    }
+};
+
+inline void save() {
+    engine::prefs().save();
+}
+
+// The player's coins, 0 or more.
+inline constexpr IntKey coins{"Coins", 0};
+// Number of the dive site to play, from 1 (clamped to the sites that exist when a dive loads).
+inline constexpr IntKey currentLevel{"CurrentLevel", 1};
+// Completed dives.
+inline constexpr IntKey levelsPlayed{"LevelsPlayed", 0};
+// Experience, kept between 1 and 50.
+inline constexpr FloatKey xp{"XP", 1.0f};
+// 1 once the player opened the rating page.
+inline constexpr IntKey userRatedGame{"UserRatedGame", 0};
+// Settings: 1 on, 0 off; sensitivity multiplies the view-turning speed.
+inline constexpr IntKey vibration{"Vibration", 1};
+inline constexpr IntKey sounds{"Sounds", 1};
+inline constexpr FloatKey controlSensitivity{"ControlSensitivity", 1.0f};
+// Completed dives of at least 15 s of bottom time since the last interstitial, 0 to 2.
+inline constexpr IntKey adsCounter{"AdsCounter", 0};
+// How often the diver's hints have been shown.
+inline constexpr IntKey stayStillMessage{"StayStillMessage", 0};
+inline constexpr IntKey swimUpMessage{"SwimUpMessage", 0};
+
+// Written as 1 for level 1; never read.
+inline constexpr PrefixedIntKey levelUnlocked{"LevelUnlocked_", 0};
+// By category name: 1 = the category responds to clicks. Never written.
+inline constexpr PrefixedIntKey categoryUnlocked{"CategoryUnlocked_", 1};
+// By item code: owned, and equipped in its category.
+inline constexpr PrefixedIntKey itemOwned{"ItemOwned_", 0};
+inline constexpr PrefixedIntKey itemEquipped{"ItemEquipped_", 0};
+// By category name: 1 once an item of the category went through the shop's equip operation.
+inline constexpr PrefixedIntKey defaultItemChanged{"DefaultItemChanged_", 0};
+
+}  // namespace saved

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "content/LevelTemplates.h"
+#include "flow/Level.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Button.h"
+#include "support/DiveScene.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+using testing_support::DiveScene;
+
+namespace {
+
+struct GameSceneTest : DiveScene {};
+
+TEST_F(GameSceneTest, EveryNamedPartOfTheDiveSceneExists) {
+    load();
+    for (const char* name : {"GameManager", "Game", "SoundManager", "ParticleManager", "Tutorial", "Player",
+                             "Player/Camera", "Player/SurfaceAmbiance", "Fishes", "Canvas"})
+        EXPECT_NE(engine::find(name), nullptr) << name;
+    for (const char* path :
+         {"TopPanel/Coins/Text", "TopPanel/OxygenBar/Fill", "TopPanel/TimeBar/BottomTimeText", "TopPanel/XPBar/Fill",
+          "TopPanel/XPBar/AmountText", "TopPanel/DepthBar/DepthText", "DiveButton", "UpButton", "FireButton",
+          "RestartButton", "LevelText", "StartText", "FeedbackText", "PauseButton", "Crosshair", "JoystickArea",
+          "PauseMenu/ResumeButton", "SettingsWindow/SensitivitySlider/Text", "SettingsWindow/VibrationToggle",
+          "SettingsWindow/SoundsToggle", "SettingsWindow/SaveButton", "SettingsWindow/CancelButton",
+          "ShopWindow/Coins/Text", "ConfirmationDialog/Image/Text", "ConfirmationDialog/Image/YesButton",
+          "ConfirmationDialog/Image/NoButton", "MessageDialog/Image/Text", "MessageDialog/Image/CloseButton",
+          "LevelEndWindow/TitleText", "LevelEndWindow/SubText", "LevelEndWindow/RestartButton",
+          "LevelEndWindow/NextLevelButton", "LevelEndWindow/RateButton", "LevelEndWindow/RewardedButton",
+          "LevelEndWindow/Coins", "LevelEndWindow/EarnedCoins/AmountText", "LevelEndWindow/XP/AmountText",
+          "LevelEndWindow/FishInfo/NameText", "LevelEndWindow/FishInfo/WeightText", "LevelEndWindow/FishInfo/Image"})
+        EXPECT_NE(canvasChild(path), nullptr) << path;
+}
+
+TEST_F(GameSceneTest, ThePauseButtonAndTheResumeButtonWork) {
+    load();
+    ASSERT_TRUE(canvasChild("PauseButton")->getComponent<ui::Button>()->click());
+    EXPECT_TRUE(shown("PauseMenu"));
+    ASSERT_TRUE(canvasChild("PauseMenu/ResumeButton")->getComponent<ui::Button>()->click());
+    EXPECT_FALSE(shown("PauseMenu"));
+}
+
+TEST_F(GameSceneTest, EachSiteHasItsFloorWaterRocksAndProps) {
+    const auto& levels = shippedContent().data.levels;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        store->setInt("CurrentLevel", static_cast<int>(i) + 1);
+        load();
+        Level* level = findObjectOfType<Level>();
+        ASSERT_NE(level, nullptr);
+        EXPECT_FLOAT_EQ(level->fogDensity, levels[i].fogDensity);
+        EXPECT_EQ(level->fogColor, levels[i].fogColor);
+        EXPECT_TRUE(level->waterSurface);
+
+        GameObject* floor = level->transform().find("SeaFloor") ? &level->transform().find("SeaFloor")->gameObject()
+                                                                 : nullptr;
+        ASSERT_NE(floor, nullptr);
+        EXPECT_TRUE(floor->compareTag(content::kSeaFloorTag));
+        EXPECT_NE(floor->getComponent<MeshCollider>(), nullptr);
+        auto* water = level->transform().find(content::kWaterName);
+        ASSERT_NE(water, nullptr);
+        EXPECT_TRUE(water->gameObject().compareTag(content::kWaterTag));
+        auto* volume = water->gameObject().getComponent<BoxCollider>();
+        ASSERT_NE(volume, nullptr);
+        EXPECT_TRUE(volume->isTrigger);
+        for (auto* rock : level->transform().find("Rocks")->children())
+            EXPECT_FALSE(rock->gameObject().compareTag(content::kSeaFloorTag));
+        EXPECT_NE(level->transform().find("Boat"), nullptr);
+    }
+}
+
+TEST_F(GameSceneTest, SitesAreTheSameOnEveryBuild) {
+    load();
+    auto* floor = engine::find("Level1/SeaFloor")->getComponent<MeshRenderer>();
+    const std::vector<Vec3> first = floor->mesh->positions;
+    load();
+    EXPECT_EQ(engine::find("Level1/SeaFloor")->getComponent<MeshRenderer>()->mesh->positions, first);
+}
+
+// The shipped program, run headless for five seconds of play.
+struct HeadlessRun {
+    fs::path dir;
+    std::string out;
+    int status = -1;
+    nlohmann::json prefs;
+    explicit HeadlessRun(const std::string& storedPrefs) {
+        dir = fs::temp_directory_path() / ("apnea-run-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        if (!storedPrefs.empty()) std::ofstream(dir / "prefs.json") << storedPrefs;
+        const std::string cmd = std::string("'") + APNEA_BINARY + "' --headless --scene Game --frames 300 --seed 3 --prefs '" +
+                                (dir / "prefs.json").string() + "' >" + (dir / "out.txt").string() + " 2>&1";
+        status = std::system(cmd.c_str());
+        std::ifstream o(dir / "out.txt");
+        out.assign(std::istreambuf_iterator<char>(o), {});
+        std::ifstream p(dir / "prefs.json");
+        prefs = nlohmann::json::parse(p, nullptr, false);
+    }
+    ~HeadlessRun() { fs::remove_all(dir); }
+};
+
+TEST(GameSceneRun, AHeadlessDiveSceneStartsTheGameAndUnlocksTheFirstSite) {
+    HeadlessRun run("");
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out;
+    EXPECT_NE(run.out.find("Game Started"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Playing level: 1"), std::string::npos) << run.out;
+    ASSERT_TRUE(run.prefs.is_object()) << run.out;
+    EXPECT_EQ(run.prefs.value("LevelUnlocked_1", 0), 1) << run.prefs.dump();
+}
+
+TEST(GameSceneRun, AStoredLevelPastTheLastPlaysTheLastSite) {
+    HeadlessRun run("{\"CurrentLevel\": 7}");
+    EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out;
+    EXPECT_NE(run.out.find("Playing level: 5"), std::string::npos) << run.out;
+    EXPECT_EQ(run.prefs.value("CurrentLevel", 0), 7);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#pragma once
+// The real dive scene in a headless engine, over an in-memory preferences store that records every
+// write. Tests fill the store, load the scene and step frames.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "content/GameData.h"
+#include "content/Scenes.h"
+#include "platform/app/Systems.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Transform.h"
+
+namespace testing_support {
+
+// The shipped content, read once for the whole test run.
+inline const content::Content& shippedContent() {
+    static const content::Content c = [] {
+        content::LoadedData loaded = content::loadGameData(content::dataDirectory());
+        EXPECT_FALSE(loaded.error) << loaded.error->message();
+        return content::Content(std::move(loaded.data));
+    }();
+    return c;
+}
+
+struct DiveScene : ::testing::Test {
+    engine::log::Capture log;
+    engine::MemoryPrefs* store = nullptr;
+    engine::app::HeadlessSystems systems;
+    engine::Engine engine;
+
+    DiveScene() {
+        auto prefs = std::make_unique<engine::MemoryPrefs>();
+        store = prefs.get();
+        engine::setPrefs(std::move(prefs));
+        systems.install(engine);
+        content::registerScenes(engine.scenes(), shippedContent());
+    }
+    ~DiveScene() override { engine::setPrefs(nullptr); }
+
+    // Builds the dive scene and runs its first frame, so that every start has run.
+    void load() {
+        ASSERT_TRUE(engine.loadSceneNow("Game"));
+        engine.frame(1.0f / 60.0f);
+    }
+    void frames(int n, float dt = 1.0f / 60.0f) {
+        for (int i = 0; i < n; ++i)
+            engine.frame(dt);
+    }
+    // Runs frames until `seconds` of game time have passed.
+    void seconds(float s, float dt = 1.0f / 60.0f) { frames(static_cast<int>(s / dt + 0.5f), dt); }
+
+    engine::GameObject* canvasChild(const std::string& path) {
+        engine::GameObject* canvas = engine::find("Canvas");
+        if (!canvas) return nullptr;
+        engine::Transform* t = canvas->transform().find(path);
+        return t ? &t->gameObject() : nullptr;
+    }
+    bool shown(const std::string& path) {
+        engine::GameObject* go = canvasChild(path);
+        return go && go->activeInHierarchy();
+    }
+    // The keys written since the store was last cleared, in order.
+    std::vector<std::string> writtenKeys() const {
+        std::vector<std::string> keys;
+        for (const auto& e : store->events())
+            if (e.kind != engine::MemoryPrefs::Event::Kind::Save) keys.push_back(e.key);
+        return keys;
+    }
+};
+
+}  // namespace testing_support
