@@ -15,9 +15,11 @@
 namespace engine::ui {
 namespace {
 
-EventSystem*& currentSystem() {
-    static EventSystem* system = nullptr;
-    return system;
+// Live event systems in the order they were made; the last is current. Kept as a list so that they may
+// go in any order.
+std::vector<EventSystem*>& systems() {
+    static std::vector<EventSystem*> list;
+    return list;
 }
 
 PointerTarget* live(const Ref<PointerTarget>& ref) {
@@ -27,18 +29,18 @@ PointerTarget* live(const Ref<PointerTarget>& ref) {
 
 }  // namespace
 
-EventSystem::EventSystem(Engine& engine) : engine_(engine), previous_(currentSystem()) {
+EventSystem::EventSystem(Engine& engine) : engine_(engine) {
     engine_.addSystem(*this);
-    currentSystem() = this;
+    systems().push_back(this);
 }
 
 EventSystem::~EventSystem() {
     engine_.removeSystem(*this);
-    if (currentSystem() == this) currentSystem() = previous_;
+    std::erase(systems(), this);
 }
 
 EventSystem* EventSystem::current() {
-    return currentSystem();
+    return systems().empty() ? nullptr : systems().back();
 }
 
 EventSystem::Held* EventSystem::find(int pointerId) {
@@ -70,7 +72,7 @@ PointerTarget* EventSystem::targetAt(Vec2 screenPoint) const {
 
 void EventSystem::pointerDown(int pointerId, Vec2 screenPoint) {
     // A second down without an up (a lost event) ends the first press without a click.
-    if (isHeld(pointerId)) pointerUp(pointerId, find(pointerId)->lastPosition);
+    cancel(pointerId);
     PointerTarget* target = targetAt(screenPoint);
     held_.push_back({pointerId, Ref<PointerTarget>(target), screenPoint, screenPoint});
     if (target) target->onPointerDown({pointerId, screenPoint, screenPoint, Vec2(0.0f), true});
@@ -88,6 +90,14 @@ void EventSystem::pointerDrag(int pointerId, Vec2 screenPoint) {
 }
 
 void EventSystem::pointerUp(int pointerId, Vec2 screenPoint) {
+    finish(pointerId, screenPoint, true);
+}
+
+void EventSystem::cancel(int pointerId) {
+    if (Held* h = find(pointerId)) finish(pointerId, h->lastPosition, false);
+}
+
+void EventSystem::finish(int pointerId, Vec2 screenPoint, bool mayClick) {
     Held* h = find(pointerId);
     if (!h) return;
     Held held = *h;
@@ -95,7 +105,7 @@ void EventSystem::pointerUp(int pointerId, Vec2 screenPoint) {
     PointerTarget* target = live(held.target);
     if (!target) return;
     PointerEvent e{pointerId, screenPoint, held.pressPosition, screenPoint - held.lastPosition, false};
-    e.overPressTarget = targetAt(screenPoint) == target;
+    e.overPressTarget = mayClick && targetAt(screenPoint) == target;
     target->onPointerUp(e);
     // The release may have hidden or destroyed it.
     if (e.overPressTarget && live(held.target)) target->onPointerClick(e);

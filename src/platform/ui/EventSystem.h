@@ -29,13 +29,15 @@ public:
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
 
-    // The one the input layer feeds; the last one constructed.
+    // The one the input layer feeds: the last one made of those still alive.
     static EventSystem* current();
 
     void pointerDown(int pointerId, Vec2 screenPoint);
     void pointerDrag(int pointerId, Vec2 screenPoint);
     void pointerUp(int pointerId, Vec2 screenPoint);
-    // Forgets every pointer without releasing anything, as when the scene goes.
+    // Ends a pointer's press without a click (a lost or cancelled touch).
+    void cancel(int pointerId);
+    // Forgets every pointer without telling anyone, as when the scene goes.
     void cancelAll();
 
     // ---- for tests, bots and scripted input ----
@@ -62,10 +64,10 @@ private:
     };
     Held* find(int pointerId);
     PointerTarget* targetAt(Vec2 screenPoint) const;
+    void finish(int pointerId, Vec2 screenPoint, bool mayClick);
 
     Engine& engine_;
     std::vector<Held> held_;
-    EventSystem* previous_ = nullptr;
 };
 
 // Clicks the button at `path` ("A/B/C", names of children in turn) below `root`, or from the scene's root

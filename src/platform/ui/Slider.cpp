@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/GameObject.h"
+
 namespace engine::ui {
 
 void Slider::awake() {
