@@ -1,29 +1,42 @@
 #include "platform/ui/DrawList.h"
 
+#include <typeinfo>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/RichText.h"
 
 namespace engine::ui {
 namespace {
+
+// Most components of a user-interface object are its Transform and its RectTransform; telling them
+// apart by exact type is far cheaper than a failed cast, and this runs for every object every frame.
+bool isLayout(const Component& c) {
+    const std::type_info& type = typeid(c);
+    return type == typeid(Transform) || type == typeid(RectTransform);
+}
 
 // Walks the shown graphics with their rectangles, in drawing order or (reversed) topmost first, until
 // `visit` returns false. One walk serves both, so what is hit is always what is drawn.
 template <bool Reversed, class Visit>
 bool walk(const GameObject& go, const Rect& parentRect, float scale, Visit& visit, bool isCanvas = false) {
     if (!go.activeInHierarchy()) return true;
+    const auto& components = go.components();
     Rect rect = parentRect;
     if (!isCanvas) {
-        if (const auto* rt = go.getComponent<RectTransform>()) rect = rt->layout(parentRect, scale);
+        for (const auto& c : components) {
+            if (typeid(*c) == typeid(RectTransform)) {
+                rect = static_cast<const RectTransform&>(*c).layout(parentRect, scale);
+                break;
+            }
+        }
     }
 
-    const auto& components = go.components();
     auto visitGraphics = [&] {
         for (std::size_t k = 0; k < components.size(); ++k) {
-            const auto& c = components[Reversed ? components.size() - 1 - k : k];
-            auto* g = dynamic_cast<Graphic*>(c.get());
+            const Component& c = *components[Reversed ? components.size() - 1 - k : k];
+            if (isLayout(c)) continue;
+            auto* g = dynamic_cast<Graphic*>(const_cast<Component*>(&c));
             if (g && g->isActiveAndEnabled() && !visit(*g, rect, scale)) return false;
         }
         return true;
@@ -47,19 +60,12 @@ void walkScene(const Scene& scene, Visit visit) {
     }
 }
 
-DrawItem::Kind kindOf(const Graphic& g) {
-    if (dynamic_cast<const RichText*>(&g)) return DrawItem::Kind::RichText;
-    if (dynamic_cast<const Text*>(&g)) return DrawItem::Kind::Text;
-    if (dynamic_cast<const Image*>(&g)) return DrawItem::Kind::Image;
-    return DrawItem::Kind::Other;
-}
-
 }  // namespace
 
 void buildDrawList(const Scene& scene, std::vector<DrawItem>& out) {
     out.clear();
     walkScene<false>(scene, [&out](const Graphic& g, const Rect& rect, float scale) {
-        out.push_back({kindOf(g), &g, rect, g.drawColor(), scale});
+        out.push_back({g.kind(), &g, rect, g.drawColor(), scale});
         return true;
     });
 }

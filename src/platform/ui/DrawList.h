@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
@@ -18,11 +19,8 @@ class Scene;
 
 namespace engine::ui {
 
-class Graphic;
-
 struct DrawItem {
-    enum class Kind { Image, Text, RichText, Other };
-    Kind kind = Kind::Other;
+    GraphicKind kind = GraphicKind::Other;
     // Valid while the scene does not change; the renderer casts it by kind for the details.
     const Graphic* graphic = nullptr;
     Rect rect;           // screen pixels

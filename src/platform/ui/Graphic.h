@@ -7,8 +7,14 @@
 
 namespace engine::ui {
 
+// What the renderer draws for a graphic; asked through a virtual call, which a walk over hundreds of
+// widgets every frame prefers to trying casts.
+enum class GraphicKind { Image, Text, RichText, Other };
+
 class Graphic : public Behaviour {
 public:
+    virtual GraphicKind kind() const { return GraphicKind::Other; }
+
     Color color = Color::white();
     // Whether a touch on it stops here. A fully transparent graphic still catches touches, which is how
     // an invisible touch area (the joystick's) is made.

@@ -16,6 +16,7 @@ enum class FillOrigin { Left, Right, Bottom, Top };
 
 class Image : public Graphic {
 public:
+    GraphicKind kind() const override { return GraphicKind::Image; }
     Sprite sprite;
     FillMethod fillMethod = FillMethod::None;
     // The filled fraction. Game code may overshoot it while animating; it is read clamped to [0, 1].

@@ -27,7 +27,7 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     // Fractions of the parent's rectangle. Equal min and max anchor the element at a point; apart, the
     // element stretches with its parent.

@@ -44,6 +44,7 @@ RichTextLayout parseRichText(std::string_view source);
 
 class RichText : public Text {
 public:
+    GraphicKind kind() const override { return GraphicKind::RichText; }
     // The parsed text, parsed again only when `text` has changed.
     const RichTextLayout& layout() const;
 

@@ -29,6 +29,7 @@ inline HorizontalAlign horizontalAlign(TextAnchor anchor) {
 
 class Text : public Graphic {
 public:
+    GraphicKind kind() const override { return GraphicKind::Text; }
     std::string text;
     float fontSize = 36.0f;  // reference units
     TextAnchor alignment = TextAnchor::UpperLeft;

@@ -100,9 +100,9 @@ TEST_F(LayoutTest, DrawOrderFollowsTheHierarchyAndSkipsWhatIsHidden) {
     EXPECT_EQ(drawnNames(scene), (std::vector<std::string>{"Back", "Panel", "Label", "Rich", "Front"}));
 
     std::vector<DrawItem> items = drawList(scene);
-    EXPECT_EQ(items[0].kind, DrawItem::Kind::Image);
-    EXPECT_EQ(items[2].kind, DrawItem::Kind::Text);
-    EXPECT_EQ(items[3].kind, DrawItem::Kind::RichText);
+    EXPECT_EQ(items[0].kind, GraphicKind::Image);
+    EXPECT_EQ(items[2].kind, GraphicKind::Text);
+    EXPECT_EQ(items[3].kind, GraphicKind::RichText);
     expectRect(items[2].rect, {110, 110}, {210, 150});  // inside its panel
 
     panelImage.setEnabled(false);  // only the panel's own picture goes

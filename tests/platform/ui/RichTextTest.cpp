@@ -138,8 +138,9 @@ TEST(RichText, AnyInputParses) {
             }
         }
         ASSERT_LE(shown, source.size()) << source;
-        if (source.find('<') == std::string::npos && source.find('\r') == std::string::npos)
+        if (source.find('<') == std::string::npos && source.find('\r') == std::string::npos) {
             ASSERT_EQ(layout.plainText(), source);
+        }
     }
 }
 
