@@ -10,8 +10,8 @@
 // "1,235" and 2.25 in "F1" is "2.3", while 1.005 (really 1.00499999...) in "F2" is "1.00". A float is
 // widened to double first, which keeps its exact value.
 //
-// A negative number that rounds to zero is written "0", not "-0": a depth of -0.04 m reads "0.0", which
-// is what a player expects, even though .NET would print "-0.0".
+// A negative number that rounds to zero is written "0", not "-0" (negative zero too, in every format):
+// a depth of -0.04 m reads "0.0", which is what a player expects, even though .NET would print "-0.0".
 
 #include <concepts>
 #include <string>

@@ -18,6 +18,8 @@ class Image : public Graphic {
 public:
     GraphicKind kind() const override { return GraphicKind::Image; }
     Sprite sprite;
+    // Draw the sprite at its own aspect, fitted inside the rect (the fish pictures), instead of stretched.
+    bool preserveAspect = false;
     FillMethod fillMethod = FillMethod::None;
     // The filled fraction. Game code may overshoot it while animating; it is read clamped to [0, 1].
     float fillAmount = 1.0f;

@@ -9,8 +9,8 @@ namespace {
 constexpr float kDefaultRadius = 128.0f;
 }
 
-void FloatingJoystick::awake() {
-    if (background) background->gameObject().setActive(false);
+void FloatingJoystick::hideBackground() {
+    if (background && !held()) background->gameObject().setActive(false);
 }
 
 float FloatingJoystick::radiusUnits() const {

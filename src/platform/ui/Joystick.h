@@ -37,11 +37,14 @@ public:
     void onPointerUp(const PointerEvent& e) override;
 
 protected:
-    void awake() override;
+    void awake() override { hideBackground(); }
+    // Again at the first frame, for a background set after creation (as scene builders do).
+    void start() override { hideBackground(); }
     void onDisable() override;
 
 private:
     float radiusUnits() const;
+    void hideBackground();
     void release();
     std::optional<int> pointer_;
     Vec2 origin_{0.0f};  // screen pixels

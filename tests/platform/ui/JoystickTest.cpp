@@ -29,7 +29,6 @@ struct JoystickTest : ui_testing::UiFixture {
         knob.sizeDelta = {100, 100};
         j.background = bg;
         j.handle = knob;
-        bg.gameObject().setActive(false);
         return j;
     }
     Button& makeFire() {
@@ -40,6 +39,8 @@ struct JoystickTest : ui_testing::UiFixture {
 };
 
 TEST_F(JoystickTest, ATouchInItsAreaPlacesItUnderTheFinger) {
+    engine.frame(0.02f);  // the base set up after creation is hidden by the first frame
+    EXPECT_FALSE(joystick.background->gameObject().activeSelf());
     EXPECT_FALSE(joystick.held());
     events.press({300, 400});
     EXPECT_TRUE(joystick.held());
@@ -93,6 +94,14 @@ TEST_F(JoystickTest, TheRadiusIsInReferenceUnits) {
     joystick.radius = 64.0f;  // a configured radius wins over the background's
     events.drag({664, 800});
     EXPECT_NEAR(joystick.horizontal(), 0.5f, 1e-5f);
+}
+
+TEST_F(JoystickTest, AFingerDownBeforeTheFirstFrameKeepsItsBase) {
+    events.press({300, 400});
+    engine.frame(0.02f);
+    EXPECT_TRUE(joystick.background->gameObject().activeSelf());
+    events.release({300, 400});
+    EXPECT_FALSE(joystick.background->gameObject().activeSelf());
 }
 
 TEST_F(JoystickTest, ADeadZoneSwallowsSmallDeflections) {
