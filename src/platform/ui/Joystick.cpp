@@ -15,7 +15,11 @@ void FloatingJoystick::hideBackground() {
 
 float FloatingJoystick::radiusUnits() const {
     if (radius > 0.0f) return radius;
-    if (background && background->sizeDelta.x > 0.0f) return background->sizeDelta.x * 0.5f;
+    if (const RectTransform* bg = background.get()) {
+        // its laid-out width, so that a base stretched by its anchors counts too
+        float units = bg->screenRect().width() / bg->canvasScale() * 0.5f;
+        if (units > 0.0f) return units;
+    }
     return kDefaultRadius;
 }
 
@@ -35,8 +39,8 @@ void FloatingJoystick::onPointerDrag(const PointerEvent& e) {
     if (pointer_ != e.pointerId) return;
     float scale = 1.0f;
     if (auto* rt = getComponent<RectTransform>()) scale = rt->canvasScale();
-    float r = radiusUnits() * scale;
-    Vec2 v = (e.position - origin_) / r;
+    float units = radiusUnits();
+    Vec2 v = (e.position - origin_) / (units * scale);
     float length = std::sqrt(v.x * v.x + v.y * v.y);
     if (!std::isfinite(length) || length < deadZone) {
         v = Vec2(0.0f);
@@ -44,7 +48,7 @@ void FloatingJoystick::onPointerDrag(const PointerEvent& e) {
         v /= length;
     }
     input_ = v;
-    if (RectTransform* knob = handle.get()) knob->anchoredPosition = input_ * radiusUnits() * handleRange;
+    if (RectTransform* knob = handle.get()) knob->anchoredPosition = input_ * units * handleRange;
 }
 
 void FloatingJoystick::onPointerUp(const PointerEvent& e) {
