@@ -20,9 +20,8 @@ using namespace engine::ui;
 
 namespace {
 
-// A shop-sized canvas: 50 panels of 3 buttons, each button an image with a label, plus a panel image
-// and a title: 50 × (1 + 1 + 3 × 2) = 400 graphics on 450 objects, with a full-screen backdrop and
-// the heads-up bars, about 500 widgets in all.
+// A shop-sized canvas: 50 panels, each an image, a title and 3 buttons with labels (400 graphics, 150
+// buttons), a full-screen backdrop and 40 heads-up bars: 441 graphics on 491 objects.
 struct BusyCanvas {
     Engine engine;
     EventSystem events{engine};
