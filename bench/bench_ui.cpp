@@ -89,14 +89,14 @@ void TapAButton500Widgets(benchmark::State& state) {
 BENCHMARK(TapAButton500Widgets)->Unit(benchmark::kMicrosecond);
 
 void FormatNumbers(benchmark::State& state) {
-    const char* specs[] = {"N0", "N1", "F1", "F2", "f0"};
-    const char* spec = specs[state.range(0)];
+    const char* patterns[] = {"N0", "N1", "F1", "F2", "f0"};
+    const char* pattern = patterns[state.range(0)];
     double value = -12.5 / 0.3048;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(format(value, spec));
+        benchmark::DoNotOptimize(format(value, pattern));
         value += 1.25;
     }
-    state.SetLabel(spec);
+    state.SetLabel(pattern);
 }
 BENCHMARK(FormatNumbers)->DenseRange(0, 4);
 

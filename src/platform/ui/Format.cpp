@@ -131,11 +131,11 @@ std::string generalOf(T value) {
 }
 
 // "N1" → ('N', 1); "F" → ('F', 2); anything unreadable → ('?', 0).
-std::pair<char, int> parseSpec(std::string_view spec) {
-    if (spec.empty()) return {'G', 0};
-    char kind = static_cast<char>(spec.front() & ~0x20);  // upper case for letters
+std::pair<char, int> parsePattern(std::string_view pattern) {
+    if (pattern.empty()) return {'G', 0};
+    char kind = static_cast<char>(pattern.front() & ~0x20);  // upper case for letters
     if (kind != 'N' && kind != 'F' && kind != 'G') return {'?', 0};
-    std::string_view rest = spec.substr(1);
+    std::string_view rest = pattern.substr(1);
     if (rest.empty()) return {kind, kind == 'G' ? 0 : 2};
     if (kind == 'G' || rest.size() > 2) return {'?', 0};
     int decimals = 0;
@@ -147,8 +147,8 @@ std::pair<char, int> parseSpec(std::string_view spec) {
 }
 
 template <class T>
-std::string formatAs(T value, std::string_view spec) {
-    auto [kind, decimals] = parseSpec(spec);
+std::string formatAs(T value, std::string_view pattern) {
+    auto [kind, decimals] = parsePattern(pattern);
     switch (kind) {
         case 'N':
             return grouped(value, decimals);
@@ -157,7 +157,7 @@ std::string formatAs(T value, std::string_view spec) {
         case 'G':
             return general(value);
         default:
-            log::error("unknown number format '" + std::string(spec) + "'; written in the general format");
+            log::error("unknown number format '" + std::string(pattern) + "'; written in the general format");
             return general(value);
     }
 }
@@ -194,12 +194,12 @@ std::string general(long long value) {
     return digits;
 }
 
-std::string format(double value, std::string_view spec) {
-    return formatAs(value, spec);
+std::string format(double value, std::string_view pattern) {
+    return formatAs(value, pattern);
 }
 
-std::string format(float value, std::string_view spec) {
-    return formatAs(value, spec);
+std::string format(float value, std::string_view pattern) {
+    return formatAs(value, pattern);
 }
 
 std::string minutesSeconds(int minutes, int seconds) {

@@ -48,11 +48,11 @@ std::string general(I value) {
 // One of "N<d>", "F<d>", "G" (letters in either case; "N" and "F" alone mean two decimals), or an
 // empty format for the general one. Anything else is an authoring fault: an error line, and the number
 // comes back in the general format.
-std::string format(double value, std::string_view spec);
-std::string format(float value, std::string_view spec);  // the general format keeps float precision
+std::string format(double value, std::string_view pattern);
+std::string format(float value, std::string_view pattern);  // the general format keeps float precision
 template <std::integral I>
-std::string format(I value, std::string_view spec) {
-    return format(static_cast<double>(value), spec);
+std::string format(I value, std::string_view pattern) {
+    return format(static_cast<double>(value), pattern);
 }
 
 // "{0:0}:{1:00}": minutes as they are, seconds with at least two digits, so (2, 5) is "2:05".

@@ -14,19 +14,19 @@ namespace {
 
 struct Case {
     double value;
-    const char* spec;
+    const char* pattern;
     const char* expected;
 };
 
 std::ostream& operator<<(std::ostream& os, const Case& c) {
-    return os << c.value << " in \"" << c.spec << "\"";
+    return os << c.value << " in \"" << c.pattern << "\"";
 }
 
 class NumberFormats : public ::testing::TestWithParam<Case> {};
 
 TEST_P(NumberFormats, WriteWhatThePlayerReads) {
     const Case& c = GetParam();
-    EXPECT_EQ(format(c.value, c.spec), c.expected);
+    EXPECT_EQ(format(c.value, c.pattern), c.expected);
 }
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -122,10 +122,10 @@ TEST(NumberFormat, AnotherCultureChangesTheMarksNotTheDigits) {
 }
 
 TEST(NumberFormat, AnUnknownFormatIsLoggedAndWrittenPlainly) {
-    for (const char* spec : {"X2", "N-1", "F1x", "N123", "G5", "D"}) {
+    for (const char* pattern : {"X2", "N-1", "F1x", "N123", "G5", "D"}) {
         log::Capture capture;
-        EXPECT_EQ(format(12.5, spec), "12.5") << spec;
-        EXPECT_TRUE(capture.contains(log::Level::Error, std::string("'") + spec + "'")) << spec;
+        EXPECT_EQ(format(12.5, pattern), "12.5") << pattern;
+        EXPECT_TRUE(capture.contains(log::Level::Error, std::string("'") + pattern + "'")) << pattern;
     }
 }
 
