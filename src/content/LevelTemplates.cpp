@@ -72,15 +72,13 @@ void buildSite(GameObject& root, const LevelData& data) {
     GameObject& water = child(root, kWaterName, {0, floorLow + volumeHeight * 0.5f, 0});
     water.setTag(kWaterTag);
     water.setLayer(kWaterLayer);
-    auto& volume = water.addComponent<BoxCollider>();
-    volume.size = {g.terrainSize * 3.0f, volumeHeight, g.terrainSize * 3.0f};
-    volume.isTrigger = true;
+    water.addComponent<BoxCollider>(Vec3(g.terrainSize * 3.0f, volumeHeight, g.terrainSize * 3.0f)).setTrigger(true);
 
     GameObject& floor = child(root, "SeaFloor");
     floor.setTag(kSeaFloorTag);
     MeshPtr terrain = meshes::terrain(g.terrainSize, g.terrainResolution, data.waterBottomLevel, g.hillHeight, seed);
     floor.addComponent<MeshRenderer>(terrain, material("Terrain", g.sandColor));
-    floor.addComponent<MeshCollider>().mesh = terrain;
+    floor.addComponent<MeshCollider>(meshes::collisionMesh(*terrain));
 
     Placement place(g.seed);
     GameObject& rocks = child(root, "Rocks");
@@ -96,7 +94,7 @@ void buildSite(GameObject& root, const LevelData& data) {
         rock.transform().setLocalEulerAngles({0, place.range(0.0f, 360.0f), 0});
         MeshPtr shape = meshes::rock(size, seed + static_cast<std::uint32_t>(i) * 7919u);
         rock.addComponent<MeshRenderer>(shape, material("Standard", rockColor));
-        rock.addComponent<MeshCollider>().mesh = shape;
+        rock.addComponent<MeshCollider>(meshes::collisionMesh(*shape));
     }
 
     GameObject& plants = child(root, "Plants");

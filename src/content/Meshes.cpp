@@ -202,6 +202,13 @@ MeshPtr boat() {
     return m;
 }
 
+std::shared_ptr<const engine::CollisionMesh> collisionMesh(const Mesh& mesh) {
+    auto c = std::make_shared<engine::CollisionMesh>();
+    c->vertices = mesh.positions;
+    c->triangles = mesh.indices;
+    return c;
+}
+
 MeshPtr blade(float height, std::uint32_t seed) {
     auto m = std::make_shared<Mesh>();
     m->name = "Blade";

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/physics/Collider.h"
 #include "platform/render/Mesh.h"
 
 namespace content::meshes {
@@ -26,5 +27,8 @@ engine::MeshPtr box(engine::Vec3 size);
 engine::MeshPtr boat();
 // A ribbon of sea grass, `height` tall, rooted at the origin.
 engine::MeshPtr blade(float height, std::uint32_t seed);
+
+// The same triangles for physics.
+std::shared_ptr<const engine::CollisionMesh> collisionMesh(const engine::Mesh& mesh);
 
 }  // namespace content::meshes

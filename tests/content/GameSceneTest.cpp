@@ -69,7 +69,7 @@ TEST_F(GameSceneTest, EachSiteHasItsFloorWaterRocksAndProps) {
         EXPECT_TRUE(water->gameObject().compareTag(content::kWaterTag));
         auto* volume = water->gameObject().getComponent<BoxCollider>();
         ASSERT_NE(volume, nullptr);
-        EXPECT_TRUE(volume->isTrigger);
+        EXPECT_TRUE(volume->isTrigger());
         for (auto* rock : level->transform().find("Rocks")->children())
             EXPECT_FALSE(rock->gameObject().compareTag(content::kSeaFloorTag));
         EXPECT_NE(level->transform().find("Boat"), nullptr);

@@ -31,14 +31,13 @@ inline const content::Content& shippedContent() {
 struct DiveScene : ::testing::Test {
     engine::log::Capture log;
     engine::MemoryPrefs* store = nullptr;
-    engine::app::HeadlessSystems systems;
     engine::Engine engine;
+    engine::app::HeadlessSystems systems{engine};
 
     DiveScene() {
         auto prefs = std::make_unique<engine::MemoryPrefs>();
         store = prefs.get();
         engine::setPrefs(std::move(prefs));
-        systems.install(engine);
         content::registerScenes(engine.scenes(), shippedContent());
     }
     ~DiveScene() override { engine::setPrefs(nullptr); }

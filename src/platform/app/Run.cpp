@@ -32,10 +32,8 @@ void runHeadlessFrames(Engine& engine, std::int64_t frames, float dt) {
 }
 
 int run(const Options& options, const SceneSetup& registerScenes) {
-    // Declared before the engine: its teardown still calls into them.
-    HeadlessSystems systems;
     Engine engine;
-    systems.install(engine);
+    HeadlessSystems systems(engine);  // touches reach the widgets from the first scene on
     if (registerScenes) registerScenes(engine.scenes());
 
     std::string scene = options.scene.empty() ? defaultScene(engine.scenes()) : options.scene;

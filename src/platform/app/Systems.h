@@ -1,30 +1,40 @@
 #pragma once
-// The engine's services that run without a window: input, physics, the user-interface events, audio
-// and the render data. The runner and the tests install the same set, so a test plays the game the
-// way the program does.
+// The engine's services that run without a window: input, the user-interface events, audio and the
+// render data. The runner and the tests install the same set, so a test plays the game the way the
+// program does. Made after the engine and gone before it.
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/EventSystem.h"
 
 namespace engine::app {
 
-struct HeadlessSystems {
-    InputSystem input;
-    AudioSystem audio;
-    RenderSystem render;
-
-    HeadlessSystems() = default;
+class HeadlessSystems {
+public:
+    // Input first: the user interface reads the touches it samples.
+    explicit HeadlessSystems(Engine& engine) : engine_(engine), events_((engine.addSystem(input_), engine)) {
+        engine.addSystem(audio_);
+        engine.addSystem(render_);
+    }
+    ~HeadlessSystems() {
+        engine_.removeSystem(render_);
+        engine_.removeSystem(audio_);
+        engine_.removeSystem(input_);
+    }
     HeadlessSystems(const HeadlessSystems&) = delete;
     HeadlessSystems& operator=(const HeadlessSystems&) = delete;
 
-    // In the order the frame needs them: input is sampled before the user interface reads it.
-    void install(Engine& engine) {
-        engine.addSystem(input);
-        engine.addSystem(audio);
-        engine.addSystem(render);
-    }
+    ui::EventSystem& events() { return events_; }
+    RenderSystem& render() { return render_; }
+
+private:
+    Engine& engine_;
+    InputSystem input_;
+    ui::EventSystem events_;
+    AudioSystem audio_;
+    RenderSystem render_;
 };
 
 }  // namespace engine::app

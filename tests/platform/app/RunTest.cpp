@@ -10,6 +10,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Random.h"
+#include "platform/ui/EventSystem.h"
 
 namespace {
 
@@ -92,6 +93,23 @@ TEST(Run, ASeededRunReplays) {
     };
     EXPECT_EQ(draws(11), draws(11));
     EXPECT_NE(draws(11), draws(12));
+}
+
+// The game's scenes find the event system in place, so touches reach their widgets from the first frame.
+TEST(Run, ScenesRunWithAnEventSystem) {
+    bool installed = false;
+    engine::app::Options options;
+    options.headless = true;
+    options.scene = "Menu";
+    options.frames = 1;
+    options.seed = 1;
+    options.prefsPath = tempPrefs("events.json");
+    engine::app::run(options, [&](engine::SceneRegistry& registry) {
+        registry.add("Menu", 1,
+                     [&](engine::Scene&) { installed = engine::ui::EventSystem::current() != nullptr; });
+    });
+    EXPECT_TRUE(installed);
+    EXPECT_EQ(engine::ui::EventSystem::current(), nullptr);  // and gone with the run
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+namespace engine::ui {
+namespace {
+
+Vec2& screen() {
+    static Vec2 size{1920.0f, 1080.0f};
+    return size;
+}
+
+// Shown canvases in the order they were shown; the draw list and hit tests start here instead of
+// searching the whole scene on every touch.
+std::vector<Canvas*>& shown() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+
+}  // namespace
+
+void setScreenSize(Vec2 pixels) {
+    screen() = Vec2(std::max(pixels.x, 1.0f), std::max(pixels.y, 1.0f));
+}
+
+Vec2 screenSize() {
+    return screen();
+}
+
+Canvas::~Canvas() {
+    std::erase(shown(), this);
+}
+
+void Canvas::onEnable() {
+    std::erase(shown(), this);
+    shown().push_back(this);
+}
+
+void Canvas::onDisable() {
+    std::erase(shown(), this);
+}
+
+float Canvas::scaleFactor() const {
+    Vec2 s = screenSize();
+    if (!(referenceResolution.x > 0.0f && referenceResolution.y > 0.0f)) return 1.0f;
+    float byWidth = std::log2(s.x / referenceResolution.x);
+    float byHeight = std::log2(s.y / referenceResolution.y);
+    float m = clamp01(matchWidthOrHeight);
+    return std::exp2(byWidth + (byHeight - byWidth) * m);
+}
+
+Rect Canvas::rect() const {
+    return {Vec2(0.0f), screenSize()};
+}
+
+std::vector<Canvas*> Canvas::roots(const Scene& scene) {
+    std::vector<Canvas*> out;
+    for (Canvas* c : shown()) {
+        if (&c->gameObject().scene() != &scene) continue;
+        const Transform* parent = c->transform().parent();
+        if (parent && parent->gameObject().getComponentInParent<Canvas>(true)) continue;
+        out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return out;
+}
+
+}  // namespace engine::ui
