@@ -89,7 +89,7 @@ void managers(Scene& scene, const Content& content) {
 
 void tutorial(Scene& scene, GameObject& canvas) {
     // A hand pointing at the dive button, gone once the player dives on an early level.
-    ui::Image& hand = ui::image(canvas, "Hand1", {1.0f, 0.0f}, {-420, 190}, {120, 120}, {1, 1, 1, 0.9f}, 40);
+    engine::ui::Image& hand = ui::image(canvas, "Hand1", {1.0f, 0.0f}, {-420, 190}, {120, 120}, {1, 1, 1, 0.9f}, 40);
     hand.raycastTarget = false;
     hand.gameObject().addComponent<HandMove>();
     auto& t = scene.createObject("Tutorial").addComponent<Tutorial>();
@@ -99,13 +99,16 @@ void tutorial(Scene& scene, GameObject& canvas) {
 void bindControls(GameObject& canvas) {
     auto on = [&canvas](const char* path, auto action) {
         if (Transform* t = canvas.transform().find(path))
-            if (auto* b = t->gameObject().getComponent<ui::Button>()) b->onClick.addListener(action);
+            if (auto* b = t->gameObject().getComponent<engine::ui::Button>()) b->onClick.addListener(action);
     };
     on("PauseButton", [] {
         if (GameManager::ins) GameManager::ins->showPauseMenu();
     });
     on("PauseMenu/ResumeButton", [] {
         if (GameManager::ins) GameManager::ins->closePauseMenu();
+    });
+    on("ShopWindow/CloseButton", [] {
+        if (GameManager::ins) GameManager::ins->closeShopWindow();
     });
     on("DiveButton", [] {
         if (Game::ins) Game::ins->OnStartDive();

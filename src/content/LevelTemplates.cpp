@@ -7,6 +7,7 @@
 #include "camera/Swing.h"
 #include "content/Meshes.h"
 #include "flow/Level.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"

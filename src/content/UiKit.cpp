@@ -1,5 +1,6 @@
 #include "content/UiKit.h"
 
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 
 namespace content::ui {

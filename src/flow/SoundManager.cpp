@@ -1,5 +1,7 @@
 #include "flow/SoundManager.h"
 
+#include "platform/core/GameObject.h"
+
 using namespace engine;
 
 SoundManager* SoundManager::ins = nullptr;

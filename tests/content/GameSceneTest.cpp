@@ -49,7 +49,7 @@ TEST_F(GameSceneTest, ThePauseButtonAndTheResumeButtonWork) {
 }
 
 TEST_F(GameSceneTest, EachSiteHasItsFloorWaterRocksAndProps) {
-    const auto& levels = shippedContent().data.levels;
+    const auto& levels = testing_support::shippedContent().data.levels;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         store->setInt("CurrentLevel", static_cast<int>(i) + 1);
         load();

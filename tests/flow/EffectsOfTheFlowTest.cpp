@@ -4,6 +4,7 @@
 #include "flow/SoundManager.h"
 #include "flow/TextAnimation.h"
 #include "flow/Tutorial.h"
+#include "platform/ui/Button.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/RichText.h"
@@ -61,7 +62,7 @@ TEST_F(FlowEffectsTest, ALoopingLabelPulsesUntilItsEndAndThenStays) {
     animation().loop = true;
     animation().setDuration(3.0f, true);
     float lowest = 1.0f, highest = 0.0f;
-    for (int i = 0; i < 150; ++i) {
+    for (int i = 0; i < 200; ++i) {  // past the end time
         frames(1);
         const float t = static_cast<float>(engine.time());
         if (t <= animation().getEndTime()) {

@@ -186,13 +186,13 @@ TEST_F(GameManagerTest, LevelNumbersAndTheirLabel) {
 TEST_F(GameManagerTest, RestartingReloadsTheDiveWithAFreshManager) {
     store->setInt("Coins", 40);
     load();
-    GameManager* first = GameManager::ins;
+    Ref<GameManager> first = GameManager::ins;
     first->addCoins(500);  // never saved, so the restart forgets it
     ASSERT_TRUE(canvasChild("LevelEndWindow/RestartButton")->getComponent<ui::Button>());
     first->restartLevel();
     frames(2);
     ASSERT_NE(GameManager::ins, nullptr);
-    EXPECT_NE(GameManager::ins, first);
+    EXPECT_FALSE(first);  // the old scene's manager is gone
     EXPECT_EQ(GameManager::ins->getCoins(), 40);
     EXPECT_EQ(GameManager::ins->gameState, State::Running);
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
 
 namespace engine::ui {
@@ -51,7 +52,8 @@ Rect RectTransform::layout(const Rect& parent, float scale) const {
     Vec2 lo = lerp2(parent.min, parent.max, anchorMin);
     Vec2 hi = lerp2(parent.min, parent.max, anchorMax);
     Vec2 size = (hi - lo) + sizeDelta * scale;
-    Vec2 at = lerp2(lo, hi, pivot) + anchoredPosition * scale;
+    const Vec3 nudge = transform().localPosition();
+    Vec2 at = lerp2(lo, hi, pivot) + (anchoredPosition + Vec2(nudge.x, nudge.y)) * scale;
     Rect r;
     r.min = at - size * pivot;
     r.max = r.min + size;

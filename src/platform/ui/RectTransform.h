@@ -5,8 +5,10 @@
 // Screen coordinates are pixels with the origin at the bottom-left corner of the window and y up, the
 // same way up as the world. The input layer turns the window's top-left touch positions into these.
 //
-// The layout ignores the object's Transform pose: user-interface elements move through their anchored
-// position. An object under a canvas without a RectTransform takes its parent's rectangle.
+// User-interface elements are placed by their anchored position. The object's Transform local position
+// (x and y, in reference units) nudges the element on top of that, so a component that slides an object
+// by its transform (a tutorial hand) moves it on screen too; the Transform's rotation and scale are not
+// used. An object under a canvas without a RectTransform takes its parent's rectangle.
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"

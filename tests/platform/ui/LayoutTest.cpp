@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Image.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/RichText.h"
 #include "support/UiFixture.h"
 
@@ -48,6 +49,13 @@ TEST_F(LayoutTest, AnchorsPivotAndPositionPlaceTheRect) {
     centred.sizeDelta = {200, 50};
     centred.anchoredPosition = {0, 100};
     expectRect(centred.screenRect(), {860, 615}, {1060, 665});
+}
+
+TEST_F(LayoutTest, MovingAnElementsTransformNudgesItOnScreen) {
+    engine::ui::setScreenSize({960.0f, 540.0f});  // half size: a reference unit is half a pixel
+    auto& hand = *box("Hand", 100, 100, 50, 50).getComponent<RectTransform>();
+    hand.transform().setLocalPosition({-40.0f, 10.0f, 0.0f});
+    expectRect(hand.screenRect(), {30, 55}, {55, 80});
 }
 
 TEST_F(LayoutTest, TheCanvasMatchesTheHeightOfAWidePhone) {
