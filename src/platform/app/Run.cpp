@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Random.h"
+#include "platform/physics/Physics.h"
 
 namespace engine::app {
 namespace {
@@ -32,6 +33,7 @@ void runHeadlessFrames(Engine& engine, std::int64_t frames, float dt) {
 
 int run(const Options& options, const SceneSetup& registerScenes) {
     Engine engine;
+    Physics physics(engine);
     if (registerScenes) registerScenes(engine.scenes());
 
     std::string scene = options.scene.empty() ? defaultScene(engine.scenes()) : options.scene;
