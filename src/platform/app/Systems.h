@@ -1,11 +1,12 @@
 #pragma once
-// The engine's services that run without a window: input, the user-interface events, audio and the
-// render data. The runner and the tests install the same set, so a test plays the game the way the
+// The engine's services that run without a window: input, physics, the user-interface events, audio
+// and the render data. The runner and the tests install the same set, so a test plays the game the way the
 // program does. Made after the engine and gone before it.
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/EventSystem.h"
 
@@ -28,10 +29,12 @@ public:
 
     ui::EventSystem& events() { return events_; }
     RenderSystem& render() { return render_; }
+    Physics& physics() { return physics_; }
 
 private:
     Engine& engine_;
     InputSystem input_;
+    Physics physics_{engine_};
     ui::EventSystem events_;
     AudioSystem audio_;
     RenderSystem render_;

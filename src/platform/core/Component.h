@@ -17,6 +17,12 @@ class GameObject;
 class Transform;
 class Scene;
 class Engine;
+class Collider;
+struct Collision;
+
+namespace detail {
+class CollisionDispatch;  // platform/physics delivers contacts and triggers through it
+}  // namespace detail
 
 class Component : public Object {
 public:
@@ -101,11 +107,19 @@ protected:
     virtual void onDestroy() {}
     virtual void onApplicationPause(bool paused) { (void)paused; }
     virtual void onApplicationFocus(bool focused) { (void)focused; }
+    // Contacts and trigger volumes, after the physics world's step; see platform/physics. What they are
+    // given lives only for the call.
+    virtual void onCollisionEnter(const Collision& collision) { (void)collision; }
+    virtual void onCollisionStay(const Collision& collision) { (void)collision; }
+    virtual void onCollisionExit(const Collision& collision) { (void)collision; }
+    virtual void onTriggerEnter(Collider& other) { (void)other; }
+    virtual void onTriggerExit(Collider& other) { (void)other; }
 
 private:
     friend class Scene;
     friend class Engine;
     friend class RoutineScheduler;
+    friend class detail::CollisionDispatch;
     void scheduleDeferred(detail::MethodKey key, std::function<void()> call, float delay);
     void refuseInvoke() const;
     void cancelDeferred(detail::MethodKey key, bool matchKey);

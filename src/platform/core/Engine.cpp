@@ -52,6 +52,10 @@ Engine::~Engine() {
         s->sceneEnding(*scene_);
     scene_->destroyAll();
     deferred_.clear();
+    const std::vector<System*> systems = systems_;
+    systems_.clear();
+    for (System* s : systems)
+        s->engineEnding();
     if (g_current == this) g_current = previous_;
 }
 

@@ -27,6 +27,7 @@ public:
     virtual void physicsStep(float) {}     // after every fixedUpdate of the step
     virtual void sampleInput() {}          // before the frame ticks
     virtual void render() {}               // after the late ticks
+    virtual void engineEnding() {}         // the engine is going: forget it, do not call it again
 };
 
 class SceneRegistry {

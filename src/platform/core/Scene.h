@@ -1,6 +1,7 @@
 #pragma once
 // A scene owns its objects and runs their components' lifecycle.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +51,8 @@ public:
 
     const std::vector<Transform*>& roots() const { return roots_; }
     std::size_t objectCount() const { return objects_.size(); }
+    // Grows whenever an object changes parent, so that systems caching who-is-under-whom know to look again.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
     // While a batch is open, components added to active objects wait for creation until the outermost
     // batch closes, so that a whole scene or prefab exists before any of its components is created.
@@ -105,6 +108,7 @@ private:
     std::vector<Transform*> roots_;
     std::vector<Behaviour*> behaviours_;  // tick order; destroyed ones leave a null until compaction
     bool behavioursHaveHoles_ = false;
+    std::uint64_t hierarchyVersion_ = 0;
     std::vector<Ref<Behaviour>> pendingCreation_;
     std::vector<Ref<Behaviour>> pendingStart_;
     int batchDepth_ = 0;

@@ -137,6 +137,7 @@ bool Transform::setParent(Transform* newParent, bool keepWorldPose) {
     from.erase(std::remove(from.begin(), from.end(), this), from.end());
     parent_ = newParent;
     siblings().push_back(this);
+    ++gameObject().scene().hierarchyVersion_;
 
     if (keepWorldPose) {
         setPosition(worldPosition);
