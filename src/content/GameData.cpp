@@ -1,5 +1,6 @@
 #include "content/GameData.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace content {
@@ -52,6 +53,32 @@ LevelData readLevel(const DataNode& n) {
     return l;
 }
 
+ItemData readItem(const DataNode& n, bool speargun) {
+    ItemData i;
+    i.itemCode = n.text("itemCode");
+    i.itemName = n.text("itemName");
+    i.defaultItem = n.boolean("defaultItem");
+    i.diveSpeed = n.number("diveSpeed");
+    i.upSpeed = n.number("upSpeed");
+    i.buoyancy = n.number("buoyancy");
+    i.power = n.number("power");
+    i.length = n.number("length");
+    i.weight = n.number("weight");
+    i.stealth = n.number("stealth");
+    i.oxygenConsumptionSpeed = n.number("oxygenConsumptionSpeed");
+    i.xp = n.number("xp");
+    if (i.itemCode.empty() && n.has("itemCode")) n.field("itemCode").fail("must not be empty");
+    DataNode model = n.field("model");
+    i.color = model.color("color");
+    if (speargun) {
+        i.rubbers = model.integer("rubbers");
+        i.rubberColor = model.color("rubberColor");
+        if (i.rubbers < 1 || i.rubbers > 2) model.field("rubbers").fail("must be 1 or 2");
+        if (i.power <= 0.0f) n.field("power").fail("must be greater than 0");
+    }
+    return i;
+}
+
 }  // namespace
 
 std::string dataDirectory() {
@@ -79,6 +106,27 @@ LoadedData loadGameData(const std::string& directory) {
             out.data.levels.push_back(readLevel(level));
     });
     readFile("tips.json", [&](const DataNode& root) { out.data.tips = root.texts("tips"); });
+    readFile("equipment.json", [&](const DataNode& root) {
+        EquipmentData& e = out.data.equipment;
+        const std::pair<const char*, std::vector<ItemData>*> slots[] = {
+            {"spearguns", &e.spearguns}, {"wetsuits", &e.wetsuits}, {"fins", &e.fins}, {"masks", &e.masks},
+            {"weights", &e.weights}};
+        std::vector<std::string> codes;
+        for (const auto& [key, list] : slots)
+            for (const DataNode& item : root.items(key)) {
+                list->push_back(readItem(item, list == &e.spearguns));
+                // The code is the link to the shop's saved keys, so two models must never share one.
+                const std::string& code = list->back().itemCode;
+                if (std::find(codes.begin(), codes.end(), code) != codes.end())
+                    item.field("itemCode").fail("\"" + code + "\" is used by another item");
+                codes.push_back(code);
+            }
+        bool hasDefaultGun = false;
+        for (const ItemData& gun : e.spearguns)
+            hasDefaultGun = hasDefaultGun || gun.defaultItem;
+        if (!hasDefaultGun && !e.spearguns.empty())
+            root.field("spearguns").fail("needs one speargun marked defaultItem");
+    });
     return out;
 }
 

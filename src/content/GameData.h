@@ -37,9 +37,33 @@ struct LevelData {
     LevelGeometry geometry;
 };
 
+// One equipment model: its ItemInfo values and what its model looks like.
+struct ItemData {
+    std::string itemCode;
+    std::string itemName;
+    bool defaultItem = false;
+    float diveSpeed = 0.0f;
+    float upSpeed = 0.0f;
+    float buoyancy = 0.0f;
+    float power = 0.0f;
+    float length = 0.0f;
+    float weight = 0.0f;
+    float stealth = 0.0f;
+    float oxygenConsumptionSpeed = 0.0f;
+    float xp = 0.0f;
+    engine::Color color;
+    int rubbers = 0;  // spearguns only
+    engine::Color rubberColor;
+};
+
+struct EquipmentData {
+    std::vector<ItemData> spearguns, wetsuits, fins, masks, weights;
+};
+
 struct GameData {
     std::vector<LevelData> levels;
     std::vector<std::string> tips;
+    EquipmentData equipment;
 };
 
 // The folder data/ is read from: $APNEA_DATA when set, else the checkout's data/ folder.

@@ -1,5 +1,6 @@
 #include "camera/ParticleManager.h"
 #include "content/DiveCanvas.h"
+#include "content/DiverGear.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
 #include "content/UiKit.h"
@@ -14,6 +15,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Joystick.h"
 
 namespace content {
 
@@ -25,7 +27,7 @@ namespace {
 constexpr const char* kAndroidStore = "market://details?id=com.apnea.freediving";
 constexpr const char* kAppleStore = "itms-apps://itunes.apple.com/app/id6450000000";
 
-void player(Scene& scene, const Content& content) {
+void player(Scene& scene, const Content& content, GameObject& canvas) {
     const float surface = content.data.levels.empty() ? 0.15f : content.data.levels.front().waterSurfaceLevel;
     GameObject& diver = scene.createObject("Player");
     diver.setTag("Player");
@@ -48,9 +50,11 @@ void player(Scene& scene, const Content& content) {
     waves.clip = sounds::library().surfaceWaves;
     waves.loop = true;
     waves.volume = 0.6f;
+
+    buildDiverGear(diver, canvas, content.data.equipment);
 }
 
-void managers(Scene& scene, const Content& content) {
+Game& managers(Scene& scene, const Content& content) {
     // Created first: every other component of the scene reads the state it sets up.
     GameObject& gm = scene.createObject("GameManager");
     auto& manager = gm.addComponent<GameManager>();
@@ -85,6 +89,7 @@ void managers(Scene& scene, const Content& content) {
     particles.bloodParticle = &content.blood;
     particles.bubbleParticle = &content.bubbles;
     particles.dustparticle = &content.dust;
+    return controller;
 }
 
 void tutorial(Scene& scene, GameObject& canvas) {
@@ -125,8 +130,9 @@ void bindControls(GameObject& canvas) {
 }  // namespace
 
 void buildGameScene(Scene& scene, const Content& content) {
-    managers(scene, content);
-    player(scene, content);
+    Game& game = managers(scene, content);
+    GameObject& canvas = buildDiveCanvas(scene);
+    player(scene, content, canvas);
     scene.createObject("Fishes");
 
     GameObject& sun = scene.createObject("Sun");
@@ -134,7 +140,8 @@ void buildGameScene(Scene& scene, const Content& content) {
     auto& light = sun.addComponent<Light>();
     light.color = {1.0f, 0.96f, 0.88f, 1.0f};
 
-    GameObject& canvas = buildDiveCanvas(scene);
+    if (Transform* area = canvas.transform().find("JoystickArea"))
+        game.joystick = area->gameObject().getComponent<engine::ui::FloatingJoystick>();
     tutorial(scene, canvas);
     bindControls(canvas);
 }

@@ -1,10 +1,12 @@
 #include "flow/Game.h"
 
+#include "diver/PlayerController.h"
 #include "flow/GameManager.h"
 #include "flow/Saved.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 
 using namespace engine;
@@ -42,6 +44,7 @@ void Game::loadLevelTemplate() {
 
 void Game::start() {
     controlSensitivity = saved::controlSensitivity.read();
+    startupUIHidden = false;
     if (GameManager::ins) GameManager::ins->OnGameStarted();
 }
 
@@ -52,14 +55,74 @@ void Game::update() {
 void Game::checkInput() {
     GameManager* gm = GameManager::ins;
     if (!gm) return;
+    using State = GameManager::GameState;
     if (input::getKeyDown(Key::Escape)) {
-        if (gm->gameState != GameManager::GameState::Paused) {
+        if (gm->gameState != State::Paused) {
             gm->showPauseMenu();
         } else {
             gm->closePauseMenu();
             gm->closeSettingsWindow();
         }
     }
+    if (gm->gameState != State::StartRunning && gm->gameState != State::Running) return;
+
+    clicked = released = moved = false;
+    if (input::touchCount() > 0) {
+        // Only the first finger steers.
+        const Touch& touch = input::getTouch(0);
+        const Vec3 at{touch.position.x, touch.position.y, 0.0f};
+        if (touch.phase == TouchPhase::Began) {
+            clicked = true;
+            released = false;
+            clickPos = at;
+            previousPos = clickPos;
+        } else if (touch.phase == TouchPhase::Moved) {
+            moved = true;
+            movePos = at;
+        } else if (touch.phase == TouchPhase::Ended) {
+            clicked = false;
+            released = true;
+            releasePos = at;
+        }
+    }
+
+    if (clicked) {
+        if (gm->gameState == State::StartRunning) gm->OnGameStarted();
+        dragAmount = Vec3(0.0f);  // a new touch stops any turning at once
+        hideStartupUI();
+    } else if (moved) {
+        hideStartupUI();
+        if (joystick) dragAmount = {joystick->horizontal(), joystick->vertical(), 0.0f};
+    }
+
+    if (magnitude(dragAmount) > 0.001f) {
+        rotateCamera(dragAmount);
+        if (PlayerController::ins) PlayerController::ins->setMovementFactor(std::min(magnitude(dragAmount), 1.0f));
+        dragAmount = dragAmount * (0.995f - deltaTime());
+    }
+}
+
+void Game::rotateCamera(Vec3 amount) {
+    PlayerController* diver = PlayerController::ins;
+    if (!diver) return;
+    Transform& t = diver->transform();
+    const Vec3 e = t.eulerAngles();
+    const float f = clamp01(30.0f * deltaTime());
+    Vec3 next = e + Vec3(-3.0f * amount.y * controlSensitivity, 3.0f * amount.x * controlSensitivity, amount.z) * f;
+    if (!diver->isDiving()) {
+        // Level or looking down is held between 0 and 60 degrees; looking up is free. No roll.
+        const float pitch = repeat(next.x, 360.0f);
+        if (pitch <= 180.0f) next.x = clamp(pitch, 0.0f, 60.0f);
+        next.z = 0.0f;
+    }
+    t.setEulerAngles(next);
+}
+
+void Game::hideStartupUI() {
+    if (startupUIHidden) return;
+    startupUIHidden = true;
+    if (GameManager::ins)
+        if (GameObject* text = GameManager::ins->canvasChild("StartText")) text->setActive(false);
 }
 
 std::string Game::getRamdomTip() const {
@@ -75,9 +138,22 @@ void Game::resetGame() {
     if (GameManager::ins) GameManager::ins->resetGame();
 }
 
-// The diver takes these over once it exists in the scene.
-void Game::OnOutOfWater() {}
-void Game::OnUnderWater() {}
-void Game::OnStartSwimUp() {}
-void Game::OnStartDive() {}
-void Game::fireSpeargun() {}
+void Game::OnOutOfWater() {
+    if (PlayerController::ins) PlayerController::ins->setUnderWater(false);
+}
+
+void Game::OnUnderWater() {
+    if (PlayerController::ins) PlayerController::ins->setUnderWater(true);
+}
+
+void Game::OnStartSwimUp() {
+    if (PlayerController::ins) PlayerController::ins->OnStartSwipUp();
+}
+
+void Game::OnStartDive() {
+    if (PlayerController::ins) PlayerController::ins->OnStartDive();
+}
+
+void Game::fireSpeargun() {
+    if (PlayerController::ins) PlayerController::ins->fireSpeargun();
+}

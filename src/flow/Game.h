@@ -7,12 +7,15 @@
 
 #include "flow/Level.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Prefab.h"
+#include "platform/ui/Joystick.h"
 
 class Game : public engine::Behaviour {
 public:
     std::vector<const engine::Prefab*> levels;  // level 1 first; may be empty
     std::vector<std::string> tips;
+    engine::Ref<engine::ui::FloatingJoystick> joystick;
 
     static Game* ins;
 
@@ -29,6 +32,8 @@ public:
     void onControlSensitivityChanged(float value) { controlSensitivity = value; }
     std::string getRamdomTip() const;
     float getControlSensitivity() const { return controlSensitivity; }
+    engine::Vec3 getDragAmount() const { return dragAmount; }
+    bool isStartupUIHidden() const { return startupUIHidden; }
 
     engine::Ref<Level> level;
 
@@ -41,7 +46,18 @@ protected:
 private:
     void loadLevelTemplate();
     void checkInput();
+    void rotateCamera(engine::Vec3 amount);
+    void hideStartupUI();
 
     int levelToLoad = 0;
+    bool clicked = false;
+    bool released = false;
+    bool moved = false;
+    engine::Vec3 clickPos{0.0f};
+    engine::Vec3 releasePos{0.0f};
+    engine::Vec3 movePos{0.0f};
+    engine::Vec3 previousPos{0.0f};
+    engine::Vec3 dragAmount{0.0f};
+    bool startupUIHidden = false;
     float controlSensitivity = 1.0f;
 };

@@ -2,6 +2,7 @@
 
 #include "flow/Game.h"
 #include "flow/Saved.h"
+#include "flow/TextAnimation.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -172,6 +173,50 @@ void GameManager::updateCoinsText() {
 
 void GameManager::loadMainMenu() {
     loadScene("Main");
+}
+
+// ---- the end of a dive ----
+
+void GameManager::OnLevelCompletedAnimation() {
+    if (gameState == GameState::LevelCompletedAnimation || gameState == GameState::LevelCompleted) return;
+    if (GameObject* restart = canvasChild("RestartButton")) restart->setActive(false);
+    gameState = GameState::LevelCompletedAnimation;
+    invoke(&GameManager::OnLevelCompleted, 1.0f);
+}
+
+void GameManager::OnLevelCompleted() {
+    if (gameState == GameState::LevelCompleted) return;
+    gameState = GameState::LevelCompleted;
+    setText(child(levelEndWindow, "TitleText"), "DIVE COMPLETED");
+    if (Game::ins) setText(child(levelEndWindow, "SubText"), Game::ins->getRamdomTip());
+    showLevelEndWindow();
+    log::info("Level Completed");
+}
+
+void GameManager::OnLevelFailedAnimation() {
+    if (isLevelEnded()) return;
+    if (GameObject* restart = canvasChild("RestartButton")) restart->setActive(false);
+    gameState = GameState::LevelFailedAnimation;
+    invoke(&GameManager::OnLevelFailed, 1.0f);
+}
+
+void GameManager::OnLevelFailed() {
+    if (gameState == GameState::LevelFailed) return;
+    gameState = GameState::LevelFailed;
+    if (GameObject* rate = child(levelEndWindow, "RateButton")) rate->setActive(false);
+    setText(child(levelEndWindow, "TitleText"), "BLACKOUT!");
+    if (Game::ins) setText(child(levelEndWindow, "SubText"), Game::ins->getRamdomTip());
+    if (GameObject* restart = child(levelEndWindow, "RestartButton")) restart->setActive(true);
+    for (const char* hidden : {"NextLevelButton", "Coins", "EarnedCoins", "XP", "FishInfo"})
+        if (GameObject* go = child(levelEndWindow, hidden)) go->setActive(false);
+    showLevelEndWindow();
+    log::info("Level Failed");
+}
+
+void GameManager::showFeedbackMessage(const std::string& msg, float dur, bool anim) {
+    if (!feedbackText) return;
+    feedbackText->text = msg;
+    if (auto* animation = feedbackText->getComponent<TextAnimation>()) animation->setDuration(dur, anim);
 }
 
 // ---- leaving the dive ----

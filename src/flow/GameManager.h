@@ -81,6 +81,13 @@ public:
     void updateCoinsText();
     void loadMainMenu();
 
+    // ---- the end of a dive ----
+    void OnLevelCompletedAnimation();
+    void OnLevelCompleted();
+    void OnLevelFailedAnimation();
+    void OnLevelFailed();
+    void showFeedbackMessage(const std::string& msg, float dur, bool anim);
+
     // ---- leaving the dive ----
     void restartLevel();
     void playNextLevel();

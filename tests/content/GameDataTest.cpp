@@ -21,7 +21,7 @@ fs::path freshDir(const std::string& name) {
 }
 
 void copyShipped(const fs::path& dir) {
-    for (const char* f : {"levels.json", "tips.json"})
+    for (const char* f : {"levels.json", "tips.json", "equipment.json"})
         fs::copy_file(fs::path(content::dataDirectory()) / f, dir / f, fs::copy_options::overwrite_existing);
 }
 
@@ -80,6 +80,17 @@ TEST(GameData, ABrokenFileIsReportedByFileAndField) {
         {"bad syntax", "levels.json", nullptr, "{ \"levels\": [ {,] }", "is not valid JSON"},
         {"not an object", "tips.json", nullptr, "[1, 2]", "must hold a JSON object"},
         {"tip not a text", "tips.json", nullptr, "{\"tips\": [\"a\", 3]}", "field \"tips\": must be a list of texts"},
+        {"item code twice", "equipment.json",
+         [](nlohmann::json& j) { j["fins"][1]["itemCode"] = j["wetsuits"][0]["itemCode"]; }, nullptr,
+         "field \"fins[1].itemCode\": \"WS_Shorty3\" is used by another item"},
+        {"no default speargun", "equipment.json",
+         [](nlohmann::json& j) {
+             for (auto& gun : j["spearguns"])
+                 gun["defaultItem"] = false;
+         },
+         nullptr, "field \"spearguns\": needs one speargun marked defaultItem"},
+        {"item value missing", "equipment.json", [](nlohmann::json& j) { j["masks"][0].erase("stealth"); }, nullptr,
+         "field \"masks[0].stealth\": is missing"},
     };
     for (const Case& c : cases) {
         fs::path dir = freshDir("broken");
