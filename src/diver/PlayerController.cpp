@@ -619,6 +619,13 @@ void PlayerController::fireSpeargun() {
 // ---------------------------------------------------------------------------------------------------
 // Hunt and experience
 
+void PlayerController::activateFollowCamera(GameObject* target) {
+    // For these ten seconds the bottom time slows and the blackout deadline stands still. The camera
+    // that follows `target` comes with the hunt.
+    (void)target;
+    followCameraTime = static_cast<float>(time()) + 10.0f;
+}
+
 void PlayerController::disableFollowCamera() {
     const Vec3 e = transform().eulerAngles();
     transform().setEulerAngles({e.x, e.y, 0.0f});

@@ -68,6 +68,7 @@ public:
 
     // ---- hunt and experience ----
     FishAI* getHuntedFish() const { return huntedFish.get(); }
+    void activateFollowCamera(engine::GameObject* target);
     void disableFollowCamera();
     void addXp(float amount);
     void addLevelXp(float amount);

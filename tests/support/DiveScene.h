@@ -34,11 +34,12 @@ struct DiveScene : ::testing::Test {
     engine::Engine engine;
     engine::app::HeadlessSystems systems{engine};
 
-    DiveScene() {
+    // The scenes built from `content` (the shipped content unless a fixture brings its own).
+    explicit DiveScene(const content::Content& content = shippedContent()) {
         auto prefs = std::make_unique<engine::MemoryPrefs>();
         store = prefs.get();
         engine::setPrefs(std::move(prefs));
-        content::registerScenes(engine.scenes(), shippedContent());
+        content::registerScenes(engine.scenes(), content);
     }
     ~DiveScene() override { engine::setPrefs(nullptr); }
 
@@ -50,6 +51,13 @@ struct DiveScene : ::testing::Test {
     void frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i)
             engine.frame(dt);
+    }
+    // Equips every shipped item marked as the default of its slot, as the shop does on a first visit.
+    void equipDefaultGear() {
+        const content::EquipmentData& e = shippedContent().data.equipment;
+        for (const auto* list : {&e.spearguns, &e.wetsuits, &e.fins, &e.masks, &e.weights})
+            for (const content::ItemData& item : *list)
+                if (item.defaultItem) store->setInt("ItemEquipped_" + item.itemCode, 1);
     }
     // Runs frames until `seconds` of game time have passed.
     void seconds(float s, float dt = 1.0f / 60.0f) { frames(static_cast<int>(s / dt + 0.5f), dt); }

@@ -24,12 +24,14 @@ bool parseFloat(std::string_view text, float& out) {
 
 std::string usage() {
     return "usage: apnea [--headless] [--scene NAME] [--frames N] [--seed S] [--dt SECONDS] [--prefs PATH]\n"
+           "             [--input FILE]\n"
            "  --headless      run without a window, audio or real time\n"
            "  --scene NAME    start at this scene instead of the first one\n"
            "  --frames N      headless: stop after N frames (default 600)\n"
            "  --seed S        seed the random generator and the game's clock, so a run replays\n"
            "  --dt SECONDS    headless: the fixed frame step (default 1/60)\n"
            "  --prefs PATH    the preferences file (default: $APNEA_PREFS, else the XDG data folder)\n"
+           "  --input FILE    play scripted touches, clicks and keys from FILE (see README)\n"
            "  --help          this text\n";
 }
 
@@ -105,6 +107,13 @@ ParseResult parseFlags(const std::vector<std::string_view>& args) {
                 return r;
             }
             o.prefsPath = std::string(v);
+        } else if (flag == "--input") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--input needs a file path";
+                return r;
+            }
+            o.inputPath = std::string(v);
         } else {
             r.error = "unknown flag '" + std::string(arg) + "'";
             return r;

@@ -16,6 +16,7 @@ struct Options {
     std::optional<std::uint32_t> seed;
     float dt = 1.0f / 60.0f;  // headless frame step
     std::string prefsPath;
+    std::string inputPath;  // a scripted-input file, empty for none
     bool help = false;
 };
 

@@ -46,6 +46,15 @@ int run(const Options& options, const SceneSetup& registerScenes) {
         return 2;
     }
 
+    if (!options.inputPath.empty()) {
+        InputScript::Parsed script = InputScript::load(options.inputPath);
+        if (!script.ok()) {
+            std::fprintf(stderr, "apnea: %s\n", script.error.c_str());
+            return 2;
+        }
+        systems.script().play(std::move(script.script));
+    }
+
     setPrefs(std::make_unique<FilePrefs>(defaultPrefsPath(options.prefsPath)));
 
     std::uint32_t seed = 0;

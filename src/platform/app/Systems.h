@@ -3,6 +3,7 @@
 // and the render data. The runner and the tests install the same set, so a test plays the game the way the
 // program does. Made after the engine and gone before it.
 
+#include "platform/app/InputScript.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -15,7 +16,8 @@ namespace engine::app {
 class HeadlessSystems {
 public:
     // Input first: the user interface reads the touches it samples.
-    explicit HeadlessSystems(Engine& engine) : engine_(engine), events_((engine.addSystem(input_), engine)) {
+    explicit HeadlessSystems(Engine& engine)
+        : engine_(engine), events_((engine.addSystem(script_), engine.addSystem(input_), engine)) {
         engine.addSystem(audio_);
         engine.addSystem(render_);
     }
@@ -23,6 +25,7 @@ public:
         engine_.removeSystem(render_);
         engine_.removeSystem(audio_);
         engine_.removeSystem(input_);
+        engine_.removeSystem(script_);
     }
     HeadlessSystems(const HeadlessSystems&) = delete;
     HeadlessSystems& operator=(const HeadlessSystems&) = delete;
@@ -30,9 +33,11 @@ public:
     ui::EventSystem& events() { return events_; }
     RenderSystem& render() { return render_; }
     Physics& physics() { return physics_; }
+    ScriptedInput& script() { return script_; }
 
 private:
     Engine& engine_;
+    ScriptedInput script_;
     InputSystem input_;
     Physics physics_{engine_};
     ui::EventSystem events_;

@@ -1,0 +1,63 @@
+#pragma once
+// Scripted input: touches, button clicks by path and keys at given times, in one text format that the
+// tests, screenshot runs and bots share. With a seed, a script replays a dive exactly.
+//
+// One event a line; '#' starts a comment. Times are seconds of game time since the run began; screen
+// points are pixels from the bottom-left corner.
+//
+//     0.5   click Canvas/DiveButton     # a button by path, as a tap on it would
+//     1.0   down 0 400 300              # finger 0 goes down at (400, 300)
+//     1.1   move 0 400 200
+//     3.0   up 0 400 200
+//     4.0   tap 960 540                 # finger 0 down and up at a point
+//     9.0   key Escape                  # pressed and released (also keydown / keyup)
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+#include "platform/input/Input.h"
+
+namespace engine::app {
+
+struct InputEvent {
+    enum class Kind { Down, Move, Up, Tap, Click, Key, KeyDown, KeyUp };
+    double time = 0.0;
+    Kind kind = Kind::Tap;
+    int finger = 0;
+    Vec2 point{0.0f};
+    std::string path;  // click
+    Key key = Key::Escape;
+};
+
+struct InputScript {
+    std::vector<InputEvent> events;  // in time order
+
+    struct Parsed;
+    // Refuses the whole script on the first bad line, naming it.
+    static Parsed parse(const std::string& text);
+    static Parsed load(const std::string& path);
+};
+
+struct InputScript::Parsed {
+    InputScript script;
+    std::string error;  // empty when it parsed
+    bool ok() const { return error.empty(); }
+};
+
+// Feeds a script into the input layer as its times come. Installed before the input system, so a
+// scripted touch is seen in the same frame as its time.
+class ScriptedInput : public System {
+public:
+    void play(InputScript script);
+    bool finished() const { return next_ >= script_.events.size(); }
+    void sampleInput() override;
+
+private:
+    InputScript script_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace engine::app
