@@ -4,6 +4,7 @@
 #include "content/Scenes.h"
 #include "content/Sounds.h"
 #include "content/UiKit.h"
+#include "content/UnderWater.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "flow/HandMove.h"
@@ -43,6 +44,7 @@ void player(Scene& scene, const Content& content, GameObject& canvas) {
     camera.farClip = 400.0f;
     camera.backgroundColor = {0.55f, 0.75f, 0.92f, 1.0f};
     eye.addComponent<AudioSource>();  // the camera's own sounds: entering and leaving the water
+    underwater::equipCamera(eye);
 
     GameObject& ambience = scene.createObject("SurfaceAmbiance");
     ambience.transform().setParent(&diver.transform(), false);
@@ -94,7 +96,8 @@ Game& managers(Scene& scene, const Content& content) {
 
 void tutorial(Scene& scene, GameObject& canvas) {
     // A hand pointing at the dive button, gone once the player dives on an early level.
-    engine::ui::Image& hand = ui::image(canvas, "Hand1", {1.0f, 0.0f}, {-420, 190}, {120, 120}, {1, 1, 1, 0.9f}, 40);
+    engine::ui::Image& hand =
+        ui::image(canvas, "Hand1", {1.0f, 0.0f}, {-420, 190}, {120, 120}, {1, 1, 1, 0.9f}, 40);
     hand.raycastTarget = false;
     hand.gameObject().addComponent<HandMove>();
     auto& t = scene.createObject("Tutorial").addComponent<Tutorial>();

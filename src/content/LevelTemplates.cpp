@@ -6,6 +6,7 @@
 #include "camera/Rotate.h"
 #include "camera/Swing.h"
 #include "content/Meshes.h"
+#include "content/UnderWater.h"
 #include "flow/Level.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -73,11 +74,14 @@ void buildSite(GameObject& root, const LevelData& data) {
     GameObject& water = child(root, kWaterName, {0, floorLow + volumeHeight * 0.5f, 0});
     water.setTag(kWaterTag);
     water.setLayer(kWaterLayer);
-    water.addComponent<BoxCollider>(Vec3(g.terrainSize * 3.0f, volumeHeight, g.terrainSize * 3.0f)).setTrigger(true);
+    water.addComponent<BoxCollider>(Vec3(g.terrainSize * 3.0f, volumeHeight, g.terrainSize * 3.0f))
+        .setTrigger(true);
+    underwater::addCaustics(root, data);
 
     GameObject& floor = child(root, "SeaFloor");
     floor.setTag(kSeaFloorTag);
-    MeshPtr terrain = meshes::terrain(g.terrainSize, g.terrainResolution, data.waterBottomLevel, g.hillHeight, seed);
+    MeshPtr terrain =
+        meshes::terrain(g.terrainSize, g.terrainResolution, data.waterBottomLevel, g.hillHeight, seed);
     floor.addComponent<MeshRenderer>(terrain, material("Terrain", g.sandColor));
     floor.addComponent<MeshCollider>(meshes::collisionMesh(*terrain));
 
@@ -107,8 +111,9 @@ void buildSite(GameObject& root, const LevelData& data) {
         const float height = place.range(0.6f, 2.2f);
         GameObject& plant = child(plants, "Seagrass" + std::to_string(i + 1), {x, y, z});
         plant.transform().setLocalEulerAngles({0, place.range(0.0f, 360.0f), 0});
-        plant.addComponent<MeshRenderer>(meshes::blade(height, seed + static_cast<std::uint32_t>(i)),
-                                         material("Plant", {0.25f, 0.55f + place.range(0.0f, 0.2f), 0.3f, 1.0f}));
+        plant.addComponent<MeshRenderer>(
+            meshes::blade(height, seed + static_cast<std::uint32_t>(i)),
+            material("Plant", {0.25f, 0.55f + place.range(0.0f, 0.2f), 0.3f, 1.0f}));
         // A slow sway in the current.
         auto& sway = plant.addComponent<Swing>();
         sway.axis = "x";
@@ -123,7 +128,8 @@ void buildSite(GameObject& root, const LevelData& data) {
 
     // A marker buoy beside the boat, turning slowly on its line.
     GameObject& buoy = child(root, "Buoy", {g.boat.x + 4.0f, data.waterSurfaceLevel, g.boat.y - 3.0f});
-    buoy.addComponent<MeshRenderer>(meshes::rock(0.35f, seed ^ 0xb00du), material("Standard", {1.0f, 0.45f, 0.1f, 1.0f}));
+    buoy.addComponent<MeshRenderer>(meshes::rock(0.35f, seed ^ 0xb00du),
+                                    material("Standard", {1.0f, 0.45f, 0.1f, 1.0f}));
     auto& spin = buoy.addComponent<Rotate>();
     spin.speed = 0.2f;
 }

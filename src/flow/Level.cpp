@@ -1,13 +1,33 @@
 #include "flow/Level.h"
 
+#include "camera/UnderWaterEffect.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 
 using namespace engine;
 
+namespace {
+
+// The underwater view of the diver's camera ("Player/Camera"), if the scene has one.
+UnderWaterEffect* diverView() {
+    GameObject* player = engine::find("Player");
+    Transform* eye = player ? player->transform().find("Camera") : nullptr;
+    Camera* camera = eye ? eye->gameObject().getComponent<Camera>() : nullptr;
+    return camera ? camera->getComponent<UnderWaterEffect>() : nullptr;
+}
+
+}  // namespace
+
 void Level::start() {
+    // The underwater wash takes the fog's colour, so looking through the water matches the fog in it.
+    if (UnderWaterEffect* view = diverView(); view && !view->waters.empty())
+        view->waters.front().waterColor = fogColor;
     if (waterSurface) {
-        if (auto* renderer = waterSurface->getComponent<MeshRenderer>()) renderer->material().setColor(waterSurfaceColor);
+        if (auto* renderer = waterSurface->getComponent<MeshRenderer>())
+            renderer->material().setColor(waterSurfaceColor);
     }
     renderSettings().fogColor = fogColor;
     renderSettings().fogDensity = fogDensity * murkiness;

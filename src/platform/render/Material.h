@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
+#include "platform/render/Shader.h"
 #include "platform/render/Texture.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ public:
     static constexpr const char* kDetailTex = "_DetailTex";
 
     explicit Material(std::string shader = "Standard") : shader_(std::move(shader)) {}
+    explicit Material(const Shader& shader) : shader_(shader.name()) {}
 
     const std::string& shader() const { return shader_; }
     void setShader(std::string shader) { shader_ = std::move(shader); }
@@ -32,7 +34,9 @@ public:
     Mat4 getMatrix(const std::string& property) const;  // identity when unset
     void setColor(const std::string& property, Color value) { colors_[property] = value; }
     Color getColor(const std::string& property, Color fallback = Color::white()) const;
-    void setTexture(const std::string& property, TexturePtr texture) { textures_[property] = std::move(texture); }
+    void setTexture(const std::string& property, TexturePtr texture) {
+        textures_[property] = std::move(texture);
+    }
     TexturePtr getTexture(const std::string& property) const;
     void setTextureOffset(const std::string& property, Vec2 offset) { textureOffsets_[property] = offset; }
     Vec2 getTextureOffset(const std::string& property) const;

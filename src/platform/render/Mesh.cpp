@@ -22,6 +22,17 @@ void Mesh::recalculateNormals() {
     ++version;
 }
 
+std::shared_ptr<Mesh> Mesh::quad() {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Quad";
+    m->positions = {{-0.5f, -0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}};
+    m->uvs = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
+    // Clockwise seen from -z.
+    m->indices = {0, 1, 2, 0, 2, 3};
+    m->recalculateNormals();
+    return m;
+}
+
 Vec3 Mesh::boundsMin() const {
     if (positions.empty()) return Vec3(0.0f);
     Vec3 lo(std::numeric_limits<float>::max());

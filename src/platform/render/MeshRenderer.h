@@ -24,6 +24,12 @@ public:
         sharedMaterial_ = std::move(material);
         ownsMaterial_ = false;
     }
+    // Gives the renderer a material of its own: material() returns this one from now on, uncopied, so
+    // whoever made it keeps reaching the material the renderer draws with.
+    void setMaterial(MaterialPtr material) {
+        sharedMaterial_ = std::move(material);
+        ownsMaterial_ = sharedMaterial_ != nullptr;
+    }
 
 private:
     MaterialPtr sharedMaterial_;

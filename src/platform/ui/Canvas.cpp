@@ -5,14 +5,10 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Screen.h"
 
 namespace engine::ui {
 namespace {
-
-Vec2& screen() {
-    static Vec2 size{1920.0f, 1080.0f};
-    return size;
-}
 
 // Shown canvases in the order they were shown; the draw list and hit tests start here instead of
 // searching the whole scene on every touch.
@@ -24,11 +20,11 @@ std::vector<Canvas*>& shown() {
 }  // namespace
 
 void setScreenSize(Vec2 pixels) {
-    screen() = Vec2(std::max(pixels.x, 1.0f), std::max(pixels.y, 1.0f));
+    screen::setSize(static_cast<int>(std::lround(pixels.x)), static_cast<int>(std::lround(pixels.y)));
 }
 
 Vec2 screenSize() {
-    return screen();
+    return {static_cast<float>(screen::width()), static_cast<float>(screen::height())};
 }
 
 Canvas::~Canvas() {

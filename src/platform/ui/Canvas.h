@@ -19,7 +19,8 @@ class Scene;
 
 namespace engine::ui {
 
-// The window's size in pixels; headless it stays 1920×1080. The windowed build sets it on every resize.
+// The window's size in pixels (the same size the cameras draw at, platform/render/Screen.h); headless it
+// stays 1920×1080. The windowed build sets it on every resize.
 void setScreenSize(Vec2 pixels);
 Vec2 screenSize();
 

@@ -1,0 +1,26 @@
+#include "platform/render/Shader.h"
+
+#include <map>
+
+namespace engine {
+namespace {
+// Shaders live as long as the program: scenes come and go, their programs stay compiled.
+std::map<std::string, ShaderPtr, std::less<>>& known() {
+    static std::map<std::string, ShaderPtr, std::less<>> shaders;
+    return shaders;
+}
+}  // namespace
+
+ShaderPtr Shader::find(std::string_view name) {
+    auto it = known().find(name);
+    return it == known().end() ? nullptr : it->second;
+}
+
+ShaderPtr Shader::add(std::string name) {
+    if (ShaderPtr existing = find(name)) return existing;
+    auto shader = std::make_shared<Shader>(name);
+    known().emplace(std::move(name), shader);
+    return shader;
+}
+
+}  // namespace engine
