@@ -984,13 +984,23 @@ void World::gatherEvents() {
             auto [it, inserted] = pairs_.try_emplace(key);
             Pair& pair = it->second;
             if (!inserted && pair.stamp == stamp_) continue;  // also in another manifold this step
-            if (!inserted && pair.trigger != trigger) {
-                exits_.push_back(pair);  // it turned from trigger to solid or back: the old kind ends
+            Rigidbody* bodyA = a->owner ? a->owner->component : nullptr;
+            Rigidbody* bodyB = b->owner ? b->owner->component : nullptr;
+            if (!inserted &&
+                (pair.trigger != trigger || pair.bodyA.get() != bodyA || pair.bodyB.get() != bodyB)) {
+                // It turned from trigger to solid or back, or a side joined another body: the old pair ends.
+                exits_.push_back(pair);
                 inserted = true;
             }
-            if (inserted)
-                pair = {a->handle, b->handle, Ref<Collider>(a->component), Ref<Collider>(b->component),
-                        0,         trigger};
+            if (inserted) {
+                pair = Pair{a->handle,
+                            b->handle,
+                            Ref<Collider>(a->component),
+                            Ref<Collider>(b->component),
+                            Ref<Rigidbody>(bodyA),
+                            Ref<Rigidbody>(bodyB)};
+                pair.trigger = trigger;
+            }
             pair.stamp = stamp_;
             if (trigger) {
                 if (inserted)
@@ -1038,16 +1048,26 @@ void World::dispatch() {
     for (const Event& e : events_) {
         ColliderEntry* a = lookup(e.a);
         ColliderEntry* b = lookup(e.b);
-        if (!a || !b || !liveDetection(*a) || !liveDetection(*b)) continue;
-        deliver(e, true);
-        deliver(e, false);
+        const bool live = a && b && liveDetection(*a) && liveDetection(*b);
+        const bool toA = live && deliver(e, true);
+        const bool toB = live && deliver(e, false);
+        if (e.kind != EventKind::Enter && e.kind != EventKind::TriggerEnter) continue;
+        // A callback may have taken a side away before it heard; a beginning nobody heard is no pair.
+        auto it = pairs_.find(PairKey{e.a.packed(), e.b.packed()});
+        if (it == pairs_.end()) continue;
+        if (!toA && !toB) {
+            pairs_.erase(it);
+        } else {
+            it->second.heardA = toA;
+            it->second.heardB = toB;
+        }
     }
 }
 
-void World::deliver(const Event& e, bool toFirst) {
+bool World::deliver(const Event& e, bool toFirst) {
     ColliderEntry* self = lookup(toFirst ? e.a : e.b);
     ColliderEntry* other = lookup(toFirst ? e.b : e.a);
-    if (!self || !other) return;
+    if (!self || !other) return false;
     GameObject& own = self->component->gameObject();
     GameObject* bodyObject = self->owner ? &self->owner->component->gameObject() : nullptr;
     if (bodyObject == &own) bodyObject = nullptr;
@@ -1055,7 +1075,7 @@ void World::deliver(const Event& e, bool toFirst) {
         Collider& with = *other->component;
         CollisionDispatch::trigger(own, true, with);
         if (bodyObject) CollisionDispatch::trigger(*bodyObject, true, with);
-        return;
+        return true;
     }
     Collision c;
     c.collider = other->component;
@@ -1073,6 +1093,7 @@ void World::deliver(const Event& e, bool toFirst) {
     auto call = e.kind == EventKind::Enter ? CollisionDispatch::Call::Enter : CollisionDispatch::Call::Stay;
     CollisionDispatch::collision(own, call, c);
     if (bodyObject) CollisionDispatch::collision(*bodyObject, call, c);
+    return true;
 }
 
 void World::deliverExit(const Pair& p, bool toFirst) {
@@ -1080,20 +1101,20 @@ void World::deliverExit(const Pair& p, bool toFirst) {
     // contact is over, as long as the collider it touched exists.
     ColliderEntry* self = lookup(toFirst ? p.a : p.b);
     Collider* other = (toFirst ? p.colliderB : p.colliderA).get();
-    if (!self || !other || !liveDetection(*self)) return;
+    Rigidbody* body = (toFirst ? p.bodyA : p.bodyB).get();
+    if (!(toFirst ? p.heardA : p.heardB) || !self || !other || (body && !body->detectCollisions_)) return;
     GameObject& own = self->component->gameObject();
-    GameObject* bodyObject = self->owner ? &self->owner->component->gameObject() : nullptr;
+    GameObject* bodyObject = body ? &body->gameObject() : nullptr;
     if (bodyObject == &own) bodyObject = nullptr;
     if (p.trigger) {
         CollisionDispatch::trigger(own, false, *other);
         if (bodyObject) CollisionDispatch::trigger(*bodyObject, false, *other);
         return;
     }
-    ColliderEntry* otherEntry = other->entry_;
     Collision c;
     c.collider = other;
     c.gameObject = &other->gameObject();
-    c.rigidbody = otherEntry && otherEntry->owner ? otherEntry->owner->component : nullptr;
+    c.rigidbody = (toFirst ? p.bodyB : p.bodyA).get();
     c.thisCollider = self->component;
     CollisionDispatch::collision(own, CollisionDispatch::Call::Exit, c);
     if (bodyObject) CollisionDispatch::collision(*bodyObject, CollisionDispatch::Call::Exit, c);

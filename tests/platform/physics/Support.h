@@ -13,10 +13,12 @@ namespace physics_test {
 
 using namespace engine;
 
-// Writes "enter Other", "stay Other", "exit Other", "trigger+ Other", "trigger- Other".
+// Writes "enter Other", "stay Other", "exit Other", "trigger+ Other", "trigger- Other"; contacts also go
+// to `pairs` as "enter Ours|Other", since a body hears every one of its colliders.
 class Recorder : public Behaviour {
 public:
     std::vector<std::string> calls;
+    std::vector<std::string> pairs;
     std::vector<Collision> enters;  // copies; their contact spans are not kept
     std::vector<std::vector<ContactPoint>> enterContacts;
     std::function<void(const Collision&)> onEnter, onStay;
@@ -32,6 +34,7 @@ public:
 protected:
     void onCollisionEnter(const Collision& c) override {
         calls.push_back("enter " + c.collider->name());
+        pairs.push_back("enter " + c.thisCollider->name() + "|" + c.collider->name());
         enters.push_back(c);
         enterContacts.emplace_back(c.contacts.begin(), c.contacts.end());
         enters.back().contacts = {};
@@ -39,9 +42,13 @@ protected:
     }
     void onCollisionStay(const Collision& c) override {
         calls.push_back("stay " + c.collider->name());
+        pairs.push_back("stay " + c.thisCollider->name() + "|" + c.collider->name());
         if (onStay) onStay(c);
     }
-    void onCollisionExit(const Collision& c) override { calls.push_back("exit " + c.collider->name()); }
+    void onCollisionExit(const Collision& c) override {
+        calls.push_back("exit " + c.collider->name());
+        pairs.push_back("exit " + c.thisCollider->name() + "|" + c.collider->name());
+    }
     void onTriggerEnter(Collider& other) override {
         calls.push_back("trigger+ " + other.name());
         if (onTrigger) onTrigger(other);
