@@ -46,11 +46,12 @@ public:
 
 private:
     // Every created, not yet destroyed component hears it, enabled or not, so that a contact can switch
-    // one on. A callback may add components; the list is read afresh each turn.
+    // one on. A callback may add components; the list is read afresh each turn. The first component is
+    // the object's Transform, which hears nothing.
     template <class F>
     static void each(GameObject& go, const char* what, const F& call) {
         const auto& components = go.components();
-        for (std::size_t i = 0; i < components.size(); ++i) {
+        for (std::size_t i = 1; i < components.size(); ++i) {
             auto* b = dynamic_cast<Behaviour*>(components[i].get());
             if (!b || !b->awoken_ || b->destroyed_) continue;
             auto once = [&] { call(*b); };
@@ -788,6 +789,10 @@ void World::syncParts(BodyEntry& b) {
 
 void World::sync(bool stepping, float dt) {
     resolve();
+    // Bullet refreshes the boxes of active objects as a step begins; a cast between steps needs them now.
+    auto moved = [&](btCollisionObject& object) {
+        if (!stepping || !object.isActive()) world_->updateSingleAabb(&object);
+    };
     for (ColliderEntry* c : ownObjects_) {
         if (!c->object) continue;
         const GameObject& go = c->component->gameObject();
@@ -804,7 +809,7 @@ void World::sync(bool stepping, float dt) {
         if (!(p == c->placed)) {
             c->placed = p;
             c->object->setWorldTransform(bt(p));
-            world_->updateSingleAabb(c->object.get());
+            moved(*c->object);
         }
     }
     for (BodyEntry* b : kinematics_)
@@ -818,7 +823,7 @@ void World::sync(bool stepping, float dt) {
         if (p == b->written) continue;
         // Only the world pose moves: Bullet reads the kinematic velocity off the move.
         b->body->setWorldTransform(bt(p) * b->fromObject);
-        world_->updateSingleAabb(b->body.get());
+        moved(*b->body);
         b->written = p;
     }
     for (BodyEntry* b : dynamics_) {
@@ -831,7 +836,7 @@ void World::sync(bool stepping, float dt) {
             body.setWorldTransform(t);
             body.setInterpolationWorldTransform(t);
             body.activate(true);
-            world_->updateSingleAabb(&body);
+            moved(body);
             b->written = b->current = p;
         }
         if (!stepping) continue;
@@ -854,7 +859,7 @@ void World::sync(bool stepping, float dt) {
         if (p == c->inBody) continue;
         c->inBody = p;
         b.compound->updateChildTransform(c->childIndex, bt(p), true);
-        world_->updateSingleAabb(b.body.get());
+        moved(*b.body);
     }
 }
 

@@ -137,8 +137,12 @@ private:
         friend bool operator==(const PairKey&, const PairKey&) = default;
     };
     struct PairHash {
+        // Generations are nearly always small, so the bits are stirred well (splitmix64's finish).
         std::size_t operator()(const PairKey& k) const {
-            return std::hash<std::uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
+            std::uint64_t x = k.a * 0x9E3779B97F4A7C15ull + (k.b << 1 | k.b >> 63);
+            x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+            x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+            return static_cast<std::size_t>(x ^ (x >> 31));
         }
     };
     // A pair in touch, with the bodies its sides belonged to when it began. The references let a pair
