@@ -41,17 +41,12 @@ TEST(Bodies, GravityCanBeTurnedOffPerBodyAndChangedForAll) {
 }
 
 // Mass 2 kg, no gravity: what one push does by the end of the next step.
-struct PushCase {
-    const char* name;
+struct PushCase : Named {
     ForceMode mode;
     Vec3 push;
     Vec3 velocity;
     bool atOnce;  // the velocity changes before any step
 };
-
-void PrintTo(const PushCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class Pushes : public ::testing::TestWithParam<PushCase> {};
 
@@ -79,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PushCase{"Acceleration", ForceMode::Acceleration, {10, 0, 0}, {0.2f, 0, 0}, false},
                       PushCase{"Impulse", ForceMode::Impulse, {10, 0, 0}, {5, 0, 0}, true},
                       PushCase{"VelocityChange", ForceMode::VelocityChange, {10, 0, 0}, {10, 0, 0}, true}),
-    [](const ::testing::TestParamInfo<PushCase>& info) { return std::string(info.param.name); });
+    caseName);
 
 TEST(Bodies, AnImpulseGivenBeforeTheBodyIsInTheWorldStillCounts) {
     World w;
@@ -213,7 +208,7 @@ TEST(Bodies, AChildDynamicBodyUnderADynamicOneKeepsItsOwnPose) {
 
 TEST(Bodies, AddingABodyGathersTheCollidersBelowAndRemovingItLeavesThemStatic) {
     World w;
-    w.box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    w.floor();
     auto& crate = w.object("Crate", {0, 3, 0});
     w.object("Lid", {0, 3.5f, 0}, &crate.transform()).addComponent<BoxCollider>(Vec3(1, 0.2f, 1));
     w.frames(10);
@@ -234,16 +229,24 @@ TEST(Bodies, AddingABodyGathersTheCollidersBelowAndRemovingItLeavesThemStatic) {
     EXPECT_EQ(hit->collider->name(), "Lid");
 }
 
+TEST(Bodies, ABodysShapeChangesTakeEffect) {
+    BallOverFloor w(0.5f);
+    auto& sphere = *w.ball.getComponent<SphereCollider>();
+    w.frames(20);
+    sphere.setRadius(1.0f);  // the floor pushes the bigger ball up
+    w.frames(30);
+    EXPECT_NEAR(w.ball.transform().position().y, 1.0f, 0.02f);
+    sphere.setCenter(
+        {0, 0.5f, 0});  // the shape rises in the object: it lifts off, and object and all settle lower
+    w.frames(30);
+    EXPECT_NEAR(w.ball.transform().position().y, 0.5f, 0.02f);
+}
+
 // A body moving at 1 m/s along x, shown by 0.01 s frames: a step every other frame.
-struct InterpolationCase {
-    const char* name;
+struct InterpolationCase : Named {
     RigidbodyInterpolation mode;
     float shownBetweenSteps;
 };
-
-void PrintTo(const InterpolationCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class Interpolation : public ::testing::TestWithParam<InterpolationCase> {};
 
@@ -268,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(InterpolationCase{"None", RigidbodyInterpolation::None, 0.04f},
                       InterpolationCase{"Interpolate", RigidbodyInterpolation::Interpolate, 0.03f},
                       InterpolationCase{"Extrapolate", RigidbodyInterpolation::Extrapolate, 0.05f}),
-    [](const ::testing::TestParamInfo<InterpolationCase>& info) { return std::string(info.param.name); });
+    caseName);
 
 TEST(Bodies, AMeshColliderServesStaticGroundButNotADynamicBody) {
     World w;

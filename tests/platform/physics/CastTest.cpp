@@ -19,17 +19,12 @@ struct Line : ::testing::Test {
     }
 };
 
-struct MaskCase {
-    const char* name;
+struct MaskCase : Named {
     LayerMask mask;
     QueryTriggers triggers;
     const char* hit;
     float nearFace;
 };
-
-void PrintTo(const MaskCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class Masks : public Line, public ::testing::WithParamInterface<MaskCase> {};
 
@@ -55,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"AskedForByName", layers::mask({"Ignore Raycast"}), QueryTriggers::Collide,
                                "Ignored", -6.5f},
                       MaskCase{"Everything", layers::kAll, QueryTriggers::Collide, "Ignored", -6.5f}),
-    [](const ::testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.name); });
+    caseName);
 
 TEST_F(Line, NothingOnTheMaskOrPastTheEndIsNoHit) {
     EXPECT_FALSE(w.physics.linecast({0, 0, -10}, {0, 0, 10}, layers::maskOf(20)));
@@ -120,15 +115,10 @@ TEST(Casts, ACompoundBodyReportsTheChildColliderThatWasHit) {
 }
 
 // Each shape's reach along +x, measured by a cast from the far side.
-struct ShapeCase {
-    const char* name;
+struct ShapeCase : Named {
     std::function<void(GameObject&)> make;
     float reach;
 };
-
-void PrintTo(const ShapeCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class Shapes : public ::testing::TestWithParam<ShapeCase> {};
 
@@ -185,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                       go.addComponent<MeshCollider>(mesh);
                   },
                   0.75f}),
-    [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+    caseName);
 
 TEST(Casts, ShapeChangesAfterCreationTakeEffect) {
     World w;

@@ -2,7 +2,9 @@
 // What the physics tests share: an engine with physics installed, quick ways to make colliders and
 // bodies, and a component that writes down every contact and trigger call it hears.
 
+#include <concepts>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,8 @@ struct World {
         go.addComponent<BoxCollider>(size);
         return go;
     }
+    // A 10 m square slab whose top is at height 0.
+    GameObject& floor() { return box("Floor", {0, -0.5f, 0}, {10, 1, 10}); }
     GameObject& sphere(const std::string& name, Vec3 at, float radius = 0.5f) {
         GameObject& go = object(name, at);
         go.addComponent<SphereCollider>(radius);
@@ -88,5 +92,31 @@ struct World {
     }
     static Recorder& record(GameObject& go) { return go.addComponent<Recorder>(); }
 };
+
+// The commonest scene of these tests: a ball held over the floor, each with a recorder.
+struct BallOverFloor : World {
+    explicit BallOverFloor(float height, float radius = 0.5f)
+        : floorObject(floor()),
+          ball(sphere("Ball", {0, height, 0}, radius)),
+          rb(body(ball)),
+          onBall(record(ball)),
+          onFloor(record(floorObject)) {}
+    GameObject& floorObject;
+    GameObject& ball;
+    Rigidbody& rb;
+    Recorder& onBall;
+    Recorder& onFloor;
+};
+
+// Table cases carry a name, which prints them and names their tests.
+struct Named {
+    const char* name;
+};
+template <class Case>
+requires std::derived_from<Case, Named>
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+inline auto caseName = [](const auto& info) { return std::string(info.param.name); };
 
 }  // namespace physics_test

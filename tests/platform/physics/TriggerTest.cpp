@@ -67,17 +67,13 @@ TEST(Triggers, ATriggerPushesNothing) {
 }
 
 TEST(Triggers, MakingAColliderATriggerTurnsItsContactIntoAnOverlap) {
-    World w;
-    auto& floor = w.box("Floor", {0, -0.5f, 0}, {10, 1, 10});
-    auto& ball = w.sphere("Ball", {0, 0.45f, 0});
-    World::body(ball);
-    auto& onBall = World::record(ball);
+    BallOverFloor w(0.45f);
     w.frames(3);
-    ASSERT_EQ(onBall.count("enter Floor"), 1);
-    floor.getComponent<BoxCollider>()->setTrigger(true);
+    ASSERT_EQ(w.onBall.count("enter Floor"), 1);
+    w.floorObject.getComponent<BoxCollider>()->setTrigger(true);
     w.frames(1);
-    EXPECT_EQ(onBall.count("exit Floor"), 1);
-    EXPECT_EQ(onBall.count("trigger+ Floor"), 1);
+    EXPECT_EQ(w.onBall.count("exit Floor"), 1);
+    EXPECT_EQ(w.onBall.count("trigger+ Floor"), 1);
 }
 
 TEST(Triggers, AVolumeSwitchedOffIsLeftByWhatWasInside) {
