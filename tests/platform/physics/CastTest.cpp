@@ -69,6 +69,20 @@ TEST_F(Line, ACastStartingInsideAColliderDoesNotHitIt) {
     EXPECT_FALSE(hit);
 }
 
+// The camera keeps the water layer out of every contact and still finds the surface by a cast.
+TEST(Casts, LayersKeptApartStillSeeEachOtherInCasts) {
+    World w;
+    auto& water = w.box("Water", {0, -5, 0}, {20, 10, 20});
+    water.setLayer(layers::kWater);
+    water.getComponent<BoxCollider>()->setTrigger(true);
+    for (int layer = 0; layer < 30; ++layer)
+        physics::ignoreLayerCollision(layers::kWater, layer);
+    auto hit = physics::linecast({0, 10, 0}, {0, -10, 0}, layers::maskOf(layers::kWater));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->name(), "Water");
+    EXPECT_NEAR(hit->point.y, 0.0f, 1e-4f);
+}
+
 // The diver's ground check asks for the tag of what lies under it.
 TEST(Casts, TheGroundCheckSeesTheSeaFloorsTagAndTheBodyOfAHitCollider) {
     World w;

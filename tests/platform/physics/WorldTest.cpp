@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
 #include <set>
 
 #include "Support.h"
+#include "platform/app/Run.h"
 
 using namespace physics_test;
 
@@ -47,6 +49,32 @@ TEST(PhysicsWorld, ASceneLoadBuildsAFreshWorld) {
     EXPECT_EQ(again->calls.front(), "enter Floor");
     EXPECT_EQ(again->count("enter"), 1);
     EXPECT_NEAR(find("Ball")->transform().position().y, 0.5f, 0.02f);
+}
+
+TEST(PhysicsWorld, TheGamesRunnerInstallsPhysics) {
+    static float landedAt;
+    landedAt = -100.0f;
+    struct Lander : Behaviour {
+        void onCollisionEnter(const Collision&) override { landedAt = transform().position().y; }
+    };
+    app::Options options;
+    options.headless = true;
+    options.scene = "Drop";
+    options.frames = 60;
+    options.seed = 1;
+    options.prefsPath = (std::filesystem::path(::testing::TempDir()) / "physics-run.json").string();
+    int code = app::run(options, [](SceneRegistry& scenes) {
+        scenes.add("Drop", 0, [](Scene& s) {
+            s.createObject("Floor").addComponent<BoxCollider>(Vec3(10, 1, 10));
+            GameObject& ball = s.createObject("Ball");
+            ball.transform().setPosition({0, 2, 0});
+            ball.addComponent<SphereCollider>(0.5f);
+            ball.addComponent<Rigidbody>();
+            ball.addComponent<Lander>();
+        });
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_NEAR(landedAt, 1.0f, 0.1f);
 }
 
 TEST(PhysicsWorld, CollidersEnterWithTheirObjectsAndLeaveWhenDisabledOrDestroyed) {
