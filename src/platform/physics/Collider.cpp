@@ -5,15 +5,11 @@
 namespace engine {
 
 void Collider::setTrigger(bool trigger) {
-    if (isTrigger_ == trigger) return;
-    isTrigger_ = trigger;
-    shapeChanged();
+    change(isTrigger_, trigger);
 }
 
 void Collider::setCenter(Vec3 center) {
-    if (center_ == center) return;
-    center_ = center;
-    shapeChanged();
+    change(center_, center);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -33,33 +29,23 @@ void Collider::onDisable() {
 }
 
 void BoxCollider::setSize(Vec3 size) {
-    if (size_ == size) return;
-    size_ = size;
-    shapeChanged();
+    change(size_, size);
 }
 
 void SphereCollider::setRadius(float radius) {
-    if (radius_ == radius) return;
-    radius_ = radius;
-    shapeChanged();
+    change(radius_, radius);
 }
 
 void CapsuleCollider::setRadius(float radius) {
-    if (radius_ == radius) return;
-    radius_ = radius;
-    shapeChanged();
+    change(radius_, radius);
 }
 
 void CapsuleCollider::setHeight(float height) {
-    if (height_ == height) return;
-    height_ = height;
-    shapeChanged();
+    change(height_, height);
 }
 
 void CapsuleCollider::setDirection(Axis direction) {
-    if (direction_ == direction) return;
-    direction_ = direction;
-    shapeChanged();
+    change(direction_, direction);
 }
 
 void MeshCollider::setMesh(std::shared_ptr<const CollisionMesh> mesh) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -39,6 +40,12 @@ protected:
     explicit Collider(Kind kind) : kind_(kind) {}
     // A shape value changed: the shape is rebuilt before the next step or cast.
     void shapeChanged();
+    template <class T>
+    void change(T& field, T value) {
+        if (field == value) return;
+        field = std::move(value);
+        shapeChanged();
+    }
     void onEnable() override;
     void onDisable() override;
 

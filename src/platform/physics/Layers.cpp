@@ -49,8 +49,13 @@ LayerMask mask(std::initializer_list<std::string_view> names) {
 }
 
 bool setName(int layer, std::string name) {
-    if (layer < 0 || layer >= kLayerCount || builtIn(layer)) {
-        log::error("layer " + std::to_string(layer) + " cannot be named; built-in layers keep their names");
+    if (layer < 0 || layer >= kLayerCount) {
+        log::error("layer " + std::to_string(layer) + " is outside 0 to 31 and cannot be named");
+        return false;
+    }
+    if (builtIn(layer)) {
+        log::error("layer " + std::to_string(layer) + " is built in and keeps its name '" + nameOf(layer) +
+                   "'");
         return false;
     }
     int holder = named(name);

@@ -30,6 +30,7 @@ bool validLayer(int layer) {
 
 Physics::Physics(Engine& engine) : engine_(&engine) {
     collides_.fill(layers::kAll);
+    if (of(engine)) log::error("this engine has physics already; the bodies stay with the first");
     installed().emplace_back(&engine, this);
     engine.addSystem(*this);
     world_ = std::make_unique<detail::World>(*this, engine.scene());

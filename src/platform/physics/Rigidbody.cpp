@@ -20,6 +20,15 @@ bool finite(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// Kept in the component, and handed to a dynamic body that exists; a kinematic one makes its own.
+void setMotion(Vec3& held, btRigidBody* body, void (btRigidBody::*apply)(const btVector3&), Vec3 v) {
+    if (!finite(v)) return;
+    held = v;
+    if (!body || body->isKinematicObject()) return;
+    (body->*apply)(bt(v));
+    if (v != Vec3(0.0f)) body->activate(true);
+}
+
 }  // namespace
 
 void Rigidbody::setMass(float mass) {
@@ -77,38 +86,30 @@ void Rigidbody::setCollisionDetectionMode(CollisionDetectionMode mode) {
     if (entry_) entry_->world->applySettings(*this);
 }
 
+btRigidBody* Rigidbody::live() const {
+    return entry_ ? entry_->world->liveBody(*this) : nullptr;
+}
+
 void Rigidbody::configChanged() {
     if (entry_) entry_->world->rebuildLater(*this);
 }
 
 Vec3 Rigidbody::velocity() const {
-    const btRigidBody* body = entry_ ? entry_->world->liveBody(*this) : nullptr;
+    const btRigidBody* body = live();
     return body ? vec(body->getLinearVelocity()) : velocity_;
 }
 
 void Rigidbody::setVelocity(Vec3 velocity) {
-    if (!finite(velocity)) return;
-    velocity_ = velocity;
-    btRigidBody* body = entry_ ? entry_->world->liveBody(*this) : nullptr;
-    if (body && !body->isKinematicObject()) {
-        body->setLinearVelocity(bt(velocity));
-        if (velocity != Vec3(0.0f)) body->activate(true);
-    }
+    setMotion(velocity_, live(), &btRigidBody::setLinearVelocity, velocity);
 }
 
 Vec3 Rigidbody::angularVelocity() const {
-    const btRigidBody* body = entry_ ? entry_->world->liveBody(*this) : nullptr;
+    const btRigidBody* body = live();
     return body ? vec(body->getAngularVelocity()) : angularVelocity_;
 }
 
 void Rigidbody::setAngularVelocity(Vec3 velocity) {
-    if (!finite(velocity)) return;
-    angularVelocity_ = velocity;
-    btRigidBody* body = entry_ ? entry_->world->liveBody(*this) : nullptr;
-    if (body && !body->isKinematicObject()) {
-        body->setAngularVelocity(bt(velocity));
-        if (velocity != Vec3(0.0f)) body->activate(true);
-    }
+    setMotion(angularVelocity_, live(), &btRigidBody::setAngularVelocity, velocity);
 }
 
 void Rigidbody::addForce(Vec3 force, ForceMode mode) {
@@ -131,7 +132,7 @@ void Rigidbody::addForce(Vec3 force, ForceMode mode) {
 
 void Rigidbody::addTorque(Vec3 torque, ForceMode mode) {
     if (isKinematic_ || !finite(torque)) return;
-    btRigidBody* body = entry_ ? entry_->world->liveBody(*this) : nullptr;
+    btRigidBody* body = live();
     switch (mode) {
         case ForceMode::Force:
             torque_ += torque;
@@ -172,12 +173,12 @@ Quat Rigidbody::rotation() const {
 }
 
 bool Rigidbody::isSleeping() const {
-    const btRigidBody* body = entry_ ? entry_->world->liveBody(*this) : nullptr;
+    const btRigidBody* body = live();
     return body && !body->isActive();
 }
 
 void Rigidbody::wakeUp() {
-    if (btRigidBody* body = entry_ ? entry_->world->liveBody(*this) : nullptr) body->activate(true);
+    if (btRigidBody* body = live()) body->activate(true);
 }
 
 void Rigidbody::onEnable() {

@@ -7,6 +7,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
+class btRigidBody;
+
 namespace engine {
 
 namespace detail {
@@ -118,7 +120,8 @@ protected:
 
 private:
     friend class detail::World;
-    void configChanged();  // rebuilt before the next step or cast
+    void configChanged();       // rebuilt before the next step or cast
+    btRigidBody* live() const;  // the Bullet body while it is built and current
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;

@@ -46,11 +46,12 @@ public:
 
 private:
     // Every created, not yet destroyed component hears it, enabled or not, so that a contact can switch
-    // one on. A callback may add components; the list is read afresh each turn.
+    // one on. A callback may add components; the list is read afresh each turn. The first component is
+    // the object's Transform, which hears nothing.
     template <class F>
     static void each(GameObject& go, const char* what, const F& call) {
         const auto& components = go.components();
-        for (std::size_t i = 0; i < components.size(); ++i) {
+        for (std::size_t i = 1; i < components.size(); ++i) {
             auto* b = dynamic_cast<Behaviour*>(components[i].get());
             if (!b || !b->awoken_ || b->destroyed_) continue;
             auto once = [&] { call(*b); };
@@ -788,6 +789,10 @@ void World::syncParts(BodyEntry& b) {
 
 void World::sync(bool stepping, float dt) {
     resolve();
+    // Bullet refreshes the boxes of active objects as a step begins; a cast between steps needs them now.
+    auto moved = [&](btCollisionObject& object) {
+        if (!stepping || !object.isActive()) world_->updateSingleAabb(&object);
+    };
     for (ColliderEntry* c : ownObjects_) {
         if (!c->object) continue;
         const GameObject& go = c->component->gameObject();
@@ -804,7 +809,7 @@ void World::sync(bool stepping, float dt) {
         if (!(p == c->placed)) {
             c->placed = p;
             c->object->setWorldTransform(bt(p));
-            world_->updateSingleAabb(c->object.get());
+            moved(*c->object);
         }
     }
     for (BodyEntry* b : kinematics_)
@@ -818,7 +823,7 @@ void World::sync(bool stepping, float dt) {
         if (p == b->written) continue;
         // Only the world pose moves: Bullet reads the kinematic velocity off the move.
         b->body->setWorldTransform(bt(p) * b->fromObject);
-        world_->updateSingleAabb(b->body.get());
+        moved(*b->body);
         b->written = p;
     }
     for (BodyEntry* b : dynamics_) {
@@ -831,7 +836,7 @@ void World::sync(bool stepping, float dt) {
             body.setWorldTransform(t);
             body.setInterpolationWorldTransform(t);
             body.activate(true);
-            world_->updateSingleAabb(&body);
+            moved(body);
             b->written = b->current = p;
         }
         if (!stepping) continue;
@@ -854,7 +859,7 @@ void World::sync(bool stepping, float dt) {
         if (p == c->inBody) continue;
         c->inBody = p;
         b.compound->updateChildTransform(c->childIndex, bt(p), true);
-        world_->updateSingleAabb(b.body.get());
+        moved(*b.body);
     }
 }
 
@@ -984,13 +989,23 @@ void World::gatherEvents() {
             auto [it, inserted] = pairs_.try_emplace(key);
             Pair& pair = it->second;
             if (!inserted && pair.stamp == stamp_) continue;  // also in another manifold this step
-            if (!inserted && pair.trigger != trigger) {
-                exits_.push_back(pair);  // it turned from trigger to solid or back: the old kind ends
+            Rigidbody* bodyA = a->owner ? a->owner->component : nullptr;
+            Rigidbody* bodyB = b->owner ? b->owner->component : nullptr;
+            if (!inserted &&
+                (pair.trigger != trigger || pair.bodyA.get() != bodyA || pair.bodyB.get() != bodyB)) {
+                // It turned from trigger to solid or back, or a side joined another body: the old pair ends.
+                exits_.push_back(pair);
                 inserted = true;
             }
-            if (inserted)
-                pair = {a->handle, b->handle, Ref<Collider>(a->component), Ref<Collider>(b->component),
-                        0,         trigger};
+            if (inserted) {
+                pair = Pair{a->handle,
+                            b->handle,
+                            Ref<Collider>(a->component),
+                            Ref<Collider>(b->component),
+                            Ref<Rigidbody>(bodyA),
+                            Ref<Rigidbody>(bodyB)};
+                pair.trigger = trigger;
+            }
             pair.stamp = stamp_;
             if (trigger) {
                 if (inserted)
@@ -1038,16 +1053,26 @@ void World::dispatch() {
     for (const Event& e : events_) {
         ColliderEntry* a = lookup(e.a);
         ColliderEntry* b = lookup(e.b);
-        if (!a || !b || !liveDetection(*a) || !liveDetection(*b)) continue;
-        deliver(e, true);
-        deliver(e, false);
+        const bool live = a && b && liveDetection(*a) && liveDetection(*b);
+        const bool toA = live && deliver(e, true);
+        const bool toB = live && deliver(e, false);
+        if (e.kind != EventKind::Enter && e.kind != EventKind::TriggerEnter) continue;
+        // A callback may have taken a side away before it heard; a beginning nobody heard is no pair.
+        auto it = pairs_.find(PairKey{e.a.packed(), e.b.packed()});
+        if (it == pairs_.end()) continue;
+        if (!toA && !toB) {
+            pairs_.erase(it);
+        } else {
+            it->second.heardA = toA;
+            it->second.heardB = toB;
+        }
     }
 }
 
-void World::deliver(const Event& e, bool toFirst) {
+bool World::deliver(const Event& e, bool toFirst) {
     ColliderEntry* self = lookup(toFirst ? e.a : e.b);
     ColliderEntry* other = lookup(toFirst ? e.b : e.a);
-    if (!self || !other) return;
+    if (!self || !other) return false;
     GameObject& own = self->component->gameObject();
     GameObject* bodyObject = self->owner ? &self->owner->component->gameObject() : nullptr;
     if (bodyObject == &own) bodyObject = nullptr;
@@ -1055,7 +1080,7 @@ void World::deliver(const Event& e, bool toFirst) {
         Collider& with = *other->component;
         CollisionDispatch::trigger(own, true, with);
         if (bodyObject) CollisionDispatch::trigger(*bodyObject, true, with);
-        return;
+        return true;
     }
     Collision c;
     c.collider = other->component;
@@ -1073,6 +1098,7 @@ void World::deliver(const Event& e, bool toFirst) {
     auto call = e.kind == EventKind::Enter ? CollisionDispatch::Call::Enter : CollisionDispatch::Call::Stay;
     CollisionDispatch::collision(own, call, c);
     if (bodyObject) CollisionDispatch::collision(*bodyObject, call, c);
+    return true;
 }
 
 void World::deliverExit(const Pair& p, bool toFirst) {
@@ -1080,20 +1106,20 @@ void World::deliverExit(const Pair& p, bool toFirst) {
     // contact is over, as long as the collider it touched exists.
     ColliderEntry* self = lookup(toFirst ? p.a : p.b);
     Collider* other = (toFirst ? p.colliderB : p.colliderA).get();
-    if (!self || !other || !liveDetection(*self)) return;
+    Rigidbody* body = (toFirst ? p.bodyA : p.bodyB).get();
+    if (!(toFirst ? p.heardA : p.heardB) || !self || !other || (body && !body->detectCollisions_)) return;
     GameObject& own = self->component->gameObject();
-    GameObject* bodyObject = self->owner ? &self->owner->component->gameObject() : nullptr;
+    GameObject* bodyObject = body ? &body->gameObject() : nullptr;
     if (bodyObject == &own) bodyObject = nullptr;
     if (p.trigger) {
         CollisionDispatch::trigger(own, false, *other);
         if (bodyObject) CollisionDispatch::trigger(*bodyObject, false, *other);
         return;
     }
-    ColliderEntry* otherEntry = other->entry_;
     Collision c;
     c.collider = other;
     c.gameObject = &other->gameObject();
-    c.rigidbody = otherEntry && otherEntry->owner ? otherEntry->owner->component : nullptr;
+    c.rigidbody = (toFirst ? p.bodyB : p.bodyA).get();
     c.thisCollider = self->component;
     CollisionDispatch::collision(own, CollisionDispatch::Call::Exit, c);
     if (bodyObject) CollisionDispatch::collision(*bodyObject, CollisionDispatch::Call::Exit, c);

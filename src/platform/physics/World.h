@@ -137,16 +137,24 @@ private:
         friend bool operator==(const PairKey&, const PairKey&) = default;
     };
     struct PairHash {
+        // Generations are nearly always small, so the bits are stirred well (splitmix64's finish).
         std::size_t operator()(const PairKey& k) const {
-            return std::hash<std::uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
+            std::uint64_t x = k.a * 0x9E3779B97F4A7C15ull + (k.b << 1 | k.b >> 63);
+            x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+            x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+            return static_cast<std::size_t>(x ^ (x >> 31));
         }
     };
-    // A pair in touch. The references let a pair end well even after a side has left the world.
+    // A pair in touch, with the bodies its sides belonged to when it began. The references let a pair
+    // end well after a side has left the world, and end it for those who heard it begin: only a side
+    // that heard the beginning hears the end, and a side that changes body starts a new pair.
     struct Pair {
         Handle a, b;
         Ref<Collider> colliderA, colliderB;
-        std::uint64_t stamp;
-        bool trigger;
+        Ref<Rigidbody> bodyA, bodyB;
+        std::uint64_t stamp = 0;
+        bool trigger = false;
+        bool heardA = false, heardB = false;
     };
 
     ColliderEntry* lookup(Handle h) const;
@@ -161,7 +169,7 @@ private:
     void writeBack();
     void gatherEvents();
     void dispatch();
-    void deliver(const Event& event, bool toFirst);
+    bool deliver(const Event& event, bool toFirst);
     void deliverExit(const Pair& pair, bool toFirst);
 
     void attach(ColliderEntry& c, BodyEntry* owner, bool trigger);

@@ -9,79 +9,64 @@ namespace {
 // A ball dropped on a floor: the contact begins once, continues every step it lasts, and ends once
 // after the ball is lifted away.
 TEST(Contacts, BeginOnceContinueEachStepAndEndAfterSeparation) {
-    World w;
-    auto& floor = w.box("Floor", {0, -0.5f, 0}, {10, 1, 10});
-    auto& ball = w.sphere("Ball", {0, 0.6f, 0});
-    World::body(ball);
-    auto& onBall = World::record(ball);
-    auto& onFloor = World::record(floor);
+    BallOverFloor w(0.6f);
 
     int stepsTouching = 0;
     for (int i = 0; i < 60; ++i) {
-        std::size_t before = onBall.calls.size();
+        std::size_t before = w.onBall.calls.size();
         w.frames(1);
-        if (onBall.calls.size() > before) ++stepsTouching;
+        if (w.onBall.calls.size() > before) ++stepsTouching;
     }
-    ASSERT_EQ(onBall.count("enter"), 1);
-    EXPECT_EQ(onBall.calls.front(), "enter Floor");
-    EXPECT_EQ(onBall.count("stay"), stepsTouching - 1);  // every step after the first
+    ASSERT_EQ(w.onBall.count("enter"), 1);
+    EXPECT_EQ(w.onBall.calls.front(), "enter Floor");
+    EXPECT_EQ(w.onBall.count("stay"), stepsTouching - 1);  // every step after the first
     EXPECT_GT(stepsTouching, 40);
-    EXPECT_EQ(onFloor.count("enter Ball"), 1);
-    EXPECT_EQ(onFloor.count("stay Ball"), onBall.count("stay"));
+    EXPECT_EQ(w.onFloor.count("enter Ball"), 1);
+    EXPECT_EQ(w.onFloor.count("stay Ball"), w.onBall.count("stay"));
 
-    ball.transform().setPosition({0, 5, 0});
+    w.ball.transform().setPosition({0, 5, 0});
     w.frames(1);
-    EXPECT_EQ(onBall.calls.back(), "exit Floor");
-    EXPECT_EQ(onFloor.calls.back(), "exit Ball");
-    EXPECT_EQ(onBall.count("exit"), 1);
+    EXPECT_EQ(w.onBall.calls.back(), "exit Floor");
+    EXPECT_EQ(w.onFloor.calls.back(), "exit Ball");
+    EXPECT_EQ(w.onBall.count("exit"), 1);
     w.frames(5);
-    EXPECT_EQ(onBall.count("exit"), 1);
-    EXPECT_EQ(onBall.count("enter"), 1);
+    EXPECT_EQ(w.onBall.count("exit"), 1);
+    EXPECT_EQ(w.onBall.count("enter"), 1);
 }
 
 TEST(Contacts, ACollisionNamesTheOtherSideAndHowTheyMet) {
-    World w;
-    auto& floor = w.box("Floor", {0, -0.5f, 0}, {10, 1, 10});
-    auto& ball = w.sphere("Ball", {0, 1.0f, 0}, 0.25f);
-    Rigidbody& rb = World::body(ball);
-    auto& onBall = World::record(ball);
-    auto& onFloor = World::record(floor);
+    BallOverFloor w(1.0f, 0.25f);
     w.frames(40);
 
-    ASSERT_EQ(onBall.enters.size(), 1u);
-    const Collision& hit = onBall.enters[0];
-    EXPECT_EQ(hit.collider, floor.getComponent<BoxCollider>());
-    EXPECT_EQ(hit.gameObject, &floor);
+    ASSERT_EQ(w.onBall.enters.size(), 1u);
+    const Collision& hit = w.onBall.enters[0];
+    EXPECT_EQ(hit.collider, w.floorObject.getComponent<BoxCollider>());
+    EXPECT_EQ(hit.gameObject, &w.floorObject);
     EXPECT_EQ(hit.rigidbody, nullptr);
-    EXPECT_EQ(hit.thisCollider, ball.getComponent<SphereCollider>());
+    EXPECT_EQ(hit.thisCollider, w.ball.getComponent<SphereCollider>());
     EXPECT_LT(hit.relativeVelocity.y, -2.0f);  // falling onto a floor at rest
-    ASSERT_FALSE(onBall.enterContacts[0].empty());
-    const ContactPoint& p = onBall.enterContacts[0][0];
+    ASSERT_FALSE(w.onBall.enterContacts[0].empty());
+    const ContactPoint& p = w.onBall.enterContacts[0][0];
     EXPECT_NEAR(p.normal.y, 1.0f, 1e-3f);  // from the floor towards the ball
     EXPECT_NEAR(p.point.y, 0.0f, 0.05f);
     EXPECT_EQ(p.thisCollider, hit.thisCollider);
     EXPECT_EQ(p.otherCollider, hit.collider);
 
-    ASSERT_EQ(onFloor.enters.size(), 1u);
-    EXPECT_EQ(onFloor.enters[0].rigidbody, &rb);
-    EXPECT_EQ(onFloor.enters[0].gameObject, &ball);
-    EXPECT_GT(onFloor.enters[0].relativeVelocity.y, 2.0f);
-    EXPECT_NEAR(onFloor.enterContacts[0][0].normal.y, -1.0f, 1e-3f);
+    ASSERT_EQ(w.onFloor.enters.size(), 1u);
+    EXPECT_EQ(w.onFloor.enters[0].rigidbody, &w.rb);
+    EXPECT_EQ(w.onFloor.enters[0].gameObject, &w.ball);
+    EXPECT_GT(w.onFloor.enters[0].relativeVelocity.y, 2.0f);
+    EXPECT_NEAR(w.onFloor.enterContacts[0][0].normal.y, -1.0f, 1e-3f);
 }
 
 // Who touches whom: contacts need a dynamic body, trigger events need a body of any kind, and a body
 // with detection off takes part in nothing.
 enum class Side { Static, StaticTrigger, Dynamic, Kinematic, KinematicTrigger, DynamicTrigger, DynamicBlind };
 
-struct RuleCase {
-    const char* name;
+struct RuleCase : Named {
     Side a, b;
     const char* heard;  // what A hears in the first step, or "" for nothing
 };
-
-void PrintTo(const RuleCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 GameObject& makeSide(World& w, const std::string& name, Vec3 at, Side side) {
     GameObject& go = w.box(name, at);
@@ -131,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"BlindAgainstStatic", Side::DynamicBlind, Side::Static, ""},
                       RuleCase{"BlindAgainstDynamic", Side::DynamicBlind, Side::Dynamic, ""},
                       RuleCase{"BlindInTrigger", Side::DynamicBlind, Side::StaticTrigger, ""}),
-    [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+    caseName);
 
 // The game moves fish and the camera by their transforms: a kinematic body moved into a resting dynamic
 // one starts a contact both hear, and pushes it.
@@ -169,7 +154,7 @@ TEST(Contacts, EveryComponentOnBothObjectsAndOnTheBodysObjectHearsEvenDisabledOn
     auto& head = w.object("Head", {0, 1.0f, 0}, &fish.transform());
     head.addComponent<SphereCollider>(0.3f);
     auto& onHead = World::record(head);
-    auto& floor = w.box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    auto& floor = w.floor();
     auto& first = World::record(floor);
     auto& second = World::record(floor);
     second.setEnabled(false);
@@ -186,38 +171,29 @@ TEST(Contacts, EveryComponentOnBothObjectsAndOnTheBodysObjectHearsEvenDisabledOn
 }
 
 TEST(Contacts, ABodyWithDetectionOffTouchesNothingAndHearsNothing) {
-    World w;
-    auto& floor = w.box("Floor", {0, -0.5f, 0}, {10, 1, 10});
-    auto& ball = w.sphere("Ball", {0, 0.6f, 0});
-    World::body(ball).setDetectCollisions(false);
-    auto& onBall = World::record(ball);
-    auto& onFloor = World::record(floor);
+    BallOverFloor w(0.6f);
+    w.rb.setDetectCollisions(false);
     w.frames(50);
-    EXPECT_TRUE(onBall.calls.empty());
-    EXPECT_TRUE(onFloor.calls.empty());
-    EXPECT_LT(ball.transform().position().y, -2.0f);  // fell through
+    EXPECT_TRUE(w.onBall.calls.empty());
+    EXPECT_TRUE(w.onFloor.calls.empty());
+    EXPECT_LT(w.ball.transform().position().y, -2.0f);  // fell through
 }
 
 TEST(Contacts, DetectionTurnedOffMidContactEndsItForTheOtherSideOnly) {
-    World w;
-    auto& floor = w.box("Floor", {0, -0.5f, 0}, {10, 1, 10});
-    auto& ball = w.sphere("Ball", {0, 0.5f, 0});
-    Rigidbody& rb = World::body(ball);
-    auto& onBall = World::record(ball);
-    auto& onFloor = World::record(floor);
+    BallOverFloor w(0.5f);
     w.frames(5);
-    ASSERT_EQ(onBall.count("enter"), 1);
-    rb.setDetectCollisions(false);
-    std::size_t heard = onBall.calls.size();
+    ASSERT_EQ(w.onBall.count("enter"), 1);
+    w.rb.setDetectCollisions(false);
+    std::size_t heard = w.onBall.calls.size();
     w.frames(5);
-    EXPECT_EQ(onBall.calls.size(), heard);
-    EXPECT_EQ(onFloor.calls.back(), "exit Ball");
-    EXPECT_EQ(onFloor.count("exit"), 1);
+    EXPECT_EQ(w.onBall.calls.size(), heard);
+    EXPECT_EQ(w.onFloor.calls.back(), "exit Ball");
+    EXPECT_EQ(w.onFloor.count("exit"), 1);
 }
 
 TEST(Contacts, IgnoredLayerPairsNeitherCollideNorReport) {
     World w;
-    auto& floor = w.box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    auto& floor = w.floor();
     floor.setLayer(9);
     auto& ball = w.sphere("Ball", {0, 0.6f, 0});
     ball.setLayer(8);
@@ -236,7 +212,7 @@ TEST(Contacts, IgnoredLayerPairsNeitherCollideNorReport) {
 
 TEST(Contacts, IgnoringALayerPairMidContactEndsItAndLetsGo) {
     World w;
-    auto& floor = w.box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    auto& floor = w.floor();
     floor.setLayer(9);
     auto& ball = w.sphere("Ball", {0, 0.5f, 0});
     World::body(ball);
@@ -253,7 +229,7 @@ TEST(Contacts, IgnoringALayerPairMidContactEndsItAndLetsGo) {
 
 TEST(Contacts, ChangingAnObjectsLayerRefiltersIt) {
     World w;
-    w.box("Floor", {0, -0.5f, 0}, {10, 1, 10}).setLayer(9);
+    w.floor().setLayer(9);
     auto& ball = w.sphere("Ball", {0, 0.5f, 0});
     World::body(ball);
     physics::ignoreLayerCollision(8, 9);
@@ -265,16 +241,11 @@ TEST(Contacts, ChangingAnObjectsLayerRefiltersIt) {
 }
 
 // A 5 cm ball at 100 m/s crosses 2 m a step, twenty times the 10 cm box: only a swept body hits it.
-struct FastCase {
-    const char* name;
+struct FastCase : Named {
     CollisionDetectionMode mode;
     Side target;
     bool hits;
 };
-
-void PrintTo(const FastCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class FastBodies : public ::testing::TestWithParam<FastCase> {};
 
@@ -319,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                                Side::Kinematic, true},
                       // What the sweep is for: a discrete body steps right over the box.
                       FastCase{"DiscreteTunnels", CollisionDetectionMode::Discrete, Side::Static, false}),
-    [](const ::testing::TestParamInfo<FastCase>& info) { return std::string(info.param.name); });
+    caseName);
 
 // The spear's strike: a fast shaft meets a fish made of named colliders, learns which one it hit, goes
 // kinematic and blind inside the callback, sticks under that collider and rides along with the fish.

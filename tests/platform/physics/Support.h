@@ -2,7 +2,9 @@
 // What the physics tests share: an engine with physics installed, quick ways to make colliders and
 // bodies, and a component that writes down every contact and trigger call it hears.
 
+#include <concepts>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,10 +15,12 @@ namespace physics_test {
 
 using namespace engine;
 
-// Writes "enter Other", "stay Other", "exit Other", "trigger+ Other", "trigger- Other".
+// Writes "enter Other", "stay Other", "exit Other", "trigger+ Other", "trigger- Other"; contacts also go
+// to `pairs` as "enter Ours|Other", since a body hears every one of its colliders.
 class Recorder : public Behaviour {
 public:
     std::vector<std::string> calls;
+    std::vector<std::string> pairs;
     std::vector<Collision> enters;  // copies; their contact spans are not kept
     std::vector<std::vector<ContactPoint>> enterContacts;
     std::function<void(const Collision&)> onEnter, onStay;
@@ -32,6 +36,7 @@ public:
 protected:
     void onCollisionEnter(const Collision& c) override {
         calls.push_back("enter " + c.collider->name());
+        pairs.push_back("enter " + c.thisCollider->name() + "|" + c.collider->name());
         enters.push_back(c);
         enterContacts.emplace_back(c.contacts.begin(), c.contacts.end());
         enters.back().contacts = {};
@@ -39,9 +44,13 @@ protected:
     }
     void onCollisionStay(const Collision& c) override {
         calls.push_back("stay " + c.collider->name());
+        pairs.push_back("stay " + c.thisCollider->name() + "|" + c.collider->name());
         if (onStay) onStay(c);
     }
-    void onCollisionExit(const Collision& c) override { calls.push_back("exit " + c.collider->name()); }
+    void onCollisionExit(const Collision& c) override {
+        calls.push_back("exit " + c.collider->name());
+        pairs.push_back("exit " + c.thisCollider->name() + "|" + c.collider->name());
+    }
     void onTriggerEnter(Collider& other) override {
         calls.push_back("trigger+ " + other.name());
         if (onTrigger) onTrigger(other);
@@ -68,6 +77,8 @@ struct World {
         go.addComponent<BoxCollider>(size);
         return go;
     }
+    // A 10 m square slab whose top is at height 0.
+    GameObject& floor() { return box("Floor", {0, -0.5f, 0}, {10, 1, 10}); }
     GameObject& sphere(const std::string& name, Vec3 at, float radius = 0.5f) {
         GameObject& go = object(name, at);
         go.addComponent<SphereCollider>(radius);
@@ -81,5 +92,31 @@ struct World {
     }
     static Recorder& record(GameObject& go) { return go.addComponent<Recorder>(); }
 };
+
+// The commonest scene of these tests: a ball held over the floor, each with a recorder.
+struct BallOverFloor : World {
+    explicit BallOverFloor(float height, float radius = 0.5f)
+        : floorObject(floor()),
+          ball(sphere("Ball", {0, height, 0}, radius)),
+          rb(body(ball)),
+          onBall(record(ball)),
+          onFloor(record(floorObject)) {}
+    GameObject& floorObject;
+    GameObject& ball;
+    Rigidbody& rb;
+    Recorder& onBall;
+    Recorder& onFloor;
+};
+
+// Table cases carry a name, which prints them and names their tests.
+struct Named {
+    const char* name;
+};
+template <class Case>
+requires std::derived_from<Case, Named>
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+inline auto caseName = [](const auto& info) { return std::string(info.param.name); };
 
 }  // namespace physics_test

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include "Support.h"
+#include "platform/core/Log.h"
+
+using namespace physics_test;
+
+namespace {
+
+// Along the line from z = -10 to z = +10: a box on "Ignore Raycast", a trigger volume, a rock on a layer
+// of its own, then the target.
+struct Line : ::testing::Test {
+    World w;
+    Line() {
+        w.box("Ignored", {0, 0, -6}).setLayer(layers::kIgnoreRaycast);
+        w.box("Volume", {0, 0, -3}).getComponent<BoxCollider>()->setTrigger(true);
+        w.box("Rock", {0, 0, 0}).setLayer(8);
+        w.box("Target", {0, 0, 3});
+    }
+};
+
+struct MaskCase : Named {
+    LayerMask mask;
+    QueryTriggers triggers;
+    const char* hit;
+    float nearFace;
+};
+
+class Masks : public Line, public ::testing::WithParamInterface<MaskCase> {};
+
+TEST_P(Masks, ALineCastReportsTheFirstColliderItsMaskAndTriggerChoiceLetThrough) {
+    const MaskCase c = GetParam();
+    auto hit = w.physics.linecast({0, 0, -10}, {0, 0, 10}, c.mask, c.triggers);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->name(), c.hit);
+    EXPECT_NEAR(hit->point.z, c.nearFace, 1e-3f);
+    EXPECT_NEAR(hit->distance, c.nearFace + 10.0f, 1e-3f);
+    EXPECT_NEAR(hit->normal.z, -1.0f, 1e-4f);  // facing the cast
+    EXPECT_EQ(&hit->gameObject(), &hit->collider->gameObject());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casts, Masks,
+    ::testing::Values(MaskCase{"DefaultSkipsIgnoreRaycast", layers::kDefaultRaycast, QueryTriggers::Collide,
+                               "Volume", -3.5f},
+                      MaskCase{"TriggersLeftOut", layers::kDefaultRaycast, QueryTriggers::Ignore, "Rock",
+                               -0.5f},
+                      MaskCase{"LayerLeftOut", layers::kDefaultRaycast & ~layers::maskOf(8),
+                               QueryTriggers::Ignore, "Target", 2.5f},
+                      MaskCase{"AskedForByName", layers::mask({"Ignore Raycast"}), QueryTriggers::Collide,
+                               "Ignored", -6.5f},
+                      MaskCase{"Everything", layers::kAll, QueryTriggers::Collide, "Ignored", -6.5f}),
+    caseName);
+
+TEST_F(Line, NothingOnTheMaskOrPastTheEndIsNoHit) {
+    EXPECT_FALSE(w.physics.linecast({0, 0, -10}, {0, 0, 10}, layers::maskOf(20)));
+    EXPECT_FALSE(w.physics.linecast({0, 0, -10}, {0, 0, -7}));
+    EXPECT_FALSE(w.physics.raycast({0, 0, -10}, {0, 1, 0}));
+    EXPECT_FALSE(w.physics.raycast({0, 0, -10}, {0, 0, 1}, 0.0f));
+    EXPECT_FALSE(w.physics.raycast({0, 0, -10}, {0, 0, 0}));
+    auto far = w.physics.raycast({0, 0, -10}, {0, 0, 5}, Physics::kInfinity, layers::maskOf(0),
+                                 QueryTriggers::Ignore);
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far->collider->name(), "Target");
+}
+
+TEST_F(Line, ACastStartingInsideAColliderDoesNotHitIt) {
+    auto hit = w.physics.linecast({0, 0, 3}, {0, 0, -10}, layers::maskOf(0), QueryTriggers::Ignore);
+    EXPECT_FALSE(hit);
+}
+
+// The camera keeps the water layer out of every contact and still finds the surface by a cast.
+TEST(Casts, LayersKeptApartStillSeeEachOtherInCasts) {
+    World w;
+    auto& water = w.box("Water", {0, -5, 0}, {20, 10, 20});
+    water.setLayer(layers::kWater);
+    water.getComponent<BoxCollider>()->setTrigger(true);
+    for (int layer = 0; layer < 30; ++layer)
+        physics::ignoreLayerCollision(layers::kWater, layer);
+    auto hit = physics::linecast({0, 10, 0}, {0, -10, 0}, layers::maskOf(layers::kWater));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->name(), "Water");
+    EXPECT_NEAR(hit->point.y, 0.0f, 1e-4f);
+}
+
+// The diver's ground check asks for the tag of what lies under it.
+TEST(Casts, TheGroundCheckSeesTheSeaFloorsTagAndTheBodyOfAHitCollider) {
+    World w;
+    w.box("Sand", {0, -10.5f, 0}, {50, 1, 50}).setTag("SeaFloor");
+    auto& fish = w.object("Fish", {5, -9, 0});
+    Rigidbody& rb = World::body(fish, true);
+    w.object("Spine", {5, -9, 0}, &fish.transform()).addComponent<BoxCollider>(Vec3(0.2f, 0.2f, 1));
+    w.frames(1);
+
+    auto ground = physics::linecast({0, -9.6f, 0}, {0, -10.1f, 0});
+    ASSERT_TRUE(ground);
+    EXPECT_TRUE(ground->gameObject().compareTag("SeaFloor"));
+    EXPECT_EQ(ground->rigidbody, nullptr);
+    EXPECT_FALSE(physics::linecast({0, -9.0f, 0}, {0, -9.5f, 0}));
+
+    auto onFish = physics::raycast({5, -5, 0}, axis::down, 10.0f);
+    ASSERT_TRUE(onFish);
+    EXPECT_EQ(onFish->collider->name(), "Spine");
+    EXPECT_EQ(onFish->rigidbody, &rb);
+    EXPECT_NEAR(onFish->point.y, -8.9f, 1e-4f);
+    EXPECT_NEAR(onFish->normal.y, 1.0f, 1e-4f);
+}
+
+TEST(Casts, ACompoundBodyReportsTheChildColliderThatWasHit) {
+    World w;
+    auto& fish = w.object("Fish", {0, 0, 0});
+    World::body(fish, false, false);
+    w.object("Head", {0, 0, 1}, &fish.transform()).addComponent<SphereCollider>(0.2f);
+    w.object("Spine", {0, 0.25f, 0}, &fish.transform()).addComponent<BoxCollider>(Vec3(0.1f, 0.1f, 1.5f));
+    w.object("Body", {0, 0, -0.2f}, &fish.transform()).addComponent<BoxCollider>(Vec3(0.4f, 0.4f, 1.2f));
+    fish.transform().setEulerAngles({0, 90, 0});  // turned: the head now points along +x
+    w.frames(1);
+
+    struct Aim {
+        Vec3 from, to;
+        const char* part;
+    };
+    for (Aim a : {Aim{{3, 0, 0}, {-3, 0, 0}, "Head"}, Aim{{-0.2f, 3, 0}, {-0.2f, -3, 0}, "Spine"},
+                  Aim{{-0.2f, -3, 0}, {-0.2f, 3, 0}, "Body"}, Aim{{-3, 0, 0}, {3, 0, 0}, "Body"}}) {
+        auto hit = physics::linecast(a.from, a.to);
+        ASSERT_TRUE(hit) << a.part;
+        EXPECT_EQ(hit->collider->name(), a.part);
+    }
+}
+
+// Each shape's reach along +x, measured by a cast from the far side.
+struct ShapeCase : Named {
+    std::function<void(GameObject&)> make;
+    float reach;
+};
+
+class Shapes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(Shapes, ReachAsFarAsTheirSizeCentreAndScaleSay) {
+    World w;
+    GameObject& go = w.object("Shape", {0, 0, 0});
+    GetParam().make(go);
+    auto hit = physics::linecast({10, 0, 0}, {-10, 0, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.x, GetParam().reach, 2e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casts, Shapes,
+    ::testing::Values(
+        ShapeCase{"Box", [](GameObject& go) { go.addComponent<BoxCollider>(Vec3(2, 1, 1)); }, 1.0f},
+        ShapeCase{"BoxCentre",
+                  [](GameObject& go) { go.addComponent<BoxCollider>(Vec3(2, 1, 1), Vec3(0.5f, 0, 0)); },
+                  1.5f},
+        ShapeCase{"BoxScaled",
+                  [](GameObject& go) {
+                      go.addComponent<BoxCollider>(Vec3(2, 1, 1), Vec3(0.5f, 0, 0));
+                      go.transform().setLocalScale({3, 1, 1});
+                  },
+                  4.5f},
+        ShapeCase{"SphereTakesTheLargestScale",
+                  [](GameObject& go) {
+                      go.addComponent<SphereCollider>(0.5f);
+                      go.transform().setLocalScale({1, 4, 1});
+                  },
+                  2.0f},
+        ShapeCase{"CapsuleAlongX",
+                  [](GameObject& go) { go.addComponent<CapsuleCollider>(0.25f, 3.0f, CapsuleCollider::X); },
+                  1.5f},
+        ShapeCase{"CapsuleAlongY",
+                  [](GameObject& go) { go.addComponent<CapsuleCollider>(0.25f, 3.0f, CapsuleCollider::Y); },
+                  0.25f},
+        ShapeCase{"CapsuleShorterThanItsWidth",
+                  [](GameObject& go) { go.addComponent<CapsuleCollider>(0.5f, 0.2f, CapsuleCollider::X); },
+                  0.5f},
+        ShapeCase{"ChildUnderAScaledParent",
+                  [](GameObject& go) {
+                      go.transform().setLocalScale({2, 2, 2});
+                      GameObject& child = go.scene().createObject("Child", &go.transform());
+                      child.transform().setLocalPosition({1, 0, 0});
+                      child.addComponent<SphereCollider>(0.25f);
+                  },
+                  2.5f},
+        ShapeCase{"Mesh",
+                  [](GameObject& go) {
+                      auto mesh = std::make_shared<CollisionMesh>();
+                      mesh->vertices = {{0.75f, -1, -1}, {0.75f, 1, -1}, {0.75f, 0, 1}};
+                      mesh->triangles = {0, 1, 2};
+                      go.addComponent<MeshCollider>(mesh);
+                  },
+                  0.75f}),
+    caseName);
+
+TEST(Casts, ShapeChangesAfterCreationTakeEffect) {
+    World w;
+    GameObject& go = w.object("Shape", {0, 0, 0});
+    auto& box = go.addComponent<BoxCollider>(Vec3(1.0f));
+    auto reach = [] {
+        auto hit = physics::linecast({10, 0, 0}, {-10, 0, 0});
+        return hit ? hit->point.x : -100.0f;
+    };
+    EXPECT_NEAR(reach(), 0.5f, 1e-3f);
+    box.setSize({4, 1, 1});
+    EXPECT_NEAR(reach(), 2.0f, 1e-3f);
+    box.setCenter({1, 0, 0});
+    EXPECT_NEAR(reach(), 3.0f, 1e-3f);
+    go.transform().setLocalScale({0.5f, 1, 1});
+    EXPECT_NEAR(reach(), 1.5f, 1e-3f);
+    go.transform().setPosition({-1, 0, 0});
+    EXPECT_NEAR(reach(), 0.5f, 1e-3f);
+    box.setEnabled(false);
+    EXPECT_EQ(reach(), -100.0f);
+    box.setEnabled(true);
+    EXPECT_NEAR(reach(), 0.5f, 1e-3f);
+}
+
+TEST(Casts, ABadMeshIsLeftOutWithAnErrorLine) {
+    World w;
+    engine::log::Capture capture;
+    auto mesh = std::make_shared<CollisionMesh>();
+    mesh->vertices = {{0, 0, 0}, {1, 0, 0}};
+    mesh->triangles = {0, 1, 2};
+    w.object("Terrain").addComponent<MeshCollider>(mesh);
+    EXPECT_FALSE(physics::raycast({0.2f, 5, 0.1f}, axis::down));
+    EXPECT_TRUE(capture.contains(engine::log::Level::Error, "mesh collider of 'Terrain' names vertex 2"));
+}
+
+}  // namespace
