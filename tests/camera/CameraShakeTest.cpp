@@ -86,7 +86,9 @@ TEST_F(CameraShakeTest, TheSwayDrawsATargetAtOnceAndStaysWithinAFewDegrees) {
             if (*a > 180.0f) *a -= 360.0f;
         largest = std::max({largest, std::fabs(e.x), std::fabs(e.y)});
         EXPECT_NEAR(e.z, 0.0f, 1e-3f);
-        if (i == 0) EXPECT_NE(eye->transform().localRotation(), rest);
+        if (i == 0) {
+            EXPECT_NE(eye->transform().localRotation(), rest);
+        }
     }
     EXPECT_GT(largest, 0.01f);
     EXPECT_LT(largest, 1.3f);
