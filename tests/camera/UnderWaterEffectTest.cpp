@@ -33,6 +33,12 @@ namespace {
 constexpr const char* kUnder = "Camera under water";
 constexpr const char* kOut = "Camera out of water";
 
+// How often the effect told the game of a crossing.
+int infoLines(const log::Capture& log, const char* line) {
+    const auto lines = log.texts(log::Level::Info);
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
 ShaderPtr shader(const char* name) {
     return std::make_shared<Shader>(name);
 }
@@ -94,10 +100,7 @@ struct Pool : ::testing::Test {
         for (int i = 0; i < n; ++i)
             engine.frame(dt);
     }
-    int told(const char* line) const {
-        const auto lines = log.texts(log::Level::Info);
-        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
-    }
+    int told(const char* line) const { return infoLines(log, line); }
     static float bump(const UnderWaterEffect& e) {
         return e.getQuadDrops()->getComponent<MeshRenderer>()->material().getFloat(UnderWaterEffect::kBumpAmt,
                                                                                    -1.0f);
@@ -577,10 +580,7 @@ struct DiveView : DiveScene {
         GameObject* eye = engine::find("Player/Camera");
         return eye ? eye->getComponent<UnderWaterEffect>() : nullptr;
     }
-    int told(const char* line) const {
-        const auto lines = log.texts(log::Level::Info);
-        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
-    }
+    int told(const char* line) const { return infoLines(log, line); }
 };
 
 TEST_F(DiveView, TheGameHearsEveryCrossingOfTheSiteSurface) {
