@@ -1,6 +1,8 @@
 #include "camera/UnderWaterEffect.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include <glm/gtc/quaternion.hpp>
 
