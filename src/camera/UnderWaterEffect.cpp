@@ -1,6 +1,8 @@
 #include "camera/UnderWaterEffect.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -196,19 +198,30 @@ void UnderWaterEffect::detectWater() {
         return;
     }
     if (!rayCastMode()) return;
-    // The first record whose cast finds its own surface at or above the camera is the water the camera
-    // is in; the camera is out of the water only when none does. Deciding over all records first keeps a
-    // second record that misses from pulling the camera out of the first one every other frame.
+    // Record by record, as far as the first one whose cast finds its own surface at or above the camera:
+    // that is the water the camera is in. A record that misses, or finds its surface below the camera,
+    // says the camera is out, unless a later record finds it in; one that meets other water says nothing.
+    // Deciding after the loop keeps a second record that misses from pulling the camera out of the first
+    // one, and back in, every frame.
     const Vec3 at = transform().position();
-    int inside = -1;
+    int inside = -1, outside = -1;
     for (std::size_t i = 0; i < waters.size() && inside < 0; ++i) {
         const WaterClass& w = waters[i];
         const Vec3 reach = axis::up * w.rayCastDistance;
-        auto hit = physics::linecast(at + reach, at - reach, w.waterLayer);
-        if (hit && matches(w, hit->gameObject()) && at.y - hit->point.y <= 0.0f) inside = static_cast<int>(i);
+        const auto hit = physics::linecast(at + reach, at - reach, w.waterLayer);
+        if (hit && !matches(w, hit->gameObject())) continue;
+        const int index = static_cast<int>(i);
+        if (hit && at.y - hit->point.y <= 0.0f) {
+            inside = index;
+        } else if (outside < 0) {
+            outside = index;
+        }
     }
-    if (inside >= 0 && !_underWater) EnableWater(true, inside);
-    if (inside < 0 && _underWater) EnableWater(false, waterIndex);
+    if (inside >= 0) {
+        if (!_underWater) EnableWater(true, inside);
+    } else if (outside >= 0 && _underWater) {
+        EnableWater(false, outside);
+    }
 }
 
 void UnderWaterEffect::setBump(float amount) {
@@ -279,7 +292,7 @@ void UnderWaterEffect::onRenderImage(RenderTexture& source, RenderTexture& desti
     RenderTexture::releaseTemporary(fisheye);
 
     RenderTexture* turned = RenderTexture::getTemporary(washed->width(), washed->height());
-    vortex(*washed, *turned);
+    vortex(*washed, *turned, source.texelSize().y < 0.0f);
     RenderTexture::releaseTemporary(washed);
 
     if (disableBlur) {
@@ -303,12 +316,13 @@ void UnderWaterEffect::onRenderImage(RenderTexture& source, RenderTexture& desti
     RenderTexture::releaseTemporary(turned);
 }
 
-void UnderWaterEffect::vortex(const RenderTexture& source, RenderTexture& destination) {
+void UnderWaterEffect::vortex(const RenderTexture& source, RenderTexture& destination, bool upsideDown) {
     if (materialVortex) {
         Vec2 centre = centerVortex;
         float degrees = angleVortex;
-        if (source.texelSize().y < 0.0f) {
-            // An upside-down target turns the other way about a mirrored centre.
+        if (upsideDown) {
+            // Copies keep the picture's orientation, so an upside-down camera picture turns the other way
+            // about a mirrored centre all through the chain.
             centre.y = 1.0f - centre.y;
             degrees = -degrees;
         }

@@ -121,7 +121,7 @@ private:
     bool matches(const WaterClass& water, const engine::GameObject& object) const;
     int matchingWater(const engine::GameObject& water) const;
     void setBump(float amount);
-    void vortex(const engine::RenderTexture& source, engine::RenderTexture& destination);
+    void vortex(const engine::RenderTexture& source, engine::RenderTexture& destination, bool upsideDown);
 
     bool _underWater = false;
     bool cameOutOfTheWater = false;
