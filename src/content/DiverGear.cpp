@@ -11,7 +11,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/ScreenEffect.h"
 #include "platform/ui/Image.h"
 
 namespace content {
@@ -107,8 +106,6 @@ void buildDiverGear(GameObject& player, GameObject& canvas, const EquipmentData&
     Transform* eye = player.transform().find("Camera");
     if (eye) {
         eye->gameObject().addComponent<CameraShake>();
-        // The blackout closes the view through the camera's vignette.
-        if (!eye->gameObject().getComponent<ScreenEffect>()) eye->gameObject().addComponent<ScreenEffect>();
         // The main camera leaves the gun to its own camera.
         if (auto* cam = eye->gameObject().getComponent<Camera>()) cam->cullingMask &= ~(1u << kSpeargunLayer);
     }

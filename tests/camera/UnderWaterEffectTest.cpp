@@ -604,7 +604,7 @@ TEST_F(DiveView, TheGameHearsEveryCrossingOfTheSiteSurface) {
         EXPECT_EQ(told(kUnder), dive);
         EXPECT_GT(frameRecord().copies().size(), 1u) << "the underwater chain runs";
         player.setPosition({0.0f, surface + 0.2f, 0.0f});
-        frames(3);
+        frames(10);  // past the diver's own settling on the surface, 0.05 s after it leaves the water
         EXPECT_FALSE(v->isUnderWater()) << "dive " << dive;
         EXPECT_EQ(told(kOut), dive);
         EXPECT_TRUE(v->isCameOutOfTheWater());
