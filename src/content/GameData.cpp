@@ -127,6 +127,29 @@ LoadedData loadGameData(const std::string& directory) {
         if (!hasDefaultGun && !e.spearguns.empty())
             root.field("spearguns").fail("needs one speargun marked defaultItem");
     });
+    readFile("ads.json", [&](const DataNode& root) {
+        AdUnits& a = out.data.adUnits;
+        a.banner = root.text("bannerUnitId");
+        a.interstitial = root.text("interstitialUnitId");
+        a.rewarded = root.text("rewardedUnitId");
+        for (const char* key : {"bannerUnitId", "interstitialUnitId", "rewardedUnitId"})
+            if (root.has(key) && root.text(key).empty()) root.field(key).fail("must not be empty");
+    });
+    readFile("stores.json", [&](const DataNode& root) {
+        StorePages& p = out.data.stores;
+        p.android = root.text("androidStore");
+        p.apple = root.text("appleStore");
+        // Only store-app and web addresses: the rating link must never become something else to open.
+        auto storeLink = [](const std::string& url) {
+            for (const char* scheme : {"market://", "itms-apps://", "https://"})
+                if (url.rfind(scheme, 0) == 0 && url.size() > std::string(scheme).size()) return true;
+            return false;
+        };
+        if (root.has("androidStore") && !storeLink(p.android))
+            root.field("androidStore").fail("must be a market://, itms-apps:// or https:// address");
+        if (root.has("appleStore") && !storeLink(p.apple))
+            root.field("appleStore").fail("must be a market://, itms-apps:// or https:// address");
+    });
     return out;
 }
 

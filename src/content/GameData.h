@@ -60,10 +60,20 @@ struct EquipmentData {
     std::vector<ItemData> spearguns, wetsuits, fins, masks, weights;
 };
 
+// Build configuration: the advertising units and the store pages the rating button opens.
+struct AdUnits {
+    std::string banner, interstitial, rewarded;
+};
+struct StorePages {
+    std::string android, apple;
+};
+
 struct GameData {
     std::vector<LevelData> levels;
     std::vector<std::string> tips;
     EquipmentData equipment;
+    AdUnits adUnits;
+    StorePages stores;
 };
 
 // The folder data/ is read from: $APNEA_DATA when set, else the checkout's data/ folder.

@@ -1,3 +1,4 @@
+#include "ads/AdMobAds.h"
 #include "camera/ParticleManager.h"
 #include "content/DiveCanvas.h"
 #include "content/DiverGear.h"
@@ -17,16 +18,13 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/Slider.h"
 
 namespace content {
 
 using namespace engine;
 
 namespace {
-
-// The store pages the rating button opens.
-constexpr const char* kAndroidStore = "market://details?id=com.apnea.freediving";
-constexpr const char* kAppleStore = "itms-apps://itunes.apple.com/app/id6450000000";
 
 void player(Scene& scene, const Content& content, GameObject& canvas) {
     const float surface = content.data.levels.empty() ? 0.15f : content.data.levels.front().waterSurfaceLevel;
@@ -60,8 +58,12 @@ Game& managers(Scene& scene, const Content& content) {
     // Created first: every other component of the scene reads the state it sets up.
     GameObject& gm = scene.createObject("GameManager");
     auto& manager = gm.addComponent<GameManager>();
-    manager.androidStoreUrl = kAndroidStore;
-    manager.appleStoreUrl = kAppleStore;
+    manager.androidStoreUrl = content.data.stores.android;
+    manager.appleStoreUrl = content.data.stores.apple;
+    auto& ads = scene.createObject("AdMobAds").addComponent<AdMobAds>();
+    ads.bannerUnitId = content.data.adUnits.banner;
+    ads.interstitialUnitId = content.data.adUnits.interstitial;
+    ads.rewardedUnitId = content.data.adUnits.rewarded;
 
     GameObject& game = scene.createObject("Game");
     auto& controller = game.addComponent<Game>();
@@ -114,6 +116,25 @@ void bindControls(GameObject& canvas) {
     on("PauseMenu/ResumeButton", [] {
         if (GameManager::ins) GameManager::ins->closePauseMenu();
     });
+    on("PauseMenu/SettingsButton", [] {
+        if (GameManager::ins) GameManager::ins->showSettingsWindow();
+    });
+    on("PauseMenu/ShopButton", [] {
+        if (GameManager::ins) GameManager::ins->showShopWindow();
+    });
+    on("PauseMenu/MainMenuButton", [] {
+        if (GameManager::ins) GameManager::ins->loadMainMenu();
+    });
+    on("LevelEndWindow/RewardedButton", [] {
+        if (GameManager::ins) GameManager::ins->OnRewardedButtonClicked();
+        // The stand-in's rewarded advertisement; watching it to the end triples the dive's coins.
+        if (AdMobAds::ins) AdMobAds::ins->UserChoseToWatchAd("coins", 1);
+    });
+    if (Transform* t = canvas.transform().find("SettingsWindow/SensitivitySlider"))
+        if (auto* slider = t->gameObject().getComponent<engine::ui::Slider>())
+            slider->onValueChanged.addListener([](float) {
+                if (GameManager::ins) GameManager::ins->OnSensivitySliderChanged();
+            });
     on("ShopWindow/CloseButton", [] {
         if (GameManager::ins) GameManager::ins->closeShopWindow();
     });

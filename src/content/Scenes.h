@@ -23,5 +23,7 @@ struct Content {
 void registerScenes(engine::SceneRegistry& registry, const Content& content);
 
 void buildGameScene(engine::Scene& scene, const Content& content);
+void buildBootScene(engine::Scene& scene);
+void buildMainScene(engine::Scene& scene);
 
 }  // namespace content

@@ -619,6 +619,10 @@ void PlayerController::fireSpeargun() {
 // ---------------------------------------------------------------------------------------------------
 // Hunt and experience
 
+void PlayerController::setHuntedFish(FishAI* fish) {
+    huntedFish = fish;
+}
+
 void PlayerController::activateFollowCamera(GameObject* target) {
     // For these ten seconds the bottom time slows and the blackout deadline stands still. The camera
     // that follows `target` comes with the hunt.

@@ -9,6 +9,7 @@
 #include "diver/ItemInfo.h"
 #include "diver/Slots.h"
 #include "diver/Speargun.h"
+#include "fish/FishAI.h"
 #include "flow/Level.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
@@ -20,7 +21,6 @@
 #include "platform/render/ScreenEffect.h"
 #include "platform/ui/Image.h"
 
-class FishAI;
 
 class PlayerController : public engine::Behaviour {
 public:
@@ -68,6 +68,7 @@ public:
 
     // ---- hunt and experience ----
     FishAI* getHuntedFish() const { return huntedFish.get(); }
+    void setHuntedFish(FishAI* fish);
     void activateFollowCamera(engine::GameObject* target);
     void disableFollowCamera();
     void addXp(float amount);

@@ -1,6 +1,10 @@
 #include "flow/GameManager.h"
 
+#include "ads/AdMobAds.h"
+#include "diver/PlayerController.h"
+#include "fish/FishAI.h"
 #include "flow/Game.h"
+#include "flow/SoundManager.h"
 #include "flow/Saved.h"
 #include "flow/TextAnimation.h"
 #include "platform/core/Application.h"
@@ -9,6 +13,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Format.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
@@ -20,8 +26,12 @@ GameManager* GameManager::ins = nullptr;
 
 namespace {
 
-void show(const Ref<GameObject>& object, bool shown) {
+void show(GameObject* object, bool shown) {
     if (object) object->setActive(shown);
+}
+
+void show(const Ref<GameObject>& object, bool shown) {
+    show(object.get(), shown);
 }
 
 GameObject* child(const Ref<GameObject>& parent, const char* path) {
@@ -181,14 +191,58 @@ void GameManager::OnLevelCompletedAnimation() {
     if (gameState == GameState::LevelCompletedAnimation || gameState == GameState::LevelCompleted) return;
     if (GameObject* restart = canvasChild("RestartButton")) restart->setActive(false);
     gameState = GameState::LevelCompletedAnimation;
+    showAds();
     invoke(&GameManager::OnLevelCompleted, 1.0f);
+}
+
+void GameManager::showAds() {
+    // Only dives of at least 15 s of bottom time count towards the cadence.
+    if (!PlayerController::ins || PlayerController::ins->getBottomTime() < 15.0f) return;
+    const int n = saved::adsCounter.read() + 1;
+    if (n >= 3) {
+        if (AdMobAds::ins) AdMobAds::ins->showInterstitial();
+        saved::adsCounter.write(0);
+    } else {
+        if (AdMobAds::ins) AdMobAds::ins->RequestBanner();
+        saved::adsCounter.write(n);
+    }
+    saved::save();
 }
 
 void GameManager::OnLevelCompleted() {
     if (gameState == GameState::LevelCompleted) return;
     gameState = GameState::LevelCompleted;
+    PlayerController* diver = PlayerController::ins;
+    const float xp = diver ? diver->getXp() : 0.0f;
+    show(child(levelEndWindow, "RateButton"), xp > 2.0f && userRatedGame == 0);
     setText(child(levelEndWindow, "TitleText"), "DIVE COMPLETED");
     if (Game::ins) setText(child(levelEndWindow, "SubText"), Game::ins->getRamdomTip());
+    show(child(levelEndWindow, "RestartButton"), false);
+    show(child(levelEndWindow, "Coins"), false);
+
+    FishAI* fish = diver ? diver->getHuntedFish() : nullptr;
+    GameObject* info = child(levelEndWindow, "FishInfo");
+    if (!fish) {
+        show(info, false);
+    } else {
+        show(info, true);
+        const float w = fish->weight / 1000.0f;
+        setText(child(levelEndWindow, "FishInfo/NameText"), "Name: " + fish->fishName);
+        setText(child(levelEndWindow, "FishInfo/WeightText"),
+                "Weight: " + ui::format(w, "F1") + " kg / " + ui::format(w * 1000.0f * 0.0022f, "F1") + " lbs");
+        if (auto* picture = component<ui::Image>(child(levelEndWindow, "FishInfo/Image"))) picture->sprite = fish->fishImage;
+    }
+
+    coins += earnedCoins;
+    saveCoins();
+    show(child(levelEndWindow, "EarnedCoins"), true);
+    setText(child(levelEndWindow, "EarnedCoins/AmountText"),
+            "+" + ui::format(earnedCoins, "N0") + " (" + ui::format(coins, "N0") + ")");
+    show(child(levelEndWindow, "XP"), true);
+    setText(child(levelEndWindow, "XP/AmountText"),
+            "+" + ui::format(diver ? diver->getLevelXp() : 0.0f, "F2") + " (" + ui::format(xp, "F2") + ")");
+    levelsPlayed += 1;
+    saved::levelsPlayed.store(levelsPlayed);
     showLevelEndWindow();
     log::info("Level Completed");
 }
@@ -203,14 +257,85 @@ void GameManager::OnLevelFailedAnimation() {
 void GameManager::OnLevelFailed() {
     if (gameState == GameState::LevelFailed) return;
     gameState = GameState::LevelFailed;
-    if (GameObject* rate = child(levelEndWindow, "RateButton")) rate->setActive(false);
+    show(child(levelEndWindow, "RateButton"), false);
     setText(child(levelEndWindow, "TitleText"), "BLACKOUT!");
     if (Game::ins) setText(child(levelEndWindow, "SubText"), Game::ins->getRamdomTip());
-    if (GameObject* restart = child(levelEndWindow, "RestartButton")) restart->setActive(true);
+    show(child(levelEndWindow, "RestartButton"), true);
     for (const char* hidden : {"NextLevelButton", "Coins", "EarnedCoins", "XP", "FishInfo"})
-        if (GameObject* go = child(levelEndWindow, hidden)) go->setActive(false);
+        show(child(levelEndWindow, hidden), false);
     showLevelEndWindow();
     log::info("Level Failed");
+}
+
+// ---- the counters and the reward ----
+
+namespace {
+// The whole number a label starts with, after any "+": the earned label reads "+80 (380)".
+int leadingNumber(GameObject* object) {
+    auto* label = object ? object->getComponent<ui::Text>() : nullptr;
+    if (!label) return 0;
+    const std::string& t = label->text;
+    std::size_t i = t.rfind('+', 0) == 0 ? 1 : 0;
+    long value = 0;
+    bool any = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] == ',') continue;  // group separators of the invariant culture
+        if (t[i] < '0' || t[i] > '9') break;
+        value = std::min<long>(value * 10 + (t[i] - '0'), 1000000000L);
+        any = true;
+    }
+    return any ? static_cast<int>(value) : 0;
+}
+}  // namespace
+
+void GameManager::updateCoinsTextAnimated() {
+    startRoutine(updateCoinsTextEnumerator(leadingNumber(canvasChild("TopPanel/Coins/Text")), coins));
+}
+
+void GameManager::updateEarnedTextAnimated() {
+    startRoutine(
+        updateEarnedTextEnumerator(leadingNumber(child(levelEndWindow, "EarnedCoins/AmountText")), earnedCoins));
+}
+
+namespace {
+// One step of a count-up: a tenth of the way plus one, so it slows near the end and never overshoots.
+int countStep(int start, int end) {
+    return start + (end - start) / 10 + 1;
+}
+}  // namespace
+
+Routine GameManager::updateCoinsTextEnumerator(int start, int end) {
+    while (start < end) {
+        start = std::min(countStep(start, end), end);
+        setText(canvasChild("TopPanel/Coins/Text"), std::to_string(start));
+        co_await waitSeconds(0.05f);
+    }
+    setText(canvasChild("TopPanel/Coins/Text"), std::to_string(end));
+    co_await nextFrame();
+}
+
+Routine GameManager::updateEarnedTextEnumerator(int start, int end) {
+    while (start < end) {
+        start = std::min(countStep(start, end), end);
+        setText(child(levelEndWindow, "EarnedCoins/AmountText"), "+" + std::to_string(start));
+        if (SoundManager::ins) SoundManager::ins->playSound(SoundManager::ins->coinSound, 1.0f);
+        co_await waitSeconds(0.05f);
+    }
+    setText(child(levelEndWindow, "EarnedCoins/AmountText"), "+" + std::to_string(end));
+    co_await nextFrame();
+}
+
+void GameManager::OnUserEarnedReward(int) {
+    // After a completed dive coins already hold the earnings once: this triples what the dive paid.
+    coins += 2 * earnedCoins;
+    earnedCoins = 3 * earnedCoins;
+    saveCoins();
+    updateCoinsTextAnimated();
+    updateEarnedTextAnimated();
+}
+
+void GameManager::OnRewardedButtonClicked() {
+    show(child(levelEndWindow, "RewardedButton"), false);
 }
 
 void GameManager::showFeedbackMessage(const std::string& msg, float dur, bool anim) {
@@ -251,6 +376,29 @@ void GameManager::closeLevelEndWindow() {
     show(levelEndWindow, false);
 }
 
+void GameManager::showSettingsWindow() {
+    if (gameState == GameState::StartRunning || gameState == GameState::Running) {
+        previousState = gameState;
+        gameState = GameState::Paused;
+    }
+    if (auto* slider = component<ui::Slider>(child(settingsWindow, "SensitivitySlider")))
+        slider->setValueWithoutNotify(saved::controlSensitivity.read());
+    showSensitivity();
+    if (auto* t = component<ui::Toggle>(child(settingsWindow, "VibrationToggle"))) t->setIsOnWithoutNotify(vibration == 1);
+    if (auto* t = component<ui::Toggle>(child(settingsWindow, "SoundsToggle"))) t->setIsOnWithoutNotify(sounds == 1);
+    show(settingsWindow, true);
+}
+
+void GameManager::OnSensivitySliderChanged() {
+    showSensitivity();
+}
+
+void GameManager::showSensitivity() {
+    auto* slider = component<ui::Slider>(child(settingsWindow, "SensitivitySlider"));
+    if (!slider) return;
+    setText(child(settingsWindow, "SensitivitySlider/Text"), "Control sensitivity: " + ui::format(slider->value(), "F1"));
+}
+
 void GameManager::closeSettingsWindow() {
     show(settingsWindow, false);
 }
@@ -269,6 +417,32 @@ void GameManager::saveAndCloseSettingsWindow() {
     if (Game::ins) Game::ins->onControlSensitivityChanged(sensitivity);
     show(settingsWindow, false);
     gameState = previousState;
+}
+
+void GameManager::showConfirmationDialog(const std::string& message, std::function<void()> yesCallback,
+                                         std::function<void()> noCallback) {
+    // A dialog shown again drops the old callbacks first, so a stale one never fires.
+    if (confirmationDialog && confirmationDialog->activeSelf()) closeConfirmationDialog();
+    setText(child(confirmationDialog, "Image/Text"), message);
+    if (auto* yes = component<ui::Button>(child(confirmationDialog, "Image/YesButton")))
+        yes->onClick.addListener(*this, std::move(yesCallback));
+    if (auto* no = component<ui::Button>(child(confirmationDialog, "Image/NoButton")))
+        no->onClick.addListener(*this, std::move(noCallback));
+    show(confirmationDialog, true);
+}
+
+void GameManager::showMessageDialog(const std::string& message) {
+    setText(child(messageDialog, "Image/Text"), message);
+    show(messageDialog, true);
+}
+
+void GameManager::showShopWindow() {
+    if (gameState == GameState::StartRunning || gameState == GameState::Running) {
+        previousState = gameState;
+        gameState = GameState::Paused;
+    }
+    setText(child(shopWindow, "Coins/Text"), std::to_string(coins));
+    show(shopWindow, true);
 }
 
 void GameManager::closeConfirmationDialog() {

@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
 
 namespace engine::ui {
 class RichText;
@@ -88,6 +89,12 @@ public:
     void OnLevelFailed();
     void showFeedbackMessage(const std::string& msg, float dur, bool anim);
 
+    // ---- counters and rewards ----
+    void updateCoinsTextAnimated();
+    void updateEarnedTextAnimated();
+    void OnUserEarnedReward(int amount);
+    void OnRewardedButtonClicked();
+
     // ---- leaving the dive ----
     void restartLevel();
     void playNextLevel();
@@ -98,9 +105,15 @@ public:
     // ---- windows ----
     void showLevelEndWindow();
     void closeLevelEndWindow();
+    void showSettingsWindow();
+    void OnSensivitySliderChanged();
     void closeSettingsWindow();
     void saveAndCloseSettingsWindow();
+    void showConfirmationDialog(const std::string& message, std::function<void()> yesCallback,
+                                std::function<void()> noCallback);
     void closeConfirmationDialog();
+    void showMessageDialog(const std::string& message);
+    void showShopWindow();
     void closeMessageDialog();
     void closeShopWindow();
     void rateGame();
@@ -117,6 +130,10 @@ protected:
 
 private:
     void pauseWhenRunning();
+    void showAds();
+    void showSensitivity();
+    engine::Routine updateCoinsTextEnumerator(int start, int end);
+    engine::Routine updateEarnedTextEnumerator(int start, int end);
 
     int currentLevel = 1;
     int loadedLevel = 0;

@@ -21,7 +21,7 @@ fs::path freshDir(const std::string& name) {
 }
 
 void copyShipped(const fs::path& dir) {
-    for (const char* f : {"levels.json", "tips.json", "equipment.json"})
+    for (const char* f : {"levels.json", "tips.json", "equipment.json", "ads.json", "stores.json"})
         fs::copy_file(fs::path(content::dataDirectory()) / f, dir / f, fs::copy_options::overwrite_existing);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The engine's services that run without a window: input, physics, the user-interface events, audio
-// and the render data. The runner and the tests install the same set, so a test plays the game the way the
+// The engine's services that run without a window: input, physics, the user-interface events, the
+// advertising stand-in, audio and the render data. The runner and the tests install the same set, so a test plays the game the way the
 // program does. Made after the engine and gone before it.
 
+#include "platform/ads/Ads.h"
 #include "platform/app/InputScript.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
@@ -18,12 +19,14 @@ public:
     // Input first: the user interface reads the touches it samples.
     explicit HeadlessSystems(Engine& engine)
         : engine_(engine), events_((engine.addSystem(script_), engine.addSystem(input_), engine)) {
+        engine.addSystem(ads_);
         engine.addSystem(audio_);
         engine.addSystem(render_);
     }
     ~HeadlessSystems() {
         engine_.removeSystem(render_);
         engine_.removeSystem(audio_);
+        engine_.removeSystem(ads_);
         engine_.removeSystem(input_);
         engine_.removeSystem(script_);
     }
@@ -41,6 +44,7 @@ private:
     InputSystem input_;
     Physics physics_{engine_};
     ui::EventSystem events_;
+    ads::AdSystem ads_;
     AudioSystem audio_;
     RenderSystem render_;
 };
