@@ -90,13 +90,19 @@ struct HeadlessRun {
     std::string out;
     int status = -1;
     nlohmann::json prefs;
-    explicit HeadlessRun(const std::string& storedPrefs) {
+    explicit HeadlessRun(const std::string& storedPrefs, const std::string& script = "", int frames = 300) {
         dir = fs::temp_directory_path() / ("apnea-run-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         if (!storedPrefs.empty()) std::ofstream(dir / "prefs.json") << storedPrefs;
-        const std::string cmd = std::string("'") + APNEA_BINARY + "' --headless --scene Game --frames 300 --seed 3 --prefs '" +
-                                (dir / "prefs.json").string() + "' >" + (dir / "out.txt").string() + " 2>&1";
+        std::string input;
+        if (!script.empty()) {
+            std::ofstream(dir / "input.txt") << script;
+            input = " --input '" + (dir / "input.txt").string() + "'";
+        }
+        const std::string cmd = std::string("'") + APNEA_BINARY + "' --headless --scene Game --frames " +
+                                std::to_string(frames) + " --seed 3 --prefs '" + (dir / "prefs.json").string() + "'" +
+                                input + " >" + (dir / "out.txt").string() + " 2>&1";
         status = std::system(cmd.c_str());
         std::ifstream o(dir / "out.txt");
         out.assign(std::istreambuf_iterator<char>(o), {});
@@ -121,6 +127,21 @@ TEST(GameSceneRun, AStoredLevelPastTheLastPlaysTheLastSite) {
     EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out;
     EXPECT_NE(run.out.find("Playing level: 5"), std::string::npos) << run.out;
     EXPECT_EQ(run.prefs.value("CurrentLevel", 0), 7);
+}
+
+TEST(GameSceneRun, AScriptedDiveCountsOnceAndABlackoutDoesNot) {
+    // The free gear, down to the floor, a moment there, and up.
+    const std::string gear =
+        "{\"ItemEquipped_WS_Shorty3\": 1, \"ItemEquipped_FN_Plastic\": 1, \"ItemEquipped_MK_Classic\": 1, "
+        "\"ItemEquipped_WB_Lead1\": 1";
+    HeadlessRun completed(gear + "}", "0.5 click Canvas/DiveButton\n25 click Canvas/UpButton\n", 60 * 60);
+    EXPECT_EQ(WEXITSTATUS(completed.status), 0) << completed.out;
+    EXPECT_NE(completed.out.find("Level Completed"), std::string::npos) << completed.out;
+    EXPECT_EQ(completed.prefs.value("LevelsPlayed", 0), 1) << completed.prefs.dump();
+
+    HeadlessRun failed(gear + ", \"LevelsPlayed\": 1}", "0.5 click Canvas/DiveButton\n", 60 * 120);
+    EXPECT_NE(failed.out.find("Level Failed"), std::string::npos) << failed.out;
+    EXPECT_EQ(failed.prefs.value("LevelsPlayed", 0), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "diver/PlayerController.h"
 #include "flow/GameManager.h"
 #include "platform/app/InputScript.h"
+#include "platform/ui/Text.h"
 #include "support/DiveScene.h"
 
 using namespace engine;
@@ -62,6 +63,12 @@ TEST_F(DiveTest, ADiveDownToTheFloorAndBackUpCompletes) {
     EXPECT_EQ(GameManager::ins->gameState, State::LevelCompleted);
     EXPECT_TRUE(shown("LevelEndWindow"));
     EXPECT_TRUE(log.contains("Level Completed"));
+    auto text = [&](const char* path) { return canvasChild(path)->getComponent<ui::Text>()->text; };
+    EXPECT_EQ(text("LevelEndWindow/TitleText"), "DIVE COMPLETED");
+    EXPECT_EQ(text("LevelEndWindow/EarnedCoins/AmountText"), "+0 (0)");
+    EXPECT_EQ(text("LevelEndWindow/XP/AmountText"), "+0.01 (1.01)");  // surfaced after 30 s without a fish
+    EXPECT_TRUE(shown("LevelEndWindow/NextLevelButton"));
+    EXPECT_EQ(store->getInt("LevelsPlayed"), 1);
     EXPECT_FALSE(diver().isUnderWater());
     EXPECT_NEAR(diver().getPlayerDepth(), findObjectOfType<Level>()->waterSurfaceLevel + 0.2f, 1e-4f);
 }
@@ -76,6 +83,10 @@ TEST_F(DiveTest, HoldingTheBreathOnTheFloorFailsTheDive) {
     EXPECT_TRUE(diver().isBlackout());
     EXPECT_TRUE(log.contains("Level Failed"));
     EXPECT_EQ(store->getInt("LevelsPlayed"), 0);
+    EXPECT_EQ(canvasChild("LevelEndWindow/TitleText")->getComponent<ui::Text>()->text, "BLACKOUT!");
+    EXPECT_TRUE(shown("LevelEndWindow/RestartButton"));
+    for (const char* hidden : {"NextLevelButton", "RateButton", "EarnedCoins", "XP", "FishInfo", "Coins"})
+        EXPECT_FALSE(shown(std::string("LevelEndWindow/") + hidden)) << hidden;
 }
 
 // The figures of the balance: the first site's dive with the free gear fits in one breath with room to

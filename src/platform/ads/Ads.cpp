@@ -274,6 +274,7 @@ bool InterstitialAd::isShowing() const {
 }
 void InterstitialAd::show() {
     if (!isLoaded() || handle_->showing) return;
+    handle_->loaded = false;  // one showing per load, as with a real interstitial
     showFullScreen(handle_, "Advertisement\n(local stand-in, no network)");
 }
 void InterstitialAd::destroy() {
@@ -318,6 +319,7 @@ bool RewardedAd::isLoaded() const {
 }
 void RewardedAd::show() {
     if (!isLoaded() || handle_->showing) return;
+    handle_->loaded = false;
     showFullScreen(handle_, "Rewarded advertisement\n(local stand-in, no network)");
 }
 void RewardedAd::destroy() {

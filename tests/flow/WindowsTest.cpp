@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "flow/Game.h"
+#include "flow/GameManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "support/DiveScene.h"
+
+using namespace engine;
+using testing_support::DiveScene;
+using State = GameManager::GameState;
+
+namespace {
+
+struct WindowsTest : DiveScene {
+    GameManager& gm() { return *GameManager::ins; }
+    std::string text(const std::string& path) {
+        GameObject* go = canvasChild(path);
+        auto* t = go ? go->getComponent<ui::Text>() : nullptr;
+        return t ? t->text : "<missing>";
+    }
+    bool click(const std::string& path) { return ui::click(*engine::find("Canvas"), path); }
+};
+
+TEST_F(WindowsTest, SettingsFromARunningDivePauseItCancelLeavesItPausedAndSaveResumesIt) {
+    store->setFloat("ControlSensitivity", 1.26f);
+    load();
+    ASSERT_EQ(gm().gameState, State::Running);
+    gm().showSettingsWindow();
+    EXPECT_EQ(gm().gameState, State::Paused);
+    EXPECT_TRUE(shown("SettingsWindow"));
+    EXPECT_FLOAT_EQ(canvasChild("SettingsWindow/SensitivitySlider")->getComponent<ui::Slider>()->value(), 1.26f);
+    EXPECT_EQ(text("SettingsWindow/SensitivitySlider/Text"), "Control sensitivity: 1.3");
+    EXPECT_TRUE(canvasChild("SettingsWindow/SoundsToggle")->getComponent<ui::Toggle>()->isOn());
+    store->clearEvents();
+    ASSERT_TRUE(click("SettingsWindow/CancelButton"));
+    EXPECT_EQ(gm().gameState, State::Paused);
+    EXPECT_FALSE(shown("SettingsWindow"));
+    EXPECT_TRUE(store->events().empty());
+
+    // From the pause menu: saving returns to the dive, the menu stays up.
+    gm().gameState = State::Running;
+    ASSERT_TRUE(click("PauseButton"));
+    ASSERT_TRUE(click("PauseMenu/SettingsButton"));
+    EXPECT_EQ(gm().previousState, State::Running);
+    canvasChild("SettingsWindow/SensitivitySlider")->getComponent<ui::Slider>()->setValue(2.0f);
+    EXPECT_EQ(text("SettingsWindow/SensitivitySlider/Text"), "Control sensitivity: 2.0");
+    ASSERT_TRUE(click("SettingsWindow/SaveButton"));
+    EXPECT_EQ(gm().gameState, State::Running);
+    EXPECT_TRUE(shown("PauseMenu"));
+    EXPECT_FLOAT_EQ(store->getFloat("ControlSensitivity"), 2.0f);
+    EXPECT_FLOAT_EQ(Game::ins->getControlSensitivity(), 2.0f);
+}
+
+TEST_F(WindowsTest, AConfirmationShownTwiceFiresOnlyTheSecondCallback) {
+    load();
+    std::vector<std::string> calls;
+    gm().showConfirmationDialog("First?", [&] { calls.push_back("yes1"); }, [&] { calls.push_back("no1"); });
+    gm().showConfirmationDialog("Second?", [&] { calls.push_back("yes2"); }, [&] { calls.push_back("no2"); });
+    EXPECT_EQ(text("ConfirmationDialog/Image/Text"), "Second?");
+    const State before = gm().gameState;
+    ASSERT_TRUE(click("ConfirmationDialog/Image/YesButton"));
+    EXPECT_EQ(calls, std::vector<std::string>{"yes2"});
+    EXPECT_TRUE(shown("ConfirmationDialog"));  // the callbacks decide when it closes
+    EXPECT_EQ(gm().gameState, before);
+    Game::ins->closeConfirmationDialog();
+    EXPECT_FALSE(shown("ConfirmationDialog"));
+    EXPECT_EQ(text("ConfirmationDialog/Image/Text"), "");
+}
+
+TEST_F(WindowsTest, TheMessageDialogShowsItsTextAndItsButtonClosesIt) {
+    load();
+    gm().showMessageDialog("Not enough coins");
+    EXPECT_TRUE(shown("MessageDialog"));
+    EXPECT_EQ(text("MessageDialog/Image/Text"), "Not enough coins");
+    ASSERT_TRUE(click("MessageDialog/Image/CloseButton"));
+    EXPECT_FALSE(shown("MessageDialog"));
+    EXPECT_EQ(text("MessageDialog/Image/Text"), "");
+}
+
+TEST_F(WindowsTest, TheShopWindowPausesShowsTheCoinsAndRestoresTheState) {
+    store->setInt("Coins", 1234);
+    load();
+    ASSERT_TRUE(click("PauseButton"));
+    ASSERT_TRUE(click("PauseMenu/ShopButton"));
+    EXPECT_TRUE(shown("ShopWindow"));
+    EXPECT_EQ(text("ShopWindow/Coins/Text"), "1234");
+    ASSERT_TRUE(click("ShopWindow/CloseButton"));
+    EXPECT_FALSE(shown("ShopWindow"));
+    EXPECT_EQ(gm().gameState, State::Running);  // the state the pause menu left
+}
+
+TEST_F(WindowsTest, TheFeedbackMessageReplacesTheLastOneAndRestartsItsTime) {
+    load();
+    gm().showFeedbackMessage("STONED!\n+0.2 XP", 5.0f, true);
+    seconds(3.0f);
+    gm().showFeedbackMessage("SPINE SHOT!\n+0.1 XP", 5.0f, true);
+    seconds(4.0f);
+    EXPECT_TRUE(shown("FeedbackText"));
+    EXPECT_EQ(canvasChild("FeedbackText")->getComponent<ui::RichText>()->text, "SPINE SHOT!\n+0.1 XP");
+    seconds(2.5f);
+    EXPECT_FALSE(shown("FeedbackText"));
+}
+
+TEST_F(WindowsTest, TheMainMenuButtonLeavesForTheMenuAndItsDiveButtonComesBack) {
+    load();
+    ASSERT_TRUE(click("PauseButton"));
+    ASSERT_TRUE(click("PauseMenu/MainMenuButton"));
+    frames(2);
+    EXPECT_EQ(activeScene().name(), "Main");
+    ASSERT_TRUE(ui::click(activeScene(), "Canvas/PlayButton"));
+    frames(2);
+    EXPECT_EQ(activeScene().name(), "Game");
+    EXPECT_EQ(GameManager::ins->gameState, State::Running);
+}
+
+}  // namespace
