@@ -63,7 +63,6 @@ TEST_F(DiveTest, ADiveDownToTheFloorAndBackUpCompletes) {
     EXPECT_EQ(GameManager::ins->gameState, State::LevelCompleted);
     EXPECT_TRUE(shown("LevelEndWindow"));
     EXPECT_TRUE(log.contains("Level Completed"));
-    auto text = [&](const char* path) { return canvasChild(path)->getComponent<ui::Text>()->text; };
     EXPECT_EQ(text("LevelEndWindow/TitleText"), "DIVE COMPLETED");
     EXPECT_EQ(text("LevelEndWindow/EarnedCoins/AmountText"), "+0 (0)");
     EXPECT_EQ(text("LevelEndWindow/XP/AmountText"), "+0.01 (1.01)");  // surfaced after 30 s without a fish
@@ -83,7 +82,7 @@ TEST_F(DiveTest, HoldingTheBreathOnTheFloorFailsTheDive) {
     EXPECT_TRUE(diver().isBlackout());
     EXPECT_TRUE(log.contains("Level Failed"));
     EXPECT_EQ(store->getInt("LevelsPlayed"), 0);
-    EXPECT_EQ(canvasChild("LevelEndWindow/TitleText")->getComponent<ui::Text>()->text, "BLACKOUT!");
+    EXPECT_EQ(text("LevelEndWindow/TitleText"), "BLACKOUT!");
     EXPECT_TRUE(shown("LevelEndWindow/RestartButton"));
     for (const char* hidden : {"NextLevelButton", "RateButton", "EarnedCoins", "XP", "FishInfo", "Coins"})
         EXPECT_FALSE(shown(std::string("LevelEndWindow/") + hidden)) << hidden;

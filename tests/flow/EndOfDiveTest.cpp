@@ -25,11 +25,6 @@ struct EndOfDiveTest : DiveScene {
     ~EndOfDiveTest() override { ads::standIn() = ads::StandInSettings{}; }
     GameManager& gm() { return *GameManager::ins; }
     PlayerController& diver() { return *PlayerController::ins; }
-    std::string text(const std::string& path) {
-        GameObject* go = canvasChild(path);
-        auto* t = go ? go->getComponent<ui::Text>() : nullptr;
-        return t ? t->text : "<missing>";
-    }
     // Under water for `seconds` of bottom time, held just below the surface.
     void bottomTime(float seconds) {
         Game::ins->OnUnderWater();

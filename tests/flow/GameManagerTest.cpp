@@ -18,11 +18,6 @@ namespace {
 
 struct GameManagerTest : DiveScene {
     GameManager& gm() { return *GameManager::ins; }
-    std::string text(const std::string& path) {
-        GameObject* go = canvasChild(path);
-        auto* t = go ? go->getComponent<ui::Text>() : nullptr;
-        return t ? t->text : "<missing>";
-    }
     void pressBack() {
         input::keyDown(Key::Escape);
         input::keyUp(Key::Escape);

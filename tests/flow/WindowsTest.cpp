@@ -18,11 +18,6 @@ namespace {
 
 struct WindowsTest : DiveScene {
     GameManager& gm() { return *GameManager::ins; }
-    std::string text(const std::string& path) {
-        GameObject* go = canvasChild(path);
-        auto* t = go ? go->getComponent<ui::Text>() : nullptr;
-        return t ? t->text : "<missing>";
-    }
     bool click(const std::string& path) { return ui::click(*engine::find("Canvas"), path); }
 };
 

@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Text.h"
 
 namespace testing_support {
 
@@ -67,6 +68,12 @@ struct DiveScene : ::testing::Test {
         if (!canvas) return nullptr;
         engine::Transform* t = canvas->transform().find(path);
         return t ? &t->gameObject() : nullptr;
+    }
+    // The text of the plain or rich label at `path` under the canvas.
+    std::string text(const std::string& path) {
+        engine::GameObject* go = canvasChild(path);
+        auto* label = go ? go->getComponent<engine::ui::Text>() : nullptr;
+        return label ? label->text : "<missing>";
     }
     bool shown(const std::string& path) {
         engine::GameObject* go = canvasChild(path);
