@@ -20,6 +20,14 @@ bool parseFloat(std::string_view text, float& out) {
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
+// Built by hand rather than with operator+: GCC 12 warns falsely about the inlined short-string copy.
+std::string message(std::string_view flag, std::string_view problem) {
+    std::string text;
+    text.reserve(flag.size() + problem.size());
+    text.append(flag).append(problem);
+    return text;
+}
+
 }  // namespace
 
 std::string usage() {
@@ -47,7 +55,7 @@ ParseResult parseFlags(const std::vector<std::string_view>& args) {
             inlineValue = arg.substr(eq + 1);
         }
         auto noValue = [&]() {
-            if (inlineValue) r.error = std::string(flag) + " takes no value";
+            if (inlineValue) r.error = message(flag, " takes no value");
             return !inlineValue;
         };
         auto value = [&](std::string_view& out) {
@@ -56,7 +64,7 @@ ParseResult parseFlags(const std::vector<std::string_view>& args) {
             } else if (i + 1 < args.size()) {
                 out = args[++i];
             } else {
-                r.error = std::string(flag) + " needs a value";
+                r.error = message(flag, " needs a value");
                 return false;
             }
             return true;
