@@ -21,7 +21,8 @@ struct Result {
 
 // Runs the real binary, as a player's shell or a bot would.
 Result runApnea(const std::string& args) {
-    std::string command = std::string(APNEA_BINARY) + " " + args + " 2>&1";
+    std::string command = APNEA_BINARY;
+    command.append(" ").append(args).append(" 2>&1");
     Result r{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
