@@ -1,6 +1,7 @@
 // Edges and the wash towards a background colour. Each pass finds edges its own way, keeps the picture
 // where there is none and fades it by _BgFade towards _BgColor; neighbours are read _SampleDistance
-// texels away and a difference above _Threshold is an edge. The underwater view uses pass 4 with no
+// texels away and a difference above _Threshold is an edge, but never one below a colour step: the
+// same texel read by two routes can differ in its last bits. The underwater view uses pass 4 with no
 // distance and no threshold: no edges at all, only the wash towards the water's colour.
 //   0  Roberts cross on brightness     1  Roberts cross on colour
 //   2  Sobel on brightness             3  Sobel on colour
@@ -52,7 +53,7 @@ void main() {
 #else
     float edge = strongest(abs(4.0 * here.rgb - near(1.0, 0.0) - near(-1.0, 0.0) - near(0.0, 1.0) - near(0.0, -1.0)));
 #endif
-    float keep = edge > _Threshold ? 0.0 : 1.0;
+    float keep = edge > max(_Threshold, 1.0 / 255.0) ? 0.0 : 1.0;
     fragColor = vec4(mix(here.rgb, _BgColor.rgb, _BgFade) * keep, here.a);
 }
 #endif
