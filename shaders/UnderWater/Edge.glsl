@@ -42,6 +42,11 @@ vec3 sobel() {
 
 void main() {
     vec4 here = texture(_MainTex, v_UV);
+    // No distance, no neighbours: every tap would be this texel, so there is no edge to look for.
+    if (_SampleDistance == 0.0) {
+        fragColor = vec4(mix(here.rgb, _BgColor.rgb, _BgFade), here.a);
+        return;
+    }
 #if PASS == 0
     float edge = brightness(roberts());
 #elif PASS == 1

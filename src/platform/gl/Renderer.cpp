@@ -69,17 +69,23 @@ void Renderer::drawFrame(Scene& scene, const FrameRecord& record) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    // The clock is read (and the GPU waited for) only where the work changes from camera draws to copies
+    // or back: a wait per copy would cost the chain more than the copies.
+    double* running = &times_.sceneDraw;
     for (const RenderCommand& c : record.commands) {
-        if (c.kind == RenderCommand::Kind::DrawCamera) {
-            if (Camera* camera = c.camera.get()) {
-                scene_.draw(*camera, gpu_.target(c.destination, frame), frame);
-                times_.sceneDraw += lap();
-            }
-        } else {
+        double* stage =
+            c.kind == RenderCommand::Kind::DrawCamera ? &times_.sceneDraw : &times_.postProcessing;
+        if (stage != running) {
+            *running += lap();
+            running = stage;
+        }
+        if (c.kind == RenderCommand::Kind::Copy) {
             copy(c, frame);
-            times_.postProcessing += lap();
+        } else if (Camera* camera = c.camera.get()) {
+            scene_.draw(*camera, gpu_.target(c.destination, frame), frame);
         }
     }
+    *running += lap();
     drawScreenEffects(record);
     times_.postProcessing += lap();
 
@@ -115,6 +121,17 @@ void Renderer::copy(const RenderCommand& c, std::uint64_t frame) {
     if (!shader.ok()) return;
 
     GpuTarget& source = gpu_.target(c.source, frame);
+    if (!material && c.taps == 1 && c.source.id() != c.destination.id()) {
+        // A plain copy needs no shader: the driver's own blit is the cheapest way across.
+        GpuTarget& destination = gpu_.target(c.destination, frame);
+        const bool same = source.width == destination.width && source.height == destination.height;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination.fbo);
+        glBlitFramebuffer(0, 0, source.width, source.height, 0, 0, destination.width, destination.height,
+                          GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, destination.fbo);
+        return;
+    }
     GLuint sourceTexture = source.color;
     if (c.source.isScreen() || c.source.id() == c.destination.id()) {
         // The window's own buffer is no texture, and a target cannot be read while drawn into: copy first.
