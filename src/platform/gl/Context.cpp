@@ -1,0 +1,135 @@
+#include "platform/gl/Context.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+
+namespace engine::gl {
+
+namespace {
+
+// SDL's video subsystem is shared by every context in the process (tests open several in a row).
+int videoUsers = 0;
+
+bool acquireVideo(std::string* error) {
+    if (videoUsers == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = std::string("SDL could not start its video: ") + SDL_GetError();
+        return false;
+    }
+    ++videoUsers;
+    return true;
+}
+
+void releaseVideo() {
+    if (--videoUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+}  // namespace
+
+bool displayAvailable() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // SDL's offscreen and KMS drivers are chosen explicitly; otherwise X11 or Wayland must be reachable.
+    if (envSet("SDL_VIDEODRIVER")) return true;
+    return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+std::string noDisplayMessage() {
+    return "apnea: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset).\n"
+           "Play it headless instead:  apnea --headless --scene Game --frames 600\n"
+           "or give it a virtual display: xvfb-run -a apnea";
+}
+
+std::unique_ptr<Context> Context::create(const ContextOptions& options, std::string* error) {
+    if (!displayAvailable()) {
+        if (error) *error = noDisplayMessage();
+        return nullptr;
+    }
+    if (!acquireVideo(error)) return nullptr;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+
+    std::unique_ptr<Context> ctx(new Context());
+    ctx->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    options.width, options.height, flags);
+    if (!ctx->window_) {
+        if (error) *error = std::string("SDL could not open a window: ") + SDL_GetError();
+        releaseVideo();
+        return nullptr;
+    }
+    ctx->glContext_ = SDL_GL_CreateContext(ctx->window_);
+    if (!ctx->glContext_) {
+        if (error) *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        SDL_DestroyWindow(ctx->window_);
+        ctx->window_ = nullptr;
+        releaseVideo();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(ctx->window_, ctx->glContext_);
+    if (epoxy_gl_version() < 33) {
+        if (error)
+            *error = "the OpenGL driver offers " + std::to_string(epoxy_gl_version()) +
+                     " but the game needs 3.3 core";
+        return nullptr;  // the destructor closes what was opened
+    }
+    // Adaptive vsync first (tears instead of stalling on a late frame), plain vsync otherwise.
+    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    return ctx;
+}
+
+Context::~Context() {
+    if (glContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        releaseVideo();
+    }
+}
+
+PixelSize Context::drawableSize() const {
+    PixelSize s;
+    SDL_GL_GetDrawableSize(window_, &s.width, &s.height);
+    return s;
+}
+
+void Context::makeCurrent() {
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(glContext_));
+}
+
+void Context::swap() {
+    SDL_GL_SwapWindow(window_);
+}
+
+void Context::setFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+}
+
+void Context::resize(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+}
+
+std::string Context::renderer() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "unknown";
+}
+
+}  // namespace engine::gl

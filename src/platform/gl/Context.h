@@ -1,0 +1,62 @@
+#pragma once
+// The window and its OpenGL 3.3 core context. Only platform/gl and platform/app see SDL or OpenGL;
+// everything else talks to the window through these few calls.
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine::gl {
+
+struct ContextOptions {
+    int width = 1280;
+    int height = 720;
+    std::string title = "Apnea";
+    bool hidden = false;  // tests and screenshot runs draw into a window nobody sees
+    bool resizable = true;
+    bool vsync = true;
+};
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+
+class Context {
+public:
+    // Opens the window and makes its context current. On failure returns null and says why in `error`
+    // (with no display at all the message says so and how to run headless instead).
+    static std::unique_ptr<Context> create(const ContextOptions& options, std::string* error);
+
+    ~Context();
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    SDL_Window* window() const { return window_; }
+    PixelSize drawableSize() const;  // framebuffer pixels (may differ from window points on high-DPI)
+    void makeCurrent();
+    void swap();
+
+    bool fullscreen() const { return fullscreen_; }
+    void setFullscreen(bool on);
+    void resize(int width, int height);
+
+    std::string renderer() const;  // GL_RENDERER, for the log and the benchmark
+
+private:
+    Context() = default;
+
+    SDL_Window* window_ = nullptr;
+    void* glContext_ = nullptr;
+    bool fullscreen_ = false;
+};
+
+// True when a window could be opened at all: a display to talk to (X11, Wayland) or a platform that
+// always has one. Cheap; does not open anything.
+bool displayAvailable();
+
+// The line printed when no display exists: what happened and how to play headless instead.
+std::string noDisplayMessage();
+
+}  // namespace engine::gl
