@@ -31,7 +31,7 @@ test: build
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300
 
 bench: build
-	@for b in $(BUILD)/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+	@for b in $(BUILD)/bench_*; do echo "== $$b"; scripts/with-display $$b --benchmark_min_time=0.2; done
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

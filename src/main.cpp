@@ -2,6 +2,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/DebugInfo.h"
 #include "content/GameData.h"
 #include "content/Scenes.h"
 #include "platform/app/Flags.h"
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const content::Content content(std::move(loaded.data));
-    return engine::app::run(parsed.options,
-                            [&content](engine::SceneRegistry& registry) { content::registerScenes(registry, content); });
+    engine::app::WindowHooks window;
+    window.debugLines = content::debugLines;
+    return engine::app::run(
+        parsed.options,
+        [&content](engine::SceneRegistry& registry) { content::registerScenes(registry, content); }, window);
 }

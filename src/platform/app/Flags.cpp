@@ -7,6 +7,8 @@
 namespace engine::app {
 namespace {
 
+constexpr std::int64_t kMaxWindowSide = 16384;
+
 bool parseInt(std::string_view text, std::int64_t& out) {
     if (text.empty()) return false;
     if (text.front() == '+') text.remove_prefix(1);
@@ -24,14 +26,17 @@ bool parseFloat(std::string_view text, float& out) {
 
 std::string usage() {
     return "usage: apnea [--headless] [--scene NAME] [--frames N] [--seed S] [--dt SECONDS] [--prefs PATH]\n"
-           "             [--input FILE]\n"
+           "             [--input FILE] [--screenshot FILE] [--size WxH]\n"
            "  --headless      run without a window, audio or real time\n"
            "  --scene NAME    start at this scene instead of the first one\n"
-           "  --frames N      headless: stop after N frames (default 600)\n"
+           "  --frames N      stop after N frames (headless default 600; the window runs until closed)\n"
            "  --seed S        seed the random generator and the game's clock, so a run replays\n"
-           "  --dt SECONDS    headless: the fixed frame step (default 1/60)\n"
+           "  --dt SECONDS    headless and screenshot runs: the fixed frame step (default 1/60)\n"
            "  --prefs PATH    the preferences file (default: $APNEA_PREFS, else the XDG data folder)\n"
            "  --input FILE    play scripted touches, clicks and keys from FILE (see README)\n"
+           "  --screenshot FILE  render --frames frames (default 60) in a hidden window at the fixed\n"
+           "                  frame step, write the last one to FILE as a PNG and exit\n"
+           "  --size WxH      the window's size in pixels (default 1280x720)\n"
            "  --help          this text\n";
 }
 
@@ -114,11 +119,31 @@ ParseResult parseFlags(const std::vector<std::string_view>& args) {
                 return r;
             }
             o.inputPath = std::string(v);
+        } else if (flag == "--screenshot") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--screenshot needs a file path";
+                return r;
+            }
+            o.screenshotPath = std::string(v);
+        } else if (flag == "--size") {
+            if (!value(v)) return r;
+            const auto x = v.find('x');
+            std::int64_t w = 0, h = 0;
+            if (x == std::string_view::npos || !parseInt(v.substr(0, x), w) ||
+                !parseInt(v.substr(x + 1), h) || w < 1 || h < 1 || w > kMaxWindowSide || h > kMaxWindowSide) {
+                r.error = "--size takes WIDTHxHEIGHT in pixels, each from 1 to " +
+                          std::to_string(kMaxWindowSide) + ", not '" + std::string(v) + "'";
+                return r;
+            }
+            o.size = WindowSize{static_cast<int>(w), static_cast<int>(h)};
         } else {
             r.error = "unknown flag '" + std::string(arg) + "'";
             return r;
         }
     }
+    if (o.headless && !o.screenshotPath.empty())
+        r.error = "--screenshot needs the window: leave out --headless";
     return r;
 }
 

@@ -9,6 +9,11 @@
 
 namespace engine::app {
 
+struct WindowSize {
+    int width = 1280;
+    int height = 720;
+};
+
 struct Options {
     bool headless = false;
     std::string scene;  // empty: the default scene
@@ -16,7 +21,9 @@ struct Options {
     std::optional<std::uint32_t> seed;
     float dt = 1.0f / 60.0f;  // headless frame step
     std::string prefsPath;
-    std::string inputPath;  // a scripted-input file, empty for none
+    std::string inputPath;           // a scripted-input file, empty for none
+    std::string screenshotPath;      // windowed: render the frames, write the last one here, exit
+    std::optional<WindowSize> size;  // windowed: the window's size in pixels (default 1280×720)
     bool help = false;
 };
 

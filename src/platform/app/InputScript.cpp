@@ -12,10 +12,9 @@ namespace engine::app {
 namespace {
 
 const std::map<std::string, Key>& keyNames() {
-    static const std::map<std::string, Key> names = {{"Escape", Key::Escape}, {"Back", Key::Back},
-                                                     {"Space", Key::Space},   {"Enter", Key::Enter},
-                                                     {"F3", Key::F3},         {"F11", Key::F11},
-                                                     {"F12", Key::F12}};
+    static const std::map<std::string, Key> names = {
+        {"Escape", Key::Escape}, {"Back", Key::Back}, {"Space", Key::Space}, {"Enter", Key::Enter},
+        {"F3", Key::F3},         {"F11", Key::F11},   {"F12", Key::F12}};
     return names;
 }
 
@@ -59,9 +58,11 @@ InputScript::Parsed InputScript::parse(const std::string& text) {
         e.time = time;
         float finger = 0.0f;
         if (verb == "down" || verb == "move" || verb == "up") {
-            e.kind = verb == "down" ? InputEvent::Kind::Down : verb == "move" ? InputEvent::Kind::Move : InputEvent::Kind::Up;
-            if (!readNumber(in, finger) || finger < 0.0f || finger != std::floor(finger) || !readNumber(in, e.point.x) ||
-                !readNumber(in, e.point.y)) {
+            e.kind = verb == "down"   ? InputEvent::Kind::Down
+                     : verb == "move" ? InputEvent::Kind::Move
+                                      : InputEvent::Kind::Up;
+            if (!readNumber(in, finger) || finger < 0.0f || finger != std::floor(finger) ||
+                !readNumber(in, e.point.x) || !readNumber(in, e.point.y)) {
                 fail("'" + verb + "' takes a finger number and a point: " + verb + " 0 400 300");
                 return result;
             }
@@ -79,7 +80,9 @@ InputScript::Parsed InputScript::parse(const std::string& text) {
                 return result;
             }
         } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
-            e.kind = verb == "key" ? InputEvent::Kind::Key : verb == "keydown" ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+            e.kind = verb == "key"       ? InputEvent::Kind::Key
+                     : verb == "keydown" ? InputEvent::Kind::KeyDown
+                                         : InputEvent::Kind::KeyUp;
             std::string name;
             in >> name;
             auto it = keyNames().find(name);
@@ -127,19 +130,20 @@ void ScriptedInput::sampleInput() {
     const double now = time();
     while (next_ < script_.events.size() && script_.events[next_].time <= now + 1e-6) {
         const InputEvent& e = script_.events[next_++];
+        const Vec2 point = e.point * scale_;
         switch (e.kind) {
             case InputEvent::Kind::Down:
-                input::touchDown(e.finger, e.point);
+                input::touchDown(e.finger, point);
                 break;
             case InputEvent::Kind::Move:
-                input::touchMove(e.finger, e.point);
+                input::touchMove(e.finger, point);
                 break;
             case InputEvent::Kind::Up:
-                input::touchUp(e.finger, e.point);
+                input::touchUp(e.finger, point);
                 break;
             case InputEvent::Kind::Tap:
-                input::touchDown(0, e.point);
-                input::touchUp(0, e.point);
+                input::touchDown(0, point);
+                input::touchUp(0, point);
                 break;
             case InputEvent::Kind::Click:
                 ui::click(activeScene(), e.path);

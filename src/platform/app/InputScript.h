@@ -51,6 +51,12 @@ struct InputScript::Parsed {
 // scripted touch is seen in the same frame as its time.
 class ScriptedInput : public System {
 public:
+    // Scripts are written for the 1920×1080 reference screen; a window of another size scales the points
+    // by its own size over that one, so the same script presses the same controls.
+    static constexpr float kReferenceWidth = 1920.0f;
+    static constexpr float kReferenceHeight = 1080.0f;
+    void setScreenSize(Vec2 pixels) { scale_ = pixels / Vec2(kReferenceWidth, kReferenceHeight); }
+
     void play(InputScript script);
     bool finished() const { return next_ >= script_.events.size(); }
     void sampleInput() override;
@@ -58,6 +64,7 @@ public:
 private:
     InputScript script_;
     std::size_t next_ = 0;
+    Vec2 scale_{1.0f};
 };
 
 }  // namespace engine::app

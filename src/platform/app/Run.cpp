@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Random.h"
+#include "platform/gl/Context.h"
 
 namespace engine::app {
 namespace {
@@ -31,7 +32,7 @@ void runHeadlessFrames(Engine& engine, std::int64_t frames, float dt) {
         engine.frame(dt);
 }
 
-int run(const Options& options, const SceneSetup& registerScenes) {
+int run(const Options& options, const SceneSetup& registerScenes, const WindowHooks& hooks) {
     Engine engine;
     HeadlessSystems systems(engine);  // touches reach the widgets from the first scene on
     if (registerScenes) registerScenes(engine.scenes());
@@ -43,6 +44,11 @@ int run(const Options& options, const SceneSetup& registerScenes) {
             known += (known.empty() ? "" : ", ") + name;
         std::fprintf(stderr, "apnea: unknown scene '%s' (known scenes: %s)\n", scene.c_str(),
                      known.empty() ? "none" : known.c_str());
+        return 2;
+    }
+
+    if (!options.headless && !gl::displayAvailable()) {
+        std::fprintf(stderr, "%s\n", gl::noDisplayMessage().c_str());
         return 2;
     }
 
@@ -58,8 +64,11 @@ int run(const Options& options, const SceneSetup& registerScenes) {
     setPrefs(std::make_unique<FilePrefs>(defaultPrefsPath(options.prefsPath)));
 
     std::uint32_t seed = 0;
-    if (options.seed) {
-        seed = *options.seed;
+    // A screenshot is the same picture on every run: without a seed of its own it takes seed 1.
+    const std::optional<std::uint32_t> chosen =
+        options.seed ? options.seed : (options.screenshotPath.empty() ? std::nullopt : std::optional(1u));
+    if (chosen) {
+        seed = *chosen;
         application::setClock([seed] {
             return kSeededClockBase + static_cast<std::int64_t>(seed) * kTicksPerSecond +
                    static_cast<std::int64_t>(static_cast<double>(engine::time()) * kTicksPerSecond);
@@ -70,17 +79,18 @@ int run(const Options& options, const SceneSetup& registerScenes) {
     Random::initState(static_cast<std::int32_t>(seed));
     log::info("seed " + std::to_string(seed));
 
-    if (!options.headless) {
-        // Until the window exists the game runs headless; links still open in the desktop's browser.
-        log::info("no window in this build yet: running the scene headless");
+    int code = 0;
+    if (options.headless) {
+        engine.loadSceneNow(scene);
+        runHeadlessFrames(engine, options.frames.value_or(kDefaultHeadlessFrames), options.dt);
+    } else {
         installDesktopURLOpener();
+        code = runWindow(engine, systems, options, hooks, scene);
     }
-    engine.loadSceneNow(scene);
-    runHeadlessFrames(engine, options.frames.value_or(kDefaultHeadlessFrames), options.dt);
     application::setClock(nullptr);
     application::setURLOpener(nullptr);
     setPrefs(nullptr);
-    return 0;
+    return code;
 }
 
 }  // namespace engine::app

@@ -9,6 +9,10 @@ std::map<std::string, ShaderPtr, std::less<>>& known() {
     static std::map<std::string, ShaderPtr, std::less<>> shaders;
     return shaders;
 }
+Shader::SupportCheck& supportCheck() {
+    static Shader::SupportCheck check;
+    return check;
+}
 }  // namespace
 
 ShaderPtr Shader::find(std::string_view name) {
@@ -18,9 +22,15 @@ ShaderPtr Shader::find(std::string_view name) {
 
 ShaderPtr Shader::add(std::string name) {
     if (ShaderPtr existing = find(name)) return existing;
-    auto shader = std::make_shared<Shader>(name);
+    auto shader = std::make_shared<Shader>(name, !supportCheck() || supportCheck()(name));
     known().emplace(std::move(name), shader);
     return shader;
+}
+
+void Shader::setSupportCheck(SupportCheck check) {
+    supportCheck() = std::move(check);
+    for (auto& [name, shader] : known())
+        shader->setSupported(!supportCheck() || supportCheck()(name));
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // backend compiles them and marks the ones the device cannot run. Headless every known shader is
 // supported, so effects take the same path they take on a phone that runs them.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,11 @@ public:
     static std::shared_ptr<Shader> find(std::string_view name);
     // Makes a shader known and returns it; a name already known returns the shader it names.
     static std::shared_ptr<Shader> add(std::string name);
+
+    // Backend side: how to tell whether this device runs a shader of a given name. Applied to every known
+    // shader at once and to each one made known later; null (headless) supports them all.
+    using SupportCheck = std::function<bool(const std::string& name)>;
+    static void setSupportCheck(SupportCheck check);
 
 private:
     std::string name_;

@@ -22,6 +22,18 @@ TEST(Flags, AFullHeadlessCommandLine) {
     EXPECT_EQ(r.options.prefsPath, "/tmp/p.json");
 }
 
+TEST(Flags, AScreenshotCommandLine) {
+    ParseResult r =
+        parse({"--scene", "Game", "--frames", "30", "--screenshot", "dive.png", "--size=320x180"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_EQ(r.options.screenshotPath, "dive.png");
+    ASSERT_TRUE(r.options.size.has_value());
+    EXPECT_EQ(r.options.size->width, 320);
+    EXPECT_EQ(r.options.size->height, 180);
+    EXPECT_FALSE(parse({}).options.size.has_value());
+}
+
 TEST(Flags, DefaultsAndEdgesOfTheRanges) {
     ParseResult r = parse({});
     ASSERT_TRUE(r.ok());
@@ -65,6 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--dt", "0"}, "'0'"}, BadCase{{"--dt", "nan"}, "'nan'"},
                       BadCase{{"--dt", "2"}, "'2'"}, BadCase{{"--scene="}, "--scene needs a scene name"},
                       BadCase{{"--prefs", ""}, "--prefs needs a file path"},
-                      BadCase{{"--headless=yes"}, "--headless takes no value"}));
+                      BadCase{{"--headless=yes"}, "--headless takes no value"},
+                      BadCase{{"--size", "1280"}, "'1280'"}, BadCase{{"--size", "0x720"}, "'0x720'"},
+                      BadCase{{"--size", "1280x-1"}, "'1280x-1'"},
+                      BadCase{{"--size", "99999x10"}, "'99999x10'"},
+                      BadCase{{"--screenshot", ""}, "--screenshot needs a file path"},
+                      BadCase{{"--headless", "--screenshot", "a.png"}, "leave out --headless"}));
 
 }  // namespace

@@ -20,8 +20,8 @@ struct Result {
 };
 
 // Runs the real binary, as a player's shell or a bot would.
-Result runApnea(const std::string& args) {
-    std::string command = std::string(APNEA_BINARY) + " " + args + " 2>&1";
+Result runApnea(const std::string& args, const std::string& environment = "") {
+    std::string command = environment + std::string(APNEA_BINARY) + " " + args + " 2>&1";
     Result r{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -56,6 +56,14 @@ TEST(Run, BadFlagsExitTwoWithTheUsage) {
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_NE(r.output.find("usage: apnea"), std::string::npos) << r.output;
     }
+}
+
+TEST(Run, WithoutADisplayTheWindowSaysHowToPlayHeadlessAndExitsTwo) {
+    Result r = runApnea("--scene Empty --prefs " + tempPrefs("nodisplay.json"),
+                        "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
 }
 
 TEST(Run, TheDefaultSceneIsBootThenGameThenTheFirst) {

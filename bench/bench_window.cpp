@@ -1,0 +1,111 @@
+// A frame of the dive scene in the window's renderer: the diver three metres down at the first site,
+// looking along the floor, drawn at 1280×720 (on CI and in containers that is Mesa's software
+// renderer). The counters split the frame the way the F3 overlay does: simulation, scene draw (both
+// cameras), post-processing (the underwater chain and the vignette) and the user interface. The
+// renderer waits for the GPU at each stage, so the split is true; the total is a little slower than play.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "content/GameData.h"
+#include "content/Scenes.h"
+#include "diver/PlayerController.h"
+#include "platform/app/Systems.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/gl/Context.h"
+#include "platform/gl/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+void DiveSceneUnderWater(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    log::setStderrEnabled(false);
+    gl::ContextOptions options;
+    options.width = width;
+    options.height = height;
+    options.hidden = true;
+    options.vsync = false;
+    std::string error;
+    auto context = gl::Context::create(options, &error);
+    if (!context) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    screen::setSize(width, height);
+    ui::setScreenSize(Vec2(static_cast<float>(width), static_cast<float>(height)));
+
+    content::LoadedData loaded = content::loadGameData(content::dataDirectory());
+    const content::Content content(std::move(loaded.data));
+    setPrefs(std::make_unique<MemoryPrefs>());
+    {
+        Engine engine;
+        app::HeadlessSystems systems(engine);
+        content::registerScenes(engine.scenes(), content);
+        // Dive, lift the view to the horizon on the way down, and sink to about three metres.
+        app::InputScript::Parsed script = app::InputScript::parse(
+            "0.2 click Canvas/DiveButton\n"
+            "4.0 down 0 500 400\n4.1 move 0 500 550\n4.2 move 0 500 700\n6.5 up 0 500 700\n");
+        systems.script().setScreenSize(Vec2(static_cast<float>(width), static_cast<float>(height)));
+        systems.script().play(std::move(script.script));
+        gl::Renderer renderer;
+        renderer.setOffscreen(true);
+        renderer.setMeasuring(true);
+        systems.render().setBackend(&renderer);
+        engine.loadSceneNow("Game");
+        // Headless until three metres down; the renderer joins for the last frames before timing.
+        systems.render().setBackend(nullptr);
+        while (PlayerController::ins && PlayerController::ins->getPlayerDepth() > -3.0f &&
+               engine.time() < 60.0)
+            engine.frame(kStep);
+        systems.render().setBackend(&renderer);
+        for (int i = 0; i < 10; ++i)
+            engine.frame(kStep);
+        state.counters["depth_m"] = PlayerController::ins ? PlayerController::ins->getPlayerDepth() : 0.0;
+
+        double sim = 0.0, scene = 0.0, post = 0.0, ui = 0.0;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            engine.frame(kStep);
+            const double total =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const gl::RenderTimes& t = renderer.lastTimes();
+            scene += t.sceneDraw;
+            post += t.postProcessing;
+            ui += t.ui;
+            sim += total - t.sceneDraw - t.postProcessing - t.ui;
+        }
+        const double n = static_cast<double>(state.iterations());
+        state.counters["simulation_ms"] = sim / n;
+        state.counters["scene_draw_ms"] = scene / n;
+        state.counters["post_processing_ms"] = post / n;
+        state.counters["ui_ms"] = ui / n;
+        state.SetLabel(context->renderer());
+        systems.render().setBackend(nullptr);
+    }
+    setPrefs(nullptr);
+    screen::setSize(1920, 1080);
+    ui::setScreenSize({1920, 1080});
+}
+BENCHMARK(DiveSceneUnderWater)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!gl::displayAvailable()) {
+        std::puts("bench_window: no display and no Xvfb; the window's benchmark needs one (xvfb-run -a)");
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,2 @@
+// The four-tap copy when no material is given.
+#include "include/FourTap.glsl"

@@ -1,0 +1,2 @@
+// Everything solid without a look of its own.
+#include "include/Lit.glsl"

@@ -1,0 +1,24 @@
+// The slow turn of the water: inside the radius around the centre the picture is turned by the rotation
+// matrix and twisted by _Angle, both strongest at the centre and gone at the radius, so nothing tears.
+#include "include/Blit.glsl"
+
+#ifdef FRAGMENT_SHADER
+uniform mat4 _RotationMatrix;
+uniform vec4 _CenterRadius;  // centre in uv, radius in uv
+uniform float _Angle;        // radians
+
+void main() {
+    vec2 offset = v_UV - _CenterRadius.xy;
+    float reach = 1.0 - length(offset / max(_CenterRadius.zw, vec2(1e-4)));
+    if (reach <= 0.0) {
+        fragColor = texture(_MainTex, v_UV);
+        return;
+    }
+    float weight = reach * reach;
+    vec2 turned = mix(offset, (_RotationMatrix * vec4(offset, 0.0, 0.0)).xy, weight);
+    float twist = _Angle * weight * 0.5;
+    float s = sin(twist), c = cos(twist);
+    turned = vec2(c * turned.x - s * turned.y, s * turned.x + c * turned.y);
+    fragColor = texture(_MainTex, _CenterRadius.xy + turned);
+}
+#endif

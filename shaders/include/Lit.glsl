@@ -1,0 +1,53 @@
+// Lit, textured, fogged geometry: the rocks, the boat, the gear, the sand, the sea grass. The including
+// file may define SWAY (a gentle bend in the current, growing with height) or WORLD_DETAIL (the detail
+// texture laid in world metres, so it tiles evenly across a stretched mesh).
+
+#include "include/Scene.glsl"
+
+uniform vec4 _Color = vec4(1.0);
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_ST = vec4(1.0, 1.0, 0.0, 0.0);
+uniform sampler2D _DetailTex;
+uniform vec4 _DetailTex_ST = vec4(1.0, 1.0, 0.0, 0.0);
+
+#ifdef VERTEX_SHADER
+out vec3 v_World;
+out vec3 v_Normal;
+out vec2 v_UV;
+out vec4 v_Color;
+
+void main() {
+    vec3 p = swim(a_Position);
+#ifdef SWAY
+    p.x += sin(u_Time * 1.3 + u_Model[3].x * 0.7 + u_Model[3].z * 0.4) * 0.06 * p.y * p.y;
+#endif
+    vec4 world = u_Model * vec4(p, 1.0);
+    v_World = world.xyz;
+    v_Normal = mat3(u_NormalMatrix) * a_Normal;
+    v_UV = a_UV;
+    v_Color = a_Color;
+    gl_Position = u_ViewProj * world;
+}
+#endif
+
+#ifdef FRAGMENT_SHADER
+in vec3 v_World;
+in vec3 v_Normal;
+in vec2 v_UV;
+in vec4 v_Color;
+out vec4 fragColor;
+
+void main() {
+    vec4 albedo = _Color * v_Color * texture(_MainTex, v_UV * _MainTex_ST.xy + _MainTex_ST.zw);
+#ifdef WORLD_DETAIL
+    vec2 detailUV = v_World.xz * 0.25;
+#else
+    vec2 detailUV = v_UV;
+#endif
+    // Mid grey is neutral: a detail texture brightens and darkens around it.
+    albedo.rgb *= 2.0 * texture(_DetailTex, detailUV * _DetailTex_ST.xy + _DetailTex_ST.zw).rgb;
+    vec3 n = normalize(v_Normal);
+    if (!gl_FrontFacing) n = -n;
+    fragColor = vec4(applyFog(albedo.rgb * sunAndAmbient(n), v_World), albedo.a);
+}
+#endif

@@ -1,0 +1,216 @@
+#include "platform/gl/Renderer.h"
+
+#include <chrono>
+#include <set>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/gl/MaterialBinding.h"
+#include "platform/render/ScreenEffect.h"
+
+namespace engine::gl {
+namespace {
+
+constexpr const char* kCopyShader = "Hidden/Copy";
+constexpr const char* kFourTapShader = "Hidden/FourTap";
+constexpr const char* kVignetteShader = "Hidden/Vignette";
+// Targets and copies unused this long are given back to the driver.
+constexpr std::uint64_t kStaleFrames = 120;
+
+void fullScreenState() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+}
+
+}  // namespace
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    releaseTarget(screen_);
+}
+
+void Renderer::setOffscreen(bool offscreen) {
+    offscreen_ = offscreen;
+    if (!offscreen_) {
+        releaseTarget(screen_);
+        gpu_.setScreenFramebuffer(0);
+    }
+}
+
+double Renderer::lap() {
+    if (measuring_) glFinish();
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    const double ms = static_cast<double>(now - lapStart_) * 1e-6;
+    lapStart_ = now;
+    return ms;
+}
+
+void Renderer::drawFrame(Scene& scene, const FrameRecord& record) {
+    const std::uint64_t frame = record.frame;
+    screenWidth_ = record.screen.width();
+    screenHeight_ = record.screen.height();
+    if (offscreen_) {
+        if (!screen_.fbo || screen_.width != screenWidth_ || screen_.height != screenHeight_)
+            buildTarget(screen_, screenWidth_, screenHeight_, 24);
+        gpu_.setScreenFramebuffer(screen_.fbo);
+    }
+    times_ = {};
+    lap();
+
+    // Nothing guarantees a camera draws first, and a frame without one must not show the last one's.
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? screen_.fbo : 0);
+    glViewport(0, 0, screenWidth_, screenHeight_);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // The clock is read (and the GPU waited for) only where the work changes from camera draws to copies
+    // or back: a wait per copy would cost the chain more than the copies.
+    double* running = &times_.sceneDraw;
+    for (const RenderCommand& c : record.commands) {
+        double* stage =
+            c.kind == RenderCommand::Kind::DrawCamera ? &times_.sceneDraw : &times_.postProcessing;
+        if (stage != running) {
+            *running += lap();
+            running = stage;
+        }
+        if (c.kind == RenderCommand::Kind::Copy) {
+            copy(c, frame);
+        } else if (Camera* camera = c.camera.get()) {
+            scene_.draw(*camera, gpu_.target(c.destination, frame), frame);
+        }
+    }
+    *running += lap();
+    drawScreenEffects(record);
+    times_.postProcessing += lap();
+
+    if (painter_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? screen_.fbo : 0);
+        glViewport(0, 0, screenWidth_, screenHeight_);
+        painter_->paint(scene, Vec2(static_cast<float>(screenWidth_), static_cast<float>(screenHeight_)));
+    }
+    times_.ui += lap();
+
+    if (offscreen_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, screenWidth_, screenHeight_, 0, 0, screenWidth_, screenHeight_,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gpu_.collect(frame, kStaleFrames);
+}
+
+void Renderer::copy(const RenderCommand& c, std::uint64_t frame) {
+    if (c.source.id() < 0 || c.destination.id() < 0) return;
+    const Material* material = c.material ? &*c.material : nullptr;
+    std::string shaderName = c.taps == 4 ? kFourTapShader : kCopyShader;
+    if (material) {
+        if (shaders_.get(material->shader()).ok()) {
+            shaderName = material->shader();
+        } else {
+            material = nullptr;  // an effect the device cannot run passes the picture on unchanged
+        }
+    }
+    const ShaderLibrary::Entry& shader = shaders_.get(shaderName);
+    if (!shader.ok()) return;
+
+    GpuTarget& source = gpu_.target(c.source, frame);
+    if (!material && c.taps == 1 && c.source.id() != c.destination.id()) {
+        // A plain copy needs no shader: the driver's own blit is the cheapest way across.
+        GpuTarget& destination = gpu_.target(c.destination, frame);
+        const bool same = source.width == destination.width && source.height == destination.height;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination.fbo);
+        glBlitFramebuffer(0, 0, source.width, source.height, 0, 0, destination.width, destination.height,
+                          GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, destination.fbo);
+        return;
+    }
+    GLuint sourceTexture = source.color;
+    if (c.source.isScreen() || c.source.id() == c.destination.id()) {
+        // The window's own buffer is no texture, and a target cannot be read while drawn into: copy first.
+        GpuTarget& grab = gpu_.scratch(source.width, source.height, frame);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, grab.fbo);
+        glBlitFramebuffer(0, 0, source.width, source.height, 0, 0, source.width, source.height,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        sourceTexture = grab.color;
+    }
+    GpuTarget& destination = gpu_.target(c.destination, frame);
+    glBindFramebuffer(GL_FRAMEBUFFER, destination.fbo);
+    glViewport(0, 0, destination.width, destination.height);
+    fullScreenState();
+
+    const int passes = static_cast<int>(shader.passes.size());
+    const int first = c.pass < 0 ? 0 : c.pass;
+    const int last = c.pass < 0 ? passes - 1 : c.pass;
+    if (first >= passes) {
+        log::warning("copy through '" + shaderName + "' asks for pass " + std::to_string(c.pass) + " of " +
+                     std::to_string(passes));
+        return;
+    }
+    for (int p = first; p <= last; ++p) {
+        const Program& program = *shader.passes[static_cast<std::size_t>(p)];
+        program.use();
+        bindMaterial(program, material, gpu_, {{"_MainTex", sourceTexture, source.width, source.height}});
+        if (c.taps == 4) {
+            const GLint at = program.location("_TapOffsets");
+            if (at >= 0) glUniform2fv(at, 4, &c.offsets[0].x);
+        }
+        gpu_.drawFullScreen();
+    }
+}
+
+void Renderer::drawScreenEffects(const FrameRecord& record) {
+    const ShaderLibrary::Entry& shader = shaders_.get(kVignetteShader);
+    if (!shader.ok()) return;
+    std::set<const Camera*> seen;
+    bool bound = false;
+    for (const RenderCommand& c : record.commands) {
+        const Camera* camera = c.kind == RenderCommand::Kind::DrawCamera ? c.camera.get() : nullptr;
+        if (!camera || !seen.insert(camera).second) continue;
+        for (ScreenEffect* effect : camera->getComponents<ScreenEffect>()) {
+            if (!effect->isActiveAndEnabled() || !effect->vignette || effect->vignetteAmount <= 0.0f)
+                continue;
+            const Program& p = *shader.passes.front();
+            if (!bound) {
+                glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? screen_.fbo : 0);
+                glViewport(0, 0, screenWidth_, screenHeight_);
+                fullScreenState();
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+                p.use();
+                bound = true;
+            }
+            const Color col = effect->vignetteColor;
+            p.set("u_VignetteColor", Vec3(col.r, col.g, col.b));
+            p.set("u_Amount", effect->vignetteAmount);
+            p.set("u_Softness", effect->vignetteSoftness);
+            p.set("u_Aspect",
+                  static_cast<float>(screenWidth_) / static_cast<float>(std::max(screenHeight_, 1)));
+            gpu_.drawFullScreen();
+        }
+    }
+    glDisable(GL_BLEND);
+}
+
+RgbaImage Renderer::readScreen() const {
+    RgbaImage image;
+    image.width = screenWidth_;
+    image.height = screenHeight_;
+    image.rgba.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen_ ? screen_.fbo : 0);
+    if (!offscreen_) glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return image;
+}
+
+}  // namespace engine::gl

@@ -1,0 +1,65 @@
+#pragma once
+// The window's backend for the render data: replays each frame's record (cameras into their targets,
+// the post-processing copies through their materials), lays the screen effects' vignette over the
+// picture and lets the user-interface painter draw last.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/gl/GpuResources.h"
+#include "platform/gl/SceneDraw.h"
+#include "platform/gl/Screenshot.h"
+#include "platform/gl/ShaderLibrary.h"
+#include "platform/gl/UiPainter.h"
+#include "platform/render/RenderSystem.h"
+
+namespace engine::gl {
+
+// Where a frame's drawing time went, in milliseconds (filled while measuring).
+struct RenderTimes {
+    double sceneDraw = 0.0;
+    double postProcessing = 0.0;  // the copies and the vignette
+    double ui = 0.0;
+};
+
+class Renderer : public RenderBackend {
+public:
+    // Needs the window's context current; lives no longer than it.
+    Renderer();
+    ~Renderer() override;
+
+    void drawFrame(Scene& scene, const FrameRecord& record) override;
+
+    void setUiPainter(UiPainter* painter) { painter_ = painter; }
+    // Draws the screen into a framebuffer of the renderer's own instead of the window's back buffer, and
+    // copies it across at the end of the frame. Screenshot runs and tests use it: a hidden window's back
+    // buffer holds nothing reliable.
+    void setOffscreen(bool offscreen);
+    // Waits for the GPU at each stage so the times are true (it costs some overlap; off by default).
+    void setMeasuring(bool measuring) { measuring_ = measuring; }
+    const RenderTimes& lastTimes() const { return times_; }
+
+    // The screen as drawn by the last frame, before the window shows it.
+    RgbaImage readScreen() const;
+
+    ShaderLibrary& shaders() { return shaders_; }
+
+private:
+    void copy(const RenderCommand& c, std::uint64_t frame);
+    void drawScreenEffects(const FrameRecord& record);
+    double lap();
+
+    ShaderLibrary shaders_;
+    GpuResources gpu_;
+    SceneDraw scene_{shaders_, gpu_};
+    UiPainter* painter_ = nullptr;
+    bool offscreen_ = false;
+    GpuTarget screen_;
+    int screenWidth_ = 0, screenHeight_ = 0;
+    bool measuring_ = false;
+    RenderTimes times_;
+    std::int64_t lapStart_ = 0;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,327 @@
+#include "platform/gl/SceneDraw.h"
+
+#include <algorithm>
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
+#include <set>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/gl/MaterialBinding.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Projector.h"
+#include "platform/render/RenderSettings.h"
+
+namespace engine::gl {
+namespace {
+
+constexpr const char* kLineShader = "Hidden/Line";
+constexpr const char* kParticleShader = "Hidden/Particle";
+
+bool visibleTo(const Camera& camera, const GameObject& go) {
+    return (camera.cullingMask >> static_cast<unsigned>(go.layer() & 31)) & 1u;
+}
+
+void applyState(const DrawState& s) {
+    if (s.cull) {
+        glEnable(GL_CULL_FACE);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    glDepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
+    switch (s.blend) {
+        case Blend::Opaque:
+            glDisable(GL_BLEND);
+            break;
+        case Blend::Alpha:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case Blend::Add:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE);
+            break;
+    }
+}
+
+// The wave of the nearest animator at or above the renderer, as the shaders' u_Swim.
+Vec4 swimOf(const Component& c, const GpuMesh& mesh) {
+    for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        const Animator* a = t->gameObject().getComponent<Animator>();
+        if (!a || !a->isActiveAndEnabled()) continue;
+        const float length = mesh.boundsMax.z - mesh.boundsMin.z;
+        return {a->amplitude * length, a->phase(), mesh.boundsMin.z, mesh.boundsMax.z};
+    }
+    return Vec4(0.0f);
+}
+
+struct Globals {
+    Mat4 viewProj{1.0f};
+    Vec3 cameraPos{0.0f};
+    Vec3 sunDir{0.0f, -1.0f, 0.0f};
+    Vec3 sunColor{0.0f};
+    Vec3 ambient{0.0f};
+    Vec4 fog{0.0f};
+    Vec3 sky{0.0f};
+    float time = 0.0f;
+};
+
+Globals globalsFor(const Camera& camera, float aspect) {
+    Globals g;
+    g.viewProj = camera.projectionMatrix(aspect) * camera.viewMatrix();
+    g.cameraPos = camera.transform().position();
+    const RenderSettings& rs = renderSettings();
+    g.ambient = Vec3(rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
+    if (rs.fog) g.fog = Vec4(rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, std::max(rs.fogDensity, 0.0f));
+    g.sky = Vec3(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b);
+    // The one sun: the first enabled light.
+    for (Light* light : findObjectsOfType<Light>()) {
+        if (!light->isActiveAndEnabled()) continue;
+        g.sunDir = normalized(light->transform().forward());
+        g.sunColor = Vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
+        break;
+    }
+    g.time = engine::time();
+    return g;
+}
+
+void setGlobals(const Program& p, const Globals& g) {
+    p.set("u_ViewProj", g.viewProj);
+    p.set("u_CameraPos", g.cameraPos);
+    p.set("u_SunDir", g.sunDir);
+    p.set("u_SunColor", g.sunColor);
+    p.set("u_Ambient", g.ambient);
+    p.set("u_Fog", g.fog);
+    p.set("u_Sky", g.sky);
+    p.set("u_Time", g.time);
+    p.set("u_Swim", Vec4(0.0f));
+    p.set("u_Model", Mat4(1.0f));
+    p.set("u_NormalMatrix", Mat4(1.0f));
+}
+
+struct MeshDraw {
+    const MeshRenderer* renderer;
+    const Material* material;  // null: the default look
+    const ShaderLibrary::Entry* shader;
+    const GpuMesh* mesh;
+    Mat4 model;
+    Vec4 swim;
+};
+
+Mat4 projectorMatrix(const Projector& p) {
+    const Transform& t = p.transform();
+    const Mat4 view = glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) *
+                      glm::inverse(trs(t.position(), t.rotation(), axis::one));
+    const float aspect = p.aspectRatio > 0.0f ? p.aspectRatio : 1.0f;
+    const Mat4 proj =
+        p.orthographic ? glm::ortho(-p.orthographicSize * aspect, p.orthographicSize * aspect,
+                                    -p.orthographicSize, p.orthographicSize, p.nearClipPlane, p.farClipPlane)
+                       : glm::perspective(p.fieldOfView * kDeg2Rad, aspect, p.nearClipPlane, p.farClipPlane);
+    return proj * view;
+}
+
+}  // namespace
+
+Color clearColor(const Camera& camera) {
+    const RenderSettings& rs = renderSettings();
+    return rs.fog ? rs.fogColor : camera.backgroundColor;
+}
+
+void SceneDraw::draw(Camera& camera, GpuTarget& target, std::uint64_t frame) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glViewport(0, 0, target.width, target.height);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    if (camera.clearColorBuffer) {
+        const Color c = clearColor(camera);
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    // Meshes are wound clockwise seen from the front.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+
+    const float aspect = static_cast<float>(target.width) / static_cast<float>(std::max(target.height, 1));
+    const Globals globals = globalsFor(camera, aspect);
+    std::set<const Program*> prepared;
+    auto use = [&](const Program& p) {
+        p.use();
+        if (prepared.insert(&p).second) setGlobals(p, globals);
+    };
+
+    std::vector<MeshDraw> opaque, transparent;
+    for (MeshRenderer* r : findObjectsOfType<MeshRenderer>()) {
+        if (!r->isActiveAndEnabled() || !r->mesh || !visibleTo(camera, r->gameObject())) continue;
+        const Material* material = r->sharedMaterial().get();
+        const ShaderLibrary::Entry& shader = shaders_.get(material ? material->shader() : "Standard");
+        if (!shader.ok()) continue;
+        if (!shader.state.skipWhenZero.empty() && material &&
+            material->getFloat(shader.state.skipWhenZero) == 0.0f)
+            continue;
+        const GpuMesh& mesh = gpu_.mesh(r->mesh);
+        if (mesh.indexCount == 0) continue;
+        MeshDraw d{r, material, &shader, &mesh, r->transform().localToWorldMatrix(), Vec4(0.0f)};
+        d.swim = swimOf(*r, mesh);
+        (shader.state.transparent ? transparent : opaque).push_back(d);
+    }
+
+    auto drawMesh = [&](const MeshDraw& d, const Program& p) {
+        p.set("u_Model", d.model);
+        p.set("u_NormalMatrix", glm::transpose(glm::inverse(d.model)));
+        p.set("u_Swim", d.swim);
+        glBindVertexArray(d.mesh->vao);
+        glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    };
+
+    for (const MeshDraw& d : opaque) {
+        const Program& p = *d.shader->passes.front();
+        use(p);
+        applyState(d.shader->state);
+        bindMaterial(p, d.material, gpu_);
+        drawMesh(d, p);
+    }
+
+    // Projectors paint over the opaque meshes they reach, a little in front so the paint never loses
+    // to the surface under it.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -1.0f);
+    for (Projector* projector : findObjectsOfType<Projector>()) {
+        if (!projector->isActiveAndEnabled() || !projector->material) continue;
+        const ShaderLibrary::Entry& shader = shaders_.get(projector->material->shader());
+        if (!shader.ok()) continue;
+        const Program& p = *shader.passes.front();
+        use(p);
+        applyState(shader.state);
+        bindMaterial(p, projector->material.get(), gpu_);
+        p.set("u_Projector", projectorMatrix(*projector));
+        for (const MeshDraw& d : opaque) {
+            const int layer = d.renderer->gameObject().layer() & 31;
+            if ((projector->ignoreLayers >> static_cast<unsigned>(layer)) & 1u) continue;
+            drawMesh(d, p);
+        }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    // See-through things, farthest first.
+    struct Later {
+        float distance;
+        std::function<void()> draw;
+    };
+    std::vector<Later> later;
+    const Vec3 eye = globals.cameraPos;
+    for (const MeshDraw& d : transparent) {
+        const Vec3 centre = Vec3(d.model * Vec4((d.mesh->boundsMin + d.mesh->boundsMax) * 0.5f, 1.0f));
+        later.push_back({distance(centre, eye), [&, d] {
+                             const Program& p = *d.shader->passes.front();
+                             use(p);
+                             applyState(d.shader->state);
+                             std::vector<BoundTexture> grab;
+                             if (d.shader->state.grab) {
+                                 // What has been drawn so far, for the shader to bend.
+                                 GpuTarget& copy = gpu_.scratch(target.width, target.height, frame);
+                                 glBindFramebuffer(GL_READ_FRAMEBUFFER, target.fbo);
+                                 glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy.fbo);
+                                 glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width,
+                                                   target.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                                 glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+                                 grab.push_back({"_GrabTexture", copy.color, target.width, target.height});
+                             }
+                             bindMaterial(p, d.material, gpu_, grab);
+                             drawMesh(d, p);
+                         }});
+    }
+
+    const Vec3 right = camera.transform().right(), up = camera.transform().up();
+    const ShaderLibrary::Entry& particleShader = shaders_.get(kParticleShader);
+    for (ParticleSystem* ps : findObjectsOfType<ParticleSystem>()) {
+        if (!ps->isActiveAndEnabled() || ps->particles().empty() || !visibleTo(camera, ps->gameObject()) ||
+            !particleShader.ok())
+            continue;
+        Vec3 centre(0.0f);
+        for (const auto& particle : ps->particles())
+            centre += ps->worldPosition(particle);
+        centre /= static_cast<float>(ps->particles().size());
+        later.push_back({distance(centre, eye), [&, ps] {
+                             std::vector<Vertex> v;
+                             std::vector<std::uint32_t> idx;
+                             v.reserve(ps->particles().size() * 4);
+                             for (const auto& particle : ps->particles()) {
+                                 const Vec3 at = ps->worldPosition(particle);
+                                 const Vec3 r = right * (particle.size * 0.5f),
+                                            u = up * (particle.size * 0.5f);
+                                 const Vec4 c = particle.color.toVec4();
+                                 const auto base = static_cast<std::uint32_t>(v.size());
+                                 v.push_back({at - r - u, -axis::forward, {0, 0}, c});
+                                 v.push_back({at - r + u, -axis::forward, {0, 1}, c});
+                                 v.push_back({at + r + u, -axis::forward, {1, 1}, c});
+                                 v.push_back({at + r - u, -axis::forward, {1, 0}, c});
+                                 idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+                             }
+                             const Program& p = *particleShader.passes.front();
+                             use(p);
+                             applyState(particleShader.state);
+                             const GLuint tex = ps->texture ? gpu_.texture(ps->texture) : 0;
+                             bindMaterial(p, nullptr, gpu_, {{"_MainTex", tex ? tex : gpu_.softDisc()}});
+                             gpu_.drawDynamic(v, idx);
+                         }});
+    }
+
+    const ShaderLibrary::Entry& lineShader = shaders_.get(kLineShader);
+    for (LineRenderer* line : findObjectsOfType<LineRenderer>()) {
+        if (!line->isActiveAndEnabled() || line->positions.size() < 2 ||
+            !visibleTo(camera, line->gameObject()) || !lineShader.ok())
+            continue;
+        const std::vector<Vec3>& pts = line->positions;
+        later.push_back({distance(pts[pts.size() / 2], eye), [&, line] {
+                             const std::vector<Vec3>& pts = line->positions;
+                             float total = 0.0f;
+                             for (std::size_t i = 1; i < pts.size(); ++i)
+                                 total += distance(pts[i - 1], pts[i]);
+                             std::vector<Vertex> v;
+                             std::vector<std::uint32_t> idx;
+                             const Vec4 c = line->color.toVec4();
+                             float run = 0.0f;
+                             for (std::size_t i = 0; i < pts.size(); ++i) {
+                                 if (i > 0) run += distance(pts[i - 1], pts[i]);
+                                 const Vec3 along =
+                                     pts[std::min(i + 1, pts.size() - 1)] - pts[i > 0 ? i - 1 : 0];
+                                 // Turned to face the eye, so a thin line never vanishes edge-on.
+                                 Vec3 side = normalized(glm::cross(along, eye - pts[i]));
+                                 if (side == Vec3(0.0f)) side = right;
+                                 const float width =
+                                     lerp(line->startWidth, line->endWidth, total > 0 ? run / total : 0.0f);
+                                 v.push_back({pts[i] - side * (width * 0.5f), axis::up, {0, 0}, c});
+                                 v.push_back({pts[i] + side * (width * 0.5f), axis::up, {1, 0}, c});
+                                 if (i > 0) {
+                                     const auto b = static_cast<std::uint32_t>(v.size() - 4);
+                                     idx.insert(idx.end(), {b, b + 2, b + 3, b, b + 3, b + 1});
+                                 }
+                             }
+                             const Program& p = *lineShader.passes.front();
+                             use(p);
+                             applyState(lineShader.state);
+                             bindMaterial(p, line->material.get(), gpu_);
+                             gpu_.drawDynamic(v, idx);
+                         }});
+    }
+
+    std::stable_sort(later.begin(), later.end(),
+                     [](const Later& a, const Later& b) { return a.distance > b.distance; });
+    for (const Later& l : later)
+        l.draw();
+
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
+}  // namespace engine::gl
