@@ -1,5 +1,6 @@
 #include "content/DiveCanvas.h"
 
+#include "content/Textures.h"
 #include "content/UiKit.h"
 #include "flow/TextAnimation.h"
 #include "platform/core/Transform.h"
@@ -30,6 +31,13 @@ Image& bar(GameObject& parent, const std::string& name, Vec2 pos, Vec2 size, Col
     return track;
 }
 
+// The gold coin beside a count of coins, at the left middle of its row.
+void coinIcon(GameObject& row, Vec2 pos, float size) {
+    Image& icon = image(row, "Icon", {0.0f, 0.5f}, pos, {size, size}, palette::accent, size * 0.5f);
+    icon.sprite = textures::sprite(textures::library().coin);
+    icon.raycastTarget = false;
+}
+
 void topPanel(GameObject& canvas) {
     GameObject& top = element(canvas, "TopPanel", kTop, {0, 0}, {0, 130});
     auto* rect = top.getComponent<RectTransform>();
@@ -43,7 +51,7 @@ void topPanel(GameObject& canvas) {
 
     GameObject& coins = element(top, "Coins", kTopLeft, {40, -25}, {300, 80});
     coins.getComponent<RectTransform>()->pivot = {0.0f, 1.0f};
-    image(coins, "Icon", {0.0f, 0.5f}, {40, 0}, {64, 64}, palette::accent, 32).raycastTarget = false;
+    coinIcon(coins, {40, 0}, 64);
     label(coins, "Text", "0", {0.0f, 0.5f}, {190, 0}, {200, 80}, 48, TextAnchor::MiddleLeft).bold = true;
 
     Image& oxygen = bar(top, "OxygenBar", {380, -40}, {520, 50}, palette::oxygen);
@@ -72,14 +80,17 @@ void diveControls(GameObject& canvas) {
     auto& stick = area.addComponent<FloatingJoystick>();
     Image& base = image(area, "Background", kCenter, {0, 0}, {260, 260}, {1, 1, 1, 0.18f}, 130);
     base.raycastTarget = false;
+    base.sprite = textures::sprite(textures::library().joystickBase);
     Image& knob = image(base.gameObject(), "Handle", kCenter, {0, 0}, {120, 120}, {1, 1, 1, 0.55f}, 60);
     knob.raycastTarget = false;
+    knob.sprite = textures::sprite(textures::library().joystickKnob);
     stick.background = base.getComponent<RectTransform>();
     stick.handle = knob.getComponent<RectTransform>();
     stick.radius = 130.0f;
 
     Image& cross = image(canvas, "Crosshair", kCenter, {0, 0}, {56, 56}, {1, 1, 1, 0.8f}, 28);
     cross.raycastTarget = false;
+    cross.sprite = textures::sprite(textures::library().crosshair);
     image(cross.gameObject(), "Dot", kCenter, {0, 0}, {10, 10}, palette::danger, 5).raycastTarget = false;
     cross.gameObject().setActive(false);
 
@@ -126,7 +137,7 @@ void shopWindow(GameObject& canvas) {
     GameObject& shop = window(canvas, "ShopWindow", {1500, 900});
     label(shop, "TitleText", "SHOP", kCenter, {0, 360}, {1000, 100}, 64).bold = true;
     GameObject& coins = element(shop, "Coins", kCenter, {560, 360}, {300, 80});
-    image(coins, "Icon", {0.0f, 0.5f}, {30, 0}, {56, 56}, palette::accent, 28).raycastTarget = false;
+    coinIcon(coins, {30, 0}, 56);
     label(coins, "Text", "0", {0.0f, 0.5f}, {170, 0}, {200, 80}, 44, TextAnchor::MiddleLeft);
     label(shop, "Message", "Gear is bought between dives, from the main menu.", kCenter, {0, 0}, {1300, 200}, 40);
     button(shop, "CloseButton", "CLOSE", kCenter, {0, -360}, {340, 110}, palette::panel);
@@ -158,7 +169,7 @@ void levelEndWindow(GameObject& canvas) {
     GameObject& coins = element(end, "Coins", kCenter, {300, 150}, {500, 80});
     label(coins, "Text", "", kCenter, {0, 0}, {500, 80}, 40);
     GameObject& earned = element(end, "EarnedCoins", kCenter, {300, 60}, {500, 80});
-    image(earned, "Icon", {0.0f, 0.5f}, {30, 0}, {56, 56}, palette::accent, 28).raycastTarget = false;
+    coinIcon(earned, {30, 0}, 56);
     label(earned, "AmountText", "0", {0.0f, 0.5f}, {290, 0}, {440, 80}, 44, TextAnchor::MiddleLeft);
     GameObject& xp = element(end, "XP", kCenter, {300, -30}, {500, 80});
     label(xp, "Label", "XP", {0.0f, 0.5f}, {30, 0}, {60, 60}, 34).color = palette::xp;

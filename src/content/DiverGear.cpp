@@ -2,6 +2,7 @@
 
 #include "camera/CameraShake.h"
 #include "content/Meshes.h"
+#include "content/Textures.h"
 #include "diver/ItemInfo.h"
 #include "diver/PlayerController.h"
 #include "diver/Slots.h"
@@ -27,11 +28,16 @@ GameObject& child(GameObject& parent, const std::string& name, Vec3 localPositio
     return go;
 }
 
-GameObject& part(GameObject& parent, const std::string& name, Vec3 at, Vec3 size, Color color) {
-    GameObject& go = child(parent, name, at);
+MaterialPtr gearMaterial(Color color) {
     auto material = std::make_shared<Material>();
     material->setColor(color);
-    go.addComponent<MeshRenderer>(meshes::box(size), material);
+    material->setMainTexture(textures::library().gear);
+    return material;
+}
+
+GameObject& part(GameObject& parent, const std::string& name, Vec3 at, Vec3 size, Color color) {
+    GameObject& go = child(parent, name, at);
+    go.addComponent<MeshRenderer>(meshes::box(size), gearMaterial(color));
     return go;
 }
 
@@ -57,9 +63,7 @@ GameObject& model(GameObject& root, const ItemData& d, Vec3 at, Vec3 size) {
     go.setActive(false);  // the diver shows the equipped one when it starts
     go.addComponent<Mark>();
     setInfo(go.addComponent<ItemInfo>(), d);
-    auto material = std::make_shared<Material>();
-    material->setColor(d.color);
-    go.addComponent<MeshRenderer>(meshes::box(size), material);
+    go.addComponent<MeshRenderer>(meshes::box(size), gearMaterial(d.color));
     return go;
 }
 

@@ -1,6 +1,7 @@
 #include "content/Effects.h"
 
 #include "content/Sounds.h"
+#include "content/Textures.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -26,6 +27,7 @@ Prefab blood() {
         ps.shapeRadius = 0.02f;
         ps.drag = 0.5f;
         ps.maxParticles = 80;
+        ps.texture = textures::library().softDot;
     };
     return p;
 }
@@ -48,6 +50,7 @@ Prefab bubbles() {
         ps.endAlpha = 0.3f;
         ps.shapeRadius = 0.08f;
         ps.drag = 0.8f;
+        ps.texture = textures::library().softDot;
         auto& gurgle = root.addComponent<AudioSource>();
         gurgle.clip = sounds::library().bubbleExhale;
         gurgle.volume = 0.35f;
@@ -74,6 +77,7 @@ Prefab dust() {
         ps.shapeRadius = 0.3f;
         ps.drag = 1.5f;
         ps.gravity = -0.05f;
+        ps.texture = textures::library().softDot;
     };
     return p;
 }

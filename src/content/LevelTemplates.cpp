@@ -6,6 +6,7 @@
 #include "camera/Rotate.h"
 #include "camera/Swing.h"
 #include "content/Meshes.h"
+#include "content/Textures.h"
 #include "content/UnderWater.h"
 #include "flow/Level.h"
 #include "platform/core/Scene.h"
@@ -32,9 +33,12 @@ struct Placement {
     float range(float lo, float hi) { return lo + (hi - lo) * unit(); }
 };
 
-MaterialPtr material(const std::string& shader, Color color) {
+// The pictures go under the property names content/Textures.h lists for the renderer.
+MaterialPtr material(const std::string& shader, Color color, TexturePtr main, TexturePtr detail = nullptr) {
     auto m = std::make_shared<Material>(shader);
     m->setColor(color);
+    m->setMainTexture(std::move(main));
+    if (detail) m->setTexture(Material::kDetailTex, std::move(detail));
     return m;
 }
 
@@ -48,6 +52,7 @@ GameObject& child(GameObject& parent, const std::string& name, Vec3 localPositio
 void buildSite(GameObject& root, const LevelData& data) {
     const LevelGeometry& g = data.geometry;
     const auto seed = static_cast<std::uint32_t>(g.seed);
+    const textures::Library& pictures = textures::library();
     auto& level = root.addComponent<Level>();
     level.waterSurfaceLevel = data.waterSurfaceLevel;
     level.waterBottomLevel = data.waterBottomLevel;
@@ -63,8 +68,9 @@ void buildSite(GameObject& root, const LevelData& data) {
     // The surface, seen from above and below; it reaches past the floor so its edge never shows.
     GameObject& surface = child(root, "WaterSurface", {0, data.waterSurfaceLevel, 0});
     surface.setLayer(kWaterLayer);
-    surface.addComponent<MeshRenderer>(meshes::plane(g.terrainSize * 3.0f, g.terrainSize * 0.3f),
-                                       material("WaterSurface", data.waterSurfaceColor));
+    surface.addComponent<MeshRenderer>(
+        meshes::plane(g.terrainSize * 3.0f, g.terrainSize * 0.3f),
+        material("WaterSurface", data.waterSurfaceColor, pictures.water, pictures.waterDetail));
     level.waterSurface = &surface;
 
     // The water itself: a trigger volume from the surface down past the floor, which the camera's
@@ -82,7 +88,8 @@ void buildSite(GameObject& root, const LevelData& data) {
     floor.setTag(kSeaFloorTag);
     MeshPtr terrain =
         meshes::terrain(g.terrainSize, g.terrainResolution, data.waterBottomLevel, g.hillHeight, seed);
-    floor.addComponent<MeshRenderer>(terrain, material("Terrain", g.sandColor));
+    floor.addComponent<MeshRenderer>(terrain,
+                                     material("Terrain", g.sandColor, pictures.sand, pictures.sandDetail));
     floor.addComponent<MeshCollider>(meshes::collisionMesh(*terrain));
 
     Placement place(g.seed);
@@ -98,7 +105,7 @@ void buildSite(GameObject& root, const LevelData& data) {
         GameObject& rock = child(rocks, "Rock" + std::to_string(i + 1), {x, y, z});
         rock.transform().setLocalEulerAngles({0, place.range(0.0f, 360.0f), 0});
         MeshPtr shape = meshes::rock(size, seed + static_cast<std::uint32_t>(i) * 7919u);
-        rock.addComponent<MeshRenderer>(shape, material("Standard", rockColor));
+        rock.addComponent<MeshRenderer>(shape, material("Standard", rockColor, pictures.rock));
         rock.addComponent<MeshCollider>(meshes::collisionMesh(*shape));
     }
 
@@ -113,7 +120,7 @@ void buildSite(GameObject& root, const LevelData& data) {
         plant.transform().setLocalEulerAngles({0, place.range(0.0f, 360.0f), 0});
         plant.addComponent<MeshRenderer>(
             meshes::blade(height, seed + static_cast<std::uint32_t>(i)),
-            material("Plant", {0.25f, 0.55f + place.range(0.0f, 0.2f), 0.3f, 1.0f}));
+            material("Plant", {0.25f, 0.55f + place.range(0.0f, 0.2f), 0.3f, 1.0f}, pictures.seaGrass));
         // A slow sway in the current.
         auto& sway = plant.addComponent<Swing>();
         sway.axis = "x";
@@ -123,13 +130,14 @@ void buildSite(GameObject& root, const LevelData& data) {
 
     GameObject& boat = child(root, "Boat", {g.boat.x, data.waterSurfaceLevel, g.boat.y});
     boat.transform().setLocalEulerAngles({0, g.boat.z, 0});
-    boat.addComponent<MeshRenderer>(meshes::boat(), material("Standard", {0.92f, 0.9f, 0.85f, 1.0f}));
+    boat.addComponent<MeshRenderer>(meshes::boat(),
+                                    material("Standard", {0.92f, 0.9f, 0.85f, 1.0f}, pictures.boat));
     boat.addComponent<BoatSwing>();
 
     // A marker buoy beside the boat, turning slowly on its line.
     GameObject& buoy = child(root, "Buoy", {g.boat.x + 4.0f, data.waterSurfaceLevel, g.boat.y - 3.0f});
     buoy.addComponent<MeshRenderer>(meshes::rock(0.35f, seed ^ 0xb00du),
-                                    material("Standard", {1.0f, 0.45f, 0.1f, 1.0f}));
+                                    material("Standard", {1.0f, 0.45f, 0.1f, 1.0f}, pictures.gear));
     auto& spin = buoy.addComponent<Rotate>();
     spin.speed = 0.2f;
 }

@@ -1,0 +1,44 @@
+#pragma once
+// Every picture the scenes use, painted by code at start-up: no image files ship with the game. Each is a
+// pure function of its seed, so the same bytes come out on every run.
+//
+// Where they go, and the material properties the renderer's shaders read them from:
+//   "_MainTex"    the surface's picture, multiplied by the material's "_Color". Kept light and nearly
+//                 grey, so the authored colours (a level's sand and water, an item's colour) still decide
+//                 the look: sand, rock, water, boat, sea grass, gear.
+//   "_DetailTex"  a finer pattern around mid grey (0.5 is neutral: the shader doubles it), tiled on top:
+//                 the sand's grain on the floor, the ripples on the water surface. The renderer scrolls
+//                 the water's textures by their offsets.
+//   ParticleSystem::texture   a soft round dot for bubbles, blood and dust (white, shape in alpha).
+//   Sprites (engine::textures(), by name)   the crosshair ring, the joystick's base and knob, the coin.
+//
+// Sizes stay at 64 to 256 pixels a side so that painting all of them takes a few milliseconds.
+
+#include <span>
+
+#include "platform/render/Texture.h"
+#include "platform/ui/Sprite.h"
+
+namespace content::textures {
+
+struct Library {
+    engine::TexturePtr sand, sandDetail, rock, water, waterDetail, boat, seaGrass, gear;
+    engine::TexturePtr softDot;
+    engine::TexturePtr crosshair, joystickBase, joystickKnob, coin;
+};
+
+// Painted once, on first use.
+const Library& library();
+
+// A sprite showing the whole of `texture`, which is registered under its name in engine::textures() so
+// the user-interface renderer finds it.
+engine::ui::Sprite sprite(const engine::TexturePtr& texture);
+
+// Every painter with the name of what it paints, for tests and benchmarks; library() calls each once.
+struct Painter {
+    const char* name;
+    engine::TexturePtr (*paint)();
+};
+std::span<const Painter> painters();
+
+}  // namespace content::textures

@@ -1,0 +1,160 @@
+#include "platform/ui/UiBatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/render/TextureLibrary.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace engine::ui {
+namespace {
+
+constexpr float kDegrees = 3.14159265f / 180.0f;
+
+std::uint8_t byte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+void setColor(UiVertex& v, Color c) {
+    v.color[0] = byte(c.r);
+    v.color[1] = byte(c.g);
+    v.color[2] = byte(c.b);
+    v.color[3] = byte(c.a);
+}
+
+bool hasArea(const Rect& r) {
+    return r.width() > 0.0f && r.height() > 0.0f;
+}
+
+// The picture kept at its own aspect, as large as fits, centred in the rect.
+Rect fitted(const Rect& rect, Vec2 picture) {
+    if (!(picture.x > 0.0f && picture.y > 0.0f)) return rect;
+    const float k = std::min(rect.width() / picture.x, rect.height() / picture.y);
+    const Vec2 size = picture * k;
+    const Vec2 min = rect.center() - size * 0.5f;
+    return {min, min + size};
+}
+
+}  // namespace
+
+void UiBatch::build(const std::vector<DrawItem>& items, GlyphAtlas& atlas) {
+    // A glyph atlas that fills up and starts over moves every glyph placed earlier in the frame; building
+    // again puts them all into the fresh atlas.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::uint64_t generation = atlas.generation();
+        buildOnce(items, atlas);
+        if (atlas.generation() == generation) return;
+    }
+}
+
+void UiBatch::buildOnce(const std::vector<DrawItem>& items, GlyphAtlas& atlas) {
+    vertices_.clear();
+    indices_.clear();
+    commands_.clear();
+    for (const DrawItem& item : items) {
+        if (!item.graphic || !(item.color.a > 0.0f)) continue;
+        switch (item.kind) {
+            case GraphicKind::Image:
+                addImage(item);
+                break;
+            case GraphicKind::Text:
+            case GraphicKind::RichText:
+                addText(item, atlas);
+                break;
+            case GraphicKind::Other:
+                break;
+        }
+    }
+}
+
+void UiBatch::addImage(const DrawItem& item) {
+    const auto& image = static_cast<const Image&>(*item.graphic);
+    if (!hasArea(item.rect)) return;
+    if (image.fillMethod != FillMethod::None && !(image.clampedFill() > 0.0f)) return;
+
+    const TexturePtr texture = image.sprite.empty() ? nullptr : spriteTexture(image.sprite.name);
+    const Vec4 uv = image.sprite.uv;
+    Rect rect = item.rect;
+    if (texture && image.preserveAspect) {
+        Vec2 picture = image.sprite.size;
+        if (!(picture.x > 0.0f && picture.y > 0.0f))
+            picture = {static_cast<float>(texture->width) * (uv.z - uv.x),
+                       static_cast<float>(texture->height) * (uv.w - uv.y)};
+        rect = fitted(rect, picture);
+    }
+    const Rect shown = image.filledRect(rect);
+    if (!hasArea(shown)) return;
+
+    UiVertex v;
+    v.halfSize = rect.size() * 0.5f;
+    v.radius = image.cornerRadiusPixels(rect, item.scale);
+    v.mode = static_cast<float>(texture ? UiMode::Sprite : UiMode::Solid);
+    if (image.fillMethod == FillMethod::Radial && image.clampedFill() < 1.0f)
+        v.radial = {image.radialStartDegrees() * kDegrees, image.radialSweepDegrees() * kDegrees};
+    setColor(v, item.color);
+    const Vec2 center = rect.center();
+    auto at = [&](Vec2 p) {
+        UiVertex out = v;
+        out.position = p;
+        out.local = p - center;
+        const Vec2 t = (p - rect.min) / rect.size();
+        out.uv = {uv.x + (uv.z - uv.x) * t.x, uv.y + (uv.w - uv.y) * t.y};
+        return out;
+    };
+    useSprite(texture);
+    addQuad(at(shown.min), at({shown.max.x, shown.min.y}), at(shown.max), at({shown.min.x, shown.max.y}));
+}
+
+void UiBatch::addText(const DrawItem& item, GlyphAtlas& atlas) {
+    const auto& label = static_cast<const Text&>(*item.graphic);
+    if (label.text.empty()) return;
+    layoutLabel(label, item.rect, item.color, item.scale, atlas, text_);
+    if (text_.glyphs.empty()) return;
+    useSprite(nullptr);
+    UiVertex v;
+    v.mode = static_cast<float>(UiMode::Glyph);
+    for (const PlacedGlyph& g : text_.glyphs) {
+        setColor(v, g.color);
+        const float lean = g.italic ? kItalicShear : 0.0f;
+        auto at = [&](Vec2 p, Vec2 uv) {
+            UiVertex out = v;
+            out.position = {p.x + (p.y - g.baseline) * lean, p.y};
+            out.uv = uv;
+            return out;
+        };
+        addQuad(at(g.quad.min, {g.uv.x, g.uv.y}), at({g.quad.max.x, g.quad.min.y}, {g.uv.z, g.uv.y}),
+                at(g.quad.max, {g.uv.z, g.uv.w}), at({g.quad.min.x, g.quad.max.y}, {g.uv.x, g.uv.w}));
+    }
+}
+
+void UiBatch::addQuad(const UiVertex& a, const UiVertex& b, const UiVertex& c, const UiVertex& d) {
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    vertices_.insert(vertices_.end(), {a, b, c, d});
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    commands_.back().indexCount += 6;
+}
+
+void UiBatch::useSprite(const TexturePtr& texture) {
+    const auto next = static_cast<std::uint32_t>(indices_.size());
+    if (commands_.empty()) {
+        commands_.push_back({texture, next, 0});
+    } else if (texture && commands_.back().sprite != texture) {
+        // Triangles without a sprite do not care what is bound, so a run of them takes the first sprite
+        // that comes; only a second, different sprite needs a draw call of its own.
+        if (!commands_.back().sprite)
+            commands_.back().sprite = texture;
+        else
+            commands_.push_back({texture, next, 0});
+    }
+}
+
+TexturePtr UiBatch::spriteTexture(const std::string& name) {
+    TexturePtr texture = textures().find(name);
+    if (!texture && reportedMissing_.insert(name).second)
+        log::warning("no texture named \"" + name + "\" for a sprite: the image draws in its colour alone");
+    return texture;
+}
+
+}  // namespace engine::ui
