@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "content/Scenes.h"
 #include "platform/app/Flags.h"
 #include "platform/app/Run.h"
+#include "platform/audio/openal/OpenALAudio.h"
+#include "platform/gl/UiRenderer.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -28,6 +31,10 @@ int main(int argc, char** argv) {
     const content::Content content(std::move(loaded.data));
     engine::app::WindowHooks window;
     window.debugLines = content::debugLines;
+    window.makeUiPainter = [] { return std::make_unique<engine::gl::UiRenderer>(); };
+    // In the window the sources sound through OpenAL; headless (or without a device) they are recorded.
+    std::unique_ptr<engine::OpenALAudio> audio;
+    if (!parsed.options.headless) audio = engine::installOpenALAudio();
     return engine::app::run(
         parsed.options,
         [&content](engine::SceneRegistry& registry) { content::registerScenes(registry, content); }, window);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/gl/Context.h"
 #include "support/DiveScene.h"
@@ -22,7 +23,8 @@ struct Result {
 };
 
 Result runApnea(const std::string& args) {
-    const std::string command = std::string(APNEA_BINARY) + " " + args + " 2>&1";
+    std::string command = APNEA_BINARY;
+    command.append(" ").append(args).append(" 2>&1");
     Result r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -40,22 +42,30 @@ struct Picture {
     float spread = 0.0f;  // the root-mean-square distance of the pixels from the mean colour: 0 when blank
 };
 
-Picture load(const fs::path& path) {
+// The mean and spread over a part of the picture (fractions of the width and height, from the top left);
+// by default the upper left, where the heads-up display leaves the view to the water or the sky: below
+// the top panel, left of the buttons, above the sea floor and the gun.
+Picture load(const fs::path& path, float x0 = 0.05f, float x1 = 0.5f, float y0 = 0.15f, float y1 = 0.35f) {
     Picture p;
     int channels = 0;
     unsigned char* px = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
     if (!px) return p;
-    const std::size_t n = static_cast<std::size_t>(p.width) * p.height;
-    auto colour = [px](std::size_t i) {
-        return engine::Vec3(px[i * 3], px[i * 3 + 1], px[i * 3 + 2]) / 255.0f;
-    };
-    for (std::size_t i = 0; i < n; ++i)
-        p.mean += colour(i) / static_cast<float>(n);
-    double square = 0.0;
-    for (std::size_t i = 0; i < n; ++i)
-        square += engine::sqrMagnitude(colour(i) - p.mean);
+    const int left = static_cast<int>(x0 * p.width), right = static_cast<int>(x1 * p.width);
+    const int top = static_cast<int>(y0 * p.height), bottom = static_cast<int>(y1 * p.height);
+    std::vector<engine::Vec3> colours;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * p.width + x;
+            colours.push_back(engine::Vec3(px[i * 3], px[i * 3 + 1], px[i * 3 + 2]) / 255.0f);
+        }
     stbi_image_free(px);
-    p.spread = static_cast<float>(std::sqrt(square / n));
+    if (colours.empty()) return p;
+    for (const engine::Vec3& c : colours)
+        p.mean += c / static_cast<float>(colours.size());
+    double square = 0.0;
+    for (const engine::Vec3& c : colours)
+        square += engine::sqrMagnitude(c - p.mean);
+    p.spread = static_cast<float>(std::sqrt(square / colours.size()));
     return p;
 }
 
@@ -104,7 +114,7 @@ TEST_F(Screenshots, AtTheSurfaceAndThreeMetresDownTheWaterTakesTheFogsColour) {
     EXPECT_GT(depth, -4.0f) << under.output;
     EXPECT_NE(under.output.find("(under water)"), std::string::npos) << under.output;
 
-    const Picture above = load(dir / "surface.png"), below = load(dir / "under.png");
+    const Picture above = load(dir / "surface.png", 0, 1, 0, 1), below = load(dir / "under.png", 0, 1, 0, 1);
     ASSERT_EQ(above.width, 160);
     ASSERT_EQ(above.height, 90);
     ASSERT_EQ(below.width, 160);
@@ -113,9 +123,10 @@ TEST_F(Screenshots, AtTheSurfaceAndThreeMetresDownTheWaterTakesTheFogsColour) {
 
     const engine::Color fog = testing_support::shippedContent().data.levels.front().fogColor;
     const engine::Vec3 fogColor(fog.r, fog.g, fog.b);
-    EXPECT_LT(engine::distance(below.mean, fogColor), engine::distance(above.mean, fogColor) * 0.9f)
-        << "above (" << above.mean.r << ", " << above.mean.g << ", " << above.mean.b << "), below ("
-        << below.mean.r << ", " << below.mean.g << ", " << below.mean.b << ")";
+    const Picture sky = load(dir / "surface.png"), water = load(dir / "under.png");
+    EXPECT_LT(engine::distance(water.mean, fogColor), engine::distance(sky.mean, fogColor) * 0.9f)
+        << "above (" << sky.mean.r << ", " << sky.mean.g << ", " << sky.mean.b << "), below (" << water.mean.r
+        << ", " << water.mean.g << ", " << water.mean.b << ")";
 }
 
 TEST_F(Screenshots, TheSameRunGivesTheSamePicture) {
