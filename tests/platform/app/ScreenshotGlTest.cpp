@@ -85,8 +85,8 @@ struct Screenshots : ::testing::Test {
     }
     // A fresh player (new preferences) on the first site, in a small window.
     Result shoot(const std::string& name, int frames, const std::string& script = "",
-                 const char* dt = "0.05") {
-        std::string args = "--scene Game --seed 3 --size 160x90 --dt " + std::string(dt) + " --frames " +
+                 const char* dt = "0.05", const char* size = "160x90") {
+        std::string args = "--scene Game --seed 3 --size " + std::string(size) + " --dt " + std::string(dt) + " --frames " +
                            std::to_string(frames) + " --prefs " + (dir / (name + ".prefs")).string() +
                            " --screenshot " + (dir / (name + ".png")).string();
         fs::remove(dir / (name + ".prefs"));
@@ -127,6 +127,25 @@ TEST_F(Screenshots, AtTheSurfaceAndThreeMetresDownTheWaterTakesTheFogsColour) {
     EXPECT_LT(engine::distance(water.mean, fogColor), engine::distance(sky.mean, fogColor) * 0.9f)
         << "above (" << sky.mean.r << ", " << sky.mean.g << ", " << sky.mean.b << "), below (" << water.mean.r
         << ", " << water.mean.g << ", " << water.mean.b << ")";
+}
+
+TEST_F(Screenshots, TheOxygenBarIsPaintedWhereTheLayoutPutsIt) {
+    // Four seconds in, the bar has filled. At 640x360 the 1920x1080 layout is drawn at a third: the bar's
+    // track spans x 127-300 and y 13-30 from the top, its fill 4 units inside.
+    ASSERT_EQ(shoot("oxygen", 80, "", "0.05", "640x360").exitCode, 0);
+    int width = 0, height = 0, channels = 0;
+    unsigned char* px = stbi_load((dir / "oxygen.png").c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(px, nullptr);
+    auto at = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        return engine::Vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
+    };
+    const engine::Vec3 oxygen(0.3f, 0.85f, 1.0f);
+    for (int x : {135, 213, 290})
+        EXPECT_LT(engine::distance(at(x, 22), oxygen), 0.12f) << "inside the bar at x " << x;
+    for (auto [x, y] : {std::pair{320, 22}, std::pair{213, 45}, std::pair{100, 60}})
+        EXPECT_GT(engine::distance(at(x, y), oxygen), 0.25f) << "outside the bar at " << x << ", " << y;
+    stbi_image_free(px);
 }
 
 TEST_F(Screenshots, TheSameRunGivesTheSamePicture) {
