@@ -46,9 +46,13 @@ void main() {
     float edge = smoothstep(0.0, max(1.0 - _EdgeBlend, 1e-3), min(min(uv.x, 1.0 - uv.x), min(uv.y, 1.0 - uv.y)) * 2.0);
     float fade = clamp(below / max(_DepthFade, 1e-3), 0.0, 1.0) * clamp(1.0 - below / max(_DepthBlend, 1e-3), 0.0, 1.0);
     float facing = max(normalize(v_Normal).y, 0.0);
-    vec2 t = uv * _MainTex_ST.xy + _MainTex_ST.zw;
+    // Two layers of the pattern drifting across each other, where both are bright the light gathers: the
+    // net of light never holds still.
+    vec2 t = uv * _MainTex_ST.xy + _MainTex_ST.zw + vec2(0.013, 0.007) * u_Time;
+    vec2 t2 = uv * _MainTex_ST.xy * 0.83 + _MainTex_ST.zw - vec2(0.009, 0.015) * u_Time;
     vec2 split = vec2(_Diffraction * 0.01, 0.0);
     vec3 light = vec3(texture(_MainTex, t + split).r, texture(_MainTex, t).g, texture(_MainTex, t - split).b);
+    light = min(light, vec3(texture(_MainTex, t2).g)) * 1.5;
     float keep = fogKeep(v_World);
     fragColor = vec4(light * _Color.rgb * (_Color.a * _Multiply * edge * fade * facing * keep), 1.0);
 }

@@ -31,8 +31,11 @@ void main() {
     vec2 bend = (bump.xy * 2.0 - 1.0) * _BumpAmt;
     vec2 screen = gl_FragCoord.xy * _GrabTexture_TexelSize.xy;
     vec3 seen = texture(_GrabTexture, screen + bend * _GrabTexture_TexelSize.xy).rgb;
-    // A drop catches a little light along its top edge; it dries off with the rest.
-    seen += vec3(0.08) * bump.a * clamp(bend.y / 20.0, 0.0, 1.0);
+    // A drop's rim bends the light away and shows darker, its top catches the sky; both dry off with it.
+    float wet = clamp(_BumpAmt / 20.0, 0.0, 1.0);
+    vec2 slope = bump.xy * 2.0 - 1.0;
+    seen *= 1.0 - 0.4 * clamp(length(slope), 0.0, 1.0) * wet;
+    seen += vec3(0.15) * bump.a * wet * clamp(slope.y, 0.0, 1.0);
     fragColor = vec4(seen, 1.0);
 }
 #endif

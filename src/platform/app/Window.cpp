@@ -129,7 +129,7 @@ int runWindow(Engine& engine, HeadlessSystems& systems, const Options& options, 
                     log::info("screenshot state: " + line);
                 if (!saveScreen(renderer, options.screenshotPath)) code = 1;
             }
-            context->swap();
+            if (!screenshotRun) context->swap();  // nobody sees a screenshot run
         }
         systems.render().setBackend(nullptr);
     }

@@ -62,15 +62,11 @@ int WindowInput::takeFinger() {
     return finger;
 }
 
-void WindowInput::lift(int finger, Vec2 at) {
-    input::touchUp(finger, at);
-}
-
 void WindowInput::releaseAll() {
-    if (mouseFinger_ >= 0) lift(mouseFinger_, mouseAt_);
+    if (mouseFinger_ >= 0) input::touchUp(mouseFinger_, mouseAt_);
     mouseFinger_ = -1;
     for (const auto& [id, held] : touches_)
-        lift(held.finger, held.at);
+        input::touchUp(held.finger, held.at);
     touches_.clear();
 }
 
@@ -94,7 +90,7 @@ void WindowInput::handle(const SDL_Event& e, Engine* engine) {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseFinger_ < 0)
                 break;
             mouseAt_ = mousePixels(e.button.x, e.button.y);
-            lift(mouseFinger_, mouseAt_);
+            input::touchUp(mouseFinger_, mouseAt_);
             mouseFinger_ = -1;
             break;
         case SDL_FINGERDOWN: {
@@ -112,7 +108,7 @@ void WindowInput::handle(const SDL_Event& e, Engine* engine) {
             break;
         case SDL_FINGERUP:
             if (auto it = touches_.find(e.tfinger.fingerId); it != touches_.end()) {
-                lift(it->second.finger, touchPixels(e.tfinger.x, e.tfinger.y));
+                input::touchUp(it->second.finger, touchPixels(e.tfinger.x, e.tfinger.y));
                 touches_.erase(it);
             }
             break;

@@ -29,7 +29,6 @@ public:
 
 private:
     int takeFinger();
-    void lift(int finger, Vec2 at);
 
     Vec2 points_{1.0f};
     Vec2 pixels_{1.0f};

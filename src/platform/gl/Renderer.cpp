@@ -92,6 +92,7 @@ void Renderer::drawFrame(Scene& scene, const FrameRecord& record) {
     if (painter_) {
         glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? screen_.fbo : 0);
         glViewport(0, 0, screenWidth_, screenHeight_);
+        fullScreenState();
         painter_->paint(scene, Vec2(static_cast<float>(screenWidth_), static_cast<float>(screenHeight_)));
     }
     times_.ui += lap();
@@ -151,8 +152,9 @@ void Renderer::copy(const RenderCommand& c, std::uint64_t frame) {
     const int first = c.pass < 0 ? 0 : c.pass;
     const int last = c.pass < 0 ? passes - 1 : c.pass;
     if (first >= passes) {
-        log::warning("copy through '" + shaderName + "' asks for pass " + std::to_string(c.pass) + " of " +
-                     std::to_string(passes));
+        const std::string what = "copy through '" + shaderName + "' asks for pass " + std::to_string(c.pass) +
+                                 " of " + std::to_string(passes);
+        if (warned_.insert(what).second) log::warning(what);
         return;
     }
     for (int p = first; p <= last; ++p) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/gl/GpuResources.h"
@@ -31,6 +33,8 @@ public:
 
     void drawFrame(Scene& scene, const FrameRecord& record) override;
 
+    // Called last each frame with the screen's framebuffer bound, the viewport over the whole screen,
+    // and depth testing, face culling and blending off.
     void setUiPainter(UiPainter* painter) { painter_ = painter; }
     // Draws the screen into a framebuffer of the renderer's own instead of the window's back buffer, and
     // copies it across at the end of the frame. Screenshot runs and tests use it: a hidden window's back
@@ -60,6 +64,7 @@ private:
     bool measuring_ = false;
     RenderTimes times_;
     std::int64_t lapStart_ = 0;
+    std::set<std::string> warned_;  // each bad copy is reported once, not every frame
 };
 
 }  // namespace engine::gl

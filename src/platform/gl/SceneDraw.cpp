@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/gl/Billboards.h"
 #include "platform/gl/MaterialBinding.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Light.h"
@@ -252,19 +253,7 @@ void SceneDraw::draw(Camera& camera, GpuTarget& target, std::uint64_t frame) {
         later.push_back({distance(centre, eye), [&, ps] {
                              std::vector<Vertex> v;
                              std::vector<std::uint32_t> idx;
-                             v.reserve(ps->particles().size() * 4);
-                             for (const auto& particle : ps->particles()) {
-                                 const Vec3 at = ps->worldPosition(particle);
-                                 const Vec3 r = right * (particle.size * 0.5f),
-                                            u = up * (particle.size * 0.5f);
-                                 const Vec4 c = particle.color.toVec4();
-                                 const auto base = static_cast<std::uint32_t>(v.size());
-                                 v.push_back({at - r - u, -axis::forward, {0, 0}, c});
-                                 v.push_back({at - r + u, -axis::forward, {0, 1}, c});
-                                 v.push_back({at + r + u, -axis::forward, {1, 1}, c});
-                                 v.push_back({at + r - u, -axis::forward, {1, 0}, c});
-                                 idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-                             }
+                             particleQuads(*ps, right, up, v, idx);
                              const Program& p = *particleShader.passes.front();
                              use(p);
                              applyState(particleShader.state);
@@ -279,32 +268,10 @@ void SceneDraw::draw(Camera& camera, GpuTarget& target, std::uint64_t frame) {
         if (!line->isActiveAndEnabled() || line->positions.size() < 2 ||
             !visibleTo(camera, line->gameObject()) || !lineShader.ok())
             continue;
-        const std::vector<Vec3>& pts = line->positions;
-        later.push_back({distance(pts[pts.size() / 2], eye), [&, line] {
-                             const std::vector<Vec3>& pts = line->positions;
-                             float total = 0.0f;
-                             for (std::size_t i = 1; i < pts.size(); ++i)
-                                 total += distance(pts[i - 1], pts[i]);
+        later.push_back({distance(line->positions[line->positions.size() / 2], eye), [&, line] {
                              std::vector<Vertex> v;
                              std::vector<std::uint32_t> idx;
-                             const Vec4 c = line->color.toVec4();
-                             float run = 0.0f;
-                             for (std::size_t i = 0; i < pts.size(); ++i) {
-                                 if (i > 0) run += distance(pts[i - 1], pts[i]);
-                                 const Vec3 along =
-                                     pts[std::min(i + 1, pts.size() - 1)] - pts[i > 0 ? i - 1 : 0];
-                                 // Turned to face the eye, so a thin line never vanishes edge-on.
-                                 Vec3 side = normalized(glm::cross(along, eye - pts[i]));
-                                 if (side == Vec3(0.0f)) side = right;
-                                 const float width =
-                                     lerp(line->startWidth, line->endWidth, total > 0 ? run / total : 0.0f);
-                                 v.push_back({pts[i] - side * (width * 0.5f), axis::up, {0, 0}, c});
-                                 v.push_back({pts[i] + side * (width * 0.5f), axis::up, {1, 0}, c});
-                                 if (i > 0) {
-                                     const auto b = static_cast<std::uint32_t>(v.size() - 4);
-                                     idx.insert(idx.end(), {b, b + 2, b + 3, b, b + 3, b + 1});
-                                 }
-                             }
+                             lineStrip(*line, eye, right, v, idx);
                              const Program& p = *lineShader.passes.front();
                              use(p);
                              applyState(lineShader.state);
