@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -70,8 +71,12 @@ struct Screenshots : ::testing::Test {
     void SetUp() override {
         if (!engine::gl::displayAvailable())
             GTEST_SKIP() << "no display and no Xvfb: screenshots need a window";
-        dir = fs::path(::testing::TempDir()) / "apnea-screenshots";
+        // A folder of this process's own: another checkout's test run may be shooting at the same time.
+        dir = fs::path(::testing::TempDir()) / ("apnea-screenshots-" + std::to_string(getpid()));
         fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
     }
     // A fresh player (new preferences) on the first site, in a small window.
     Result shoot(const std::string& name, int frames, const std::string& script = "",
