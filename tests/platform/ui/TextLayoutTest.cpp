@@ -198,7 +198,9 @@ INSTANTIATE_TEST_SUITE_P(Text, Alignment,
                                            TextAnchor::LowerRight));
 
 TEST(RichTextLayout, RunsKeepTheirColourSizeAndBoldAndALineItsAlignment) {
-    TextStyle s = style(36.0f, TextAnchor::UpperLeft);
+    // A 36-unit label on a canvas at half scale: 18 pixels, and a run's own size is scaled the same way.
+    TextStyle s = style(18.0f, TextAnchor::UpperLeft);
+    s.scale = 0.5f;
     s.color = {1, 1, 1, 0.5f};
     const TextBlock block =
         layoutRich("<color=#ff0000>H</color>H<size=72>H</size><b>H</b>\n<align=right>H</align>", kWide, s);

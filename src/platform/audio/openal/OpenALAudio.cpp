@@ -153,7 +153,6 @@ void OpenALAudio::play(AudioSource& source, const AudioClip& clip, float volume,
     alSourcei(voice->id, AL_BUFFER, static_cast<ALint>(data));
     setVoice(voice->id, volume, pitch, oneShot ? false : loop);
     alSourcePlay(voice->id);
-    voice->owner = Ref<AudioSource>(source);
     voice->started = ++plays_;
     check("starting a sound");
 }

@@ -63,7 +63,7 @@ private:
     };
     struct Voice {
         unsigned id = 0;
-        Ref<AudioSource> owner;
+        Ref<AudioSource> owner;     // a source's own voice only
         std::uint64_t started = 0;  // for taking the oldest one-shot when the pool runs dry
     };
 
