@@ -4,11 +4,7 @@
 
 #include "include/Scene.glsl"
 
-uniform vec4 _Color = vec4(1.0);
-uniform sampler2D _MainTex;
-uniform vec4 _MainTex_ST = vec4(1.0, 1.0, 0.0, 0.0);
-uniform sampler2D _DetailTex;
-uniform vec4 _DetailTex_ST = vec4(1.0, 1.0, 0.0, 0.0);
+#include "include/Material.glsl"
 
 #ifdef VERTEX_SHADER
 out vec3 v_World;
