@@ -37,7 +37,8 @@ void AdMobAds::showInterstitial() {
 
 void AdMobAds::RequestBanner() {
     destroyBanner();
-    bannerView = std::make_unique<ads::BannerView>(bannerUnitId, ads::AdSize::banner(), ads::AdPosition::BottomRight);
+    bannerView =
+        std::make_unique<ads::BannerView>(bannerUnitId, ads::AdSize::banner(), ads::AdPosition::BottomRight);
     bannerView->loadAd(ads::AdRequest{});
     bannerStartTime = static_cast<float>(time());
 }
@@ -87,7 +88,8 @@ void AdMobAds::HandleRewardedAdClosed() {
 
 void AdMobAds::HandleUserEarnedReward(const ads::Reward& reward) {
     // The reward is only reported; nothing in the game grants it.
-    log::info("HandleRewardedAdRewarded event received for " + ui::general(reward.amount) + " " + reward.type);
+    log::info("HandleRewardedAdRewarded event received for " + ui::general(reward.amount) + " " +
+              reward.type);
     if (GameManager::ins) GameManager::ins->OnUserEarnedReward(static_cast<int>(reward.amount));
 }
 

@@ -16,8 +16,8 @@ public:
 
     void createParticle(const engine::Prefab* particle, engine::Vec3 pos, engine::Quat rot, float life);
     // Attached to `parent` at its origin with local scale 5, whatever the template's own scale.
-    engine::Transform* createParticle(const engine::Prefab* particle, engine::Transform& parent, engine::Vec3 pos,
-                                      engine::Quat rot, float life);
+    engine::Transform* createParticle(const engine::Prefab* particle, engine::Transform& parent,
+                                      engine::Vec3 pos, engine::Quat rot, float life);
 
 protected:
     void awake() override { ins = this; }

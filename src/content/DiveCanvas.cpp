@@ -104,7 +104,9 @@ void diveControls(GameObject& canvas) {
     feedback.gameObject().setActive(false);
 
     button(canvas, "DiveButton", "DIVE", kBottomRight, {-190, 190}, {280, 280}, palette::button, 64);
-    button(canvas, "UpButton", "UP", kBottomRight, {-190, 190}, {260, 260}, palette::xp, 64).gameObject().setActive(false);
+    button(canvas, "UpButton", "UP", kBottomRight, {-190, 190}, {260, 260}, palette::xp, 64)
+        .gameObject()
+        .setActive(false);
     button(canvas, "FireButton", "FIRE", kBottomRight, {-190, 480}, {240, 240}, palette::danger, 56)
         .gameObject()
         .setActive(false);
@@ -126,7 +128,8 @@ void settingsWindow(GameObject& canvas) {
     label(settings, "TitleText", "SETTINGS", kCenter, {0, 290}, {900, 100}, 64).bold = true;
     Slider& sensitivity = slider(settings, "SensitivitySlider", kCenter, {0, 110}, {700, 70}, 0.2f, 3.0f);
     sensitivity.setValueWithoutNotify(1.0f);
-    richLabel(sensitivity.gameObject(), "Text", "Control sensitivity: 1.0", {0.5f, 1.0f}, {0, 50}, {700, 60}, 40);
+    richLabel(sensitivity.gameObject(), "Text", "Control sensitivity: 1.0", {0.5f, 1.0f}, {0, 50}, {700, 60},
+              40);
     toggle(settings, "VibrationToggle", "Vibration", kCenter, {0, -40});
     toggle(settings, "SoundsToggle", "Sounds", kCenter, {0, -150});
     button(settings, "SaveButton", "SAVE", kCenter, {-200, -290}, {340, 110});
@@ -139,7 +142,8 @@ void shopWindow(GameObject& canvas) {
     GameObject& coins = element(shop, "Coins", kCenter, {560, 360}, {300, 80});
     coinIcon(coins, {30, 0}, 56);
     label(coins, "Text", "0", {0.0f, 0.5f}, {170, 0}, {200, 80}, 44, TextAnchor::MiddleLeft);
-    label(shop, "Message", "Gear is bought between dives, from the main menu.", kCenter, {0, 0}, {1300, 200}, 40);
+    label(shop, "Message", "Gear is bought between dives, from the main menu.", kCenter, {0, 0}, {1300, 200},
+          40);
     button(shop, "CloseButton", "CLOSE", kCenter, {0, -360}, {340, 110}, palette::panel);
 }
 

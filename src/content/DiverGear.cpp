@@ -90,7 +90,8 @@ void speargunModel(GameObject& root, const ItemData& d, ui::Image* crosshair) {
         // Loaded: stretched back along the barrel to the wishbone on the shaft's notch.
         GameObject& loaded = part(gun, "LoadedRubber" + std::to_string(i + 1), {side, 0.02f, length * 0.6f},
                                   {0.008f, 0.008f, length * 0.75f}, d.rubberColor);
-        part(loaded, "Wishbone", {-side, 0.0f, -length * 0.37f}, {0.04f, 0.004f, 0.004f}, {0.7f, 0.7f, 0.7f, 1.0f});
+        part(loaded, "Wishbone", {-side, 0.0f, -length * 0.37f}, {0.04f, 0.004f, 0.004f},
+             {0.7f, 0.7f, 0.7f, 1.0f});
         // Released: hanging short from the muzzle.
         GameObject& hanging = part(gun, "Rubber" + std::to_string(i + 1), {side, -0.03f, length - 0.03f},
                                    {0.008f, 0.08f, 0.008f}, d.rubberColor);
@@ -116,7 +117,8 @@ void buildDiverGear(GameObject& player, GameObject& canvas, const EquipmentData&
     const Vec3 eyeHeight = eye ? eye->localPosition() : Vec3(0.0f);
 
     ui::Image* crosshair = nullptr;
-    if (Transform* c = canvas.transform().find("Crosshair")) crosshair = c->gameObject().getComponent<ui::Image>();
+    if (Transform* c = canvas.transform().find("Crosshair"))
+        crosshair = c->gameObject().getComponent<ui::Image>();
 
     GameObject& guns = child(player, "SpeargunRoot", eyeHeight);
     guns.setLayer(kSpeargunLayer);

@@ -22,11 +22,14 @@ LevelData readLevel(const DataNode& n) {
 
     // The checks a designer would trip over first: the floor under the surface, the fish band in the
     // water, nothing negative that must not be.
-    if (l.waterBottomLevel >= l.waterSurfaceLevel) n.field("waterBottomLevel").fail("must lie below waterSurfaceLevel");
+    if (l.waterBottomLevel >= l.waterSurfaceLevel)
+        n.field("waterBottomLevel").fail("must lie below waterSurfaceLevel");
     if (!(l.maxFishSpawnDepth < l.minFishSpawnDepth))
         n.field("maxFishSpawnDepth").fail("must lie below minFishSpawnDepth (heights grow upwards)");
-    if (l.maxFishSpawnDepth <= l.waterBottomLevel) n.field("maxFishSpawnDepth").fail("must lie above waterBottomLevel");
-    if (l.minFishSpawnDepth >= l.waterSurfaceLevel) n.field("minFishSpawnDepth").fail("must lie below waterSurfaceLevel");
+    if (l.maxFishSpawnDepth <= l.waterBottomLevel)
+        n.field("maxFishSpawnDepth").fail("must lie above waterBottomLevel");
+    if (l.minFishSpawnDepth >= l.waterSurfaceLevel)
+        n.field("minFishSpawnDepth").fail("must lie below waterSurfaceLevel");
     if (l.fogDensity < 0.0f) n.field("fogDensity").fail("must not be negative");
     if (l.murkiness <= 0.0f) n.field("murkiness").fail("must be greater than 0");
     if (l.minimumSpawnDistance < 0.0f) n.field("minimumSpawnDistance").fail("must not be negative");
@@ -42,7 +45,8 @@ LevelData readLevel(const DataNode& n) {
     geo.rockSize = g.vec2("rockSize");
     geo.plants = g.integer("plants");
     geo.boat = g.vec3("boat");
-    if (geo.terrainSize < 20.0f || geo.terrainSize > 2000.0f) g.field("terrainSize").fail("must lie between 20 and 2000");
+    if (geo.terrainSize < 20.0f || geo.terrainSize > 2000.0f)
+        g.field("terrainSize").fail("must lie between 20 and 2000");
     if (geo.terrainResolution < 2 || geo.terrainResolution > 512)
         g.field("terrainResolution").fail("must lie between 2 and 512");
     if (geo.hillHeight < 0.0f) g.field("hillHeight").fail("must not be negative");
@@ -108,9 +112,11 @@ LoadedData loadGameData(const std::string& directory) {
     readFile("tips.json", [&](const DataNode& root) { out.data.tips = root.texts("tips"); });
     readFile("equipment.json", [&](const DataNode& root) {
         EquipmentData& e = out.data.equipment;
-        const std::pair<const char*, std::vector<ItemData>*> slots[] = {
-            {"spearguns", &e.spearguns}, {"wetsuits", &e.wetsuits}, {"fins", &e.fins}, {"masks", &e.masks},
-            {"weights", &e.weights}};
+        const std::pair<const char*, std::vector<ItemData>*> slots[] = {{"spearguns", &e.spearguns},
+                                                                        {"wetsuits", &e.wetsuits},
+                                                                        {"fins", &e.fins},
+                                                                        {"masks", &e.masks},
+                                                                        {"weights", &e.weights}};
         std::vector<std::string> codes;
         for (const auto& [key, list] : slots)
             for (const DataNode& item : root.items(key)) {

@@ -11,10 +11,10 @@
 namespace content {
 
 struct LevelGeometry {
-    int seed = 1;                 // every procedural shape of the site comes from this
-    float terrainSize = 160.0f;   // metres along each side of the square sea floor
-    int terrainResolution = 64;   // cells along each side
-    float hillHeight = 1.0f;      // metres the floor rises and falls around its level
+    int seed = 1;                // every procedural shape of the site comes from this
+    float terrainSize = 160.0f;  // metres along each side of the square sea floor
+    int terrainResolution = 64;  // cells along each side
+    float hillHeight = 1.0f;     // metres the floor rises and falls around its level
     engine::Color sandColor;
     int rocks = 0;
     engine::Vec2 rockSize{1.0f, 2.0f};  // smallest and largest radius in metres

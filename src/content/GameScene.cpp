@@ -98,7 +98,8 @@ Game& managers(Scene& scene, const Content& content) {
 
 void tutorial(Scene& scene, GameObject& canvas) {
     // A hand pointing at the dive button, gone once the player dives on an early level.
-    engine::ui::Image& hand = ui::image(canvas, "Hand1", {1.0f, 0.0f}, {-420, 190}, {120, 120}, {1, 1, 1, 0.9f}, 40);
+    engine::ui::Image& hand =
+        ui::image(canvas, "Hand1", {1.0f, 0.0f}, {-420, 190}, {120, 120}, {1, 1, 1, 0.9f}, 40);
     hand.raycastTarget = false;
     hand.gameObject().addComponent<HandMove>();
     auto& t = scene.createObject("Tutorial").addComponent<Tutorial>();

@@ -33,9 +33,11 @@ void buildMainScene(Scene& scene) {
     ui::label(canvas, "SubText", "One breath. One shot.", {0.5f, 0.5f}, {0, 120}, {1200, 90}, 52);
     const int coins = saved::coins.read();
     const float xp = saved::xp.read();
-    ui::label(canvas, "Progress", "Coins: " + engine::ui::format(coins, "N0") + "    XP: " + engine::ui::format(xp, "N1"),
+    ui::label(canvas, "Progress",
+              "Coins: " + engine::ui::format(coins, "N0") + "    XP: " + engine::ui::format(xp, "N1"),
               {0.5f, 0.5f}, {0, 20}, {1200, 70}, 40);
-    auto& play = ui::button(canvas, "PlayButton", "DIVE", {0.5f, 0.5f}, {0, -180}, {460, 160}, ui::palette::button, 72);
+    auto& play = ui::button(canvas, "PlayButton", "DIVE", {0.5f, 0.5f}, {0, -180}, {460, 160},
+                            ui::palette::button, 72);
     play.onClick.addListener([] { loadScene("Game"); });
 }
 

@@ -62,7 +62,8 @@ void addQuad(Mesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::ui
 float noise2(float x, float z, std::uint32_t seed) {
     float sum = 0.0f, amplitude = 0.5f, frequency = 1.0f, norm = 0.0f;
     for (int octave = 0; octave < 4; ++octave) {
-        sum += amplitude * valueNoise(x * frequency, z * frequency, seed + static_cast<std::uint32_t>(octave) * 101u);
+        sum += amplitude *
+               valueNoise(x * frequency, z * frequency, seed + static_cast<std::uint32_t>(octave) * 101u);
         norm += amplitude;
         amplitude *= 0.5f;
         frequency *= 2.0f;
@@ -149,9 +150,9 @@ MeshPtr box(Vec3 size) {
     m->name = "Box";
     const Vec3 h = size * 0.5f;
     // Each face has its own four corners so that its normals stay flat.
-    const Vec3 axes[6][3] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-                             {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
-                             {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
+    const Vec3 axes[6][3] = {{{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+                             {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+                             {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}};
     for (const auto& f : axes) {
         const Vec3 n = f[0], u = f[1], v = f[2];
         const auto base = static_cast<std::uint32_t>(m->positions.size());
@@ -184,10 +185,14 @@ MeshPtr boat() {
     for (int i = 0; i <= sections; ++i) {
         const float t = static_cast<float>(i) / sections;
         const float z = -length * 0.5f + length * t;
-        const float width = beam * 0.5f * std::sqrt(std::max(0.0f, 1.0f - std::pow(std::max(0.0f, t - 0.35f) / 0.65f, 2.0f)));
+        const float width =
+            beam * 0.5f * std::sqrt(std::max(0.0f, 1.0f - std::pow(std::max(0.0f, t - 0.35f) / 0.65f, 2.0f)));
         const float keel = -depth * (0.6f + 0.4f * std::sin(t * 3.14159265f));
-        const Vec3 ring[5] = {{-width, 0.35f, z}, {-width * 0.8f, keel * 0.6f, z}, {0.0f, keel, z},
-                              {width * 0.8f, keel * 0.6f, z}, {width, 0.35f, z}};
+        const Vec3 ring[5] = {{-width, 0.35f, z},
+                              {-width * 0.8f, keel * 0.6f, z},
+                              {0.0f, keel, z},
+                              {width * 0.8f, keel * 0.6f, z},
+                              {width, 0.35f, z}};
         for (const Vec3& p : ring) {
             m->positions.push_back(p);
             m->uvs.push_back({t, (p.x / beam) + 0.5f});

@@ -32,7 +32,8 @@ AudioClipPtr make(const char* name, float seconds, const std::function<float(flo
     const int n = static_cast<int>(seconds * kRate);
     std::vector<float> samples(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
-        samples[static_cast<std::size_t>(i)] = std::clamp(sample(static_cast<float>(i) / kRate, i), -1.0f, 1.0f);
+        samples[static_cast<std::size_t>(i)] =
+            std::clamp(sample(static_cast<float>(i) / kRate, i), -1.0f, 1.0f);
     return std::make_shared<AudioClip>(name, kRate, std::move(samples));
 }
 
@@ -54,13 +55,17 @@ struct Rumble {
 
 Library build() {
     Library l;
-    l.click = make("click", 0.05f, [](float t, int) { return 0.6f * std::sin(kTau * 1800.0f * t) * decay(t, 90.0f); });
-    l.pop = make("pop", 0.12f, [](float t, int) { return 0.7f * std::sin(kTau * (300.0f + 900.0f * t) * t) * decay(t, 30.0f); });
+    l.click = make("click", 0.05f,
+                   [](float t, int) { return 0.6f * std::sin(kTau * 1800.0f * t) * decay(t, 90.0f); });
+    l.pop = make("pop", 0.12f, [](float t, int) {
+        return 0.7f * std::sin(kTau * (300.0f + 900.0f * t) * t) * decay(t, 30.0f);
+    });
     l.coin = make("coin", 0.25f, [](float t, int) {
         const float f = t < 0.07f ? 1318.5f : 1760.0f;  // two bright notes, E6 then A6
         return 0.4f * std::sin(kTau * f * t) * decay(t < 0.07f ? t : t - 0.07f, 14.0f);
     });
-    l.hint = make("hint", 0.4f, [](float t, int) { return 0.35f * std::sin(kTau * 660.0f * t) * decay(t, 6.0f); });
+    l.hint =
+        make("hint", 0.4f, [](float t, int) { return 0.35f * std::sin(kTau * 660.0f * t) * decay(t, 6.0f); });
     l.reward = make("reward", 0.6f, [](float t, int) {
         const float f = 523.25f * std::pow(2.0f, std::floor(t / 0.15f) * 4.0f / 12.0f);
         return 0.35f * std::sin(kTau * f * t) * decay(std::fmod(t, 0.15f), 10.0f);
@@ -76,7 +81,8 @@ Library build() {
     {
         Noise n(7);
         l.drop = make("drop", 0.2f, [n](float t, int) mutable {
-            return 0.5f * std::sin(kTau * (900.0f - 2500.0f * t) * t) * decay(t, 25.0f) + 0.05f * n.next() * decay(t, 60.0f);
+            return 0.5f * std::sin(kTau * (900.0f - 2500.0f * t) * t) * decay(t, 25.0f) +
+                   0.05f * n.next() * decay(t, 60.0f);
         });
     }
     {
@@ -98,7 +104,8 @@ Library build() {
         Rumble gurgle(31, 0.05f);
         l.bubbleExhale = make("bubbleExhale", 1.2f, [gurgle](float t, int) mutable {
             const float cycle = std::fmod(t * 17.0f, 1.0f);
-            const float blip = std::sin(kTau * (400.0f + 1400.0f * cycle) * cycle / 17.0f) * decay(cycle, 12.0f);
+            const float blip =
+                std::sin(kTau * (400.0f + 1400.0f * cycle) * cycle / 17.0f) * decay(cycle, 12.0f);
             const float envelope = decay(t, 1.8f);
             return envelope * (0.35f * blip + 0.6f * gurgle.next());
         });
@@ -117,7 +124,8 @@ Library build() {
             const float period = 0.8f + 0.3f * t;
             const float beat = std::fmod(t, period);
             const float thump = std::sin(kTau * 55.0f * beat) * decay(beat, 18.0f) +
-                                0.6f * std::sin(kTau * 50.0f * (beat - 0.18f)) * (beat > 0.18f ? decay(beat - 0.18f, 18.0f) : 0.0f);
+                                0.6f * std::sin(kTau * 50.0f * (beat - 0.18f)) *
+                                    (beat > 0.18f ? decay(beat - 0.18f, 18.0f) : 0.0f);
             return 0.8f * thump * decay(t, 0.6f);
         });
     }

@@ -32,8 +32,8 @@ Image& image(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos,
 
 namespace {
 template <class T>
-T& makeLabel(GameObject& parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos, Vec2 size,
-             float fontSize, TextAnchor align) {
+T& makeLabel(GameObject& parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos,
+             Vec2 size, float fontSize, TextAnchor align) {
     auto& t = element(parent, name, anchor, pos, size).addComponent<T>();
     t.text = text;
     t.fontSize = fontSize;
@@ -44,13 +44,13 @@ T& makeLabel(GameObject& parent, const std::string& name, const std::string& tex
 }
 }  // namespace
 
-Text& label(GameObject& parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos, Vec2 size,
-            float fontSize, TextAnchor align) {
+Text& label(GameObject& parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos,
+            Vec2 size, float fontSize, TextAnchor align) {
     return makeLabel<Text>(parent, name, text, anchor, pos, size, fontSize, align);
 }
 
-RichText& richLabel(GameObject& parent, const std::string& name, const std::string& text, Vec2 anchor, Vec2 pos,
-                    Vec2 size, float fontSize, TextAnchor align) {
+RichText& richLabel(GameObject& parent, const std::string& name, const std::string& text, Vec2 anchor,
+                    Vec2 pos, Vec2 size, float fontSize, TextAnchor align) {
     return makeLabel<RichText>(parent, name, text, anchor, pos, size, fontSize, align);
 }
 
@@ -66,7 +66,8 @@ Button& button(GameObject& parent, const std::string& name, const std::string& c
     return b;
 }
 
-Toggle& toggle(GameObject& parent, const std::string& name, const std::string& caption, Vec2 anchor, Vec2 pos) {
+Toggle& toggle(GameObject& parent, const std::string& name, const std::string& caption, Vec2 anchor,
+               Vec2 pos) {
     GameObject& go = element(parent, name, anchor, pos, {560, 90});
     // The whole row catches the tap, not just the box.
     auto& row = go.addComponent<Image>();
@@ -97,7 +98,8 @@ Slider& slider(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 po
     Image& fill = image(fillArea, "Fill", {0.5f, 0.5f}, {0, 0}, {0, 0}, palette::button, 12);
     fill.raycastTarget = false;
     GameObject& handleArea = stretched(go, "Handle Slide Area");
-    Image& handle = image(handleArea, "Handle", {0.5f, 0.5f}, {0, 0}, {size.y, size.y}, palette::text, size.y * 0.5f);
+    Image& handle =
+        image(handleArea, "Handle", {0.5f, 0.5f}, {0, 0}, {size.y, size.y}, palette::text, size.y * 0.5f);
     handle.raycastTarget = false;
     auto& s = go.addComponent<Slider>();
     s.minValue = minValue;

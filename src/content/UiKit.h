@@ -33,8 +33,8 @@ engine::GameObject& element(engine::GameObject& parent, const std::string& name,
 // An element filling its parent.
 engine::GameObject& stretched(engine::GameObject& parent, const std::string& name);
 
-engine::ui::Image& image(engine::GameObject& parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 pos,
-                         engine::Vec2 size, engine::Color color, float cornerRadius = 0.0f);
+engine::ui::Image& image(engine::GameObject& parent, const std::string& name, engine::Vec2 anchor,
+                         engine::Vec2 pos, engine::Vec2 size, engine::Color color, float cornerRadius = 0.0f);
 // Labels never catch touches, so a label on a button leaves the press to the button.
 engine::ui::Text& label(engine::GameObject& parent, const std::string& name, const std::string& text,
                         engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size, float fontSize,
@@ -50,8 +50,8 @@ engine::ui::Button& button(engine::GameObject& parent, const std::string& name, 
 engine::ui::Toggle& toggle(engine::GameObject& parent, const std::string& name, const std::string& caption,
                            engine::Vec2 anchor, engine::Vec2 pos);
 // A horizontal slider with a track, a fill ("Fill Area"/"Fill") and a handle ("Handle Slide Area"/"Handle").
-engine::ui::Slider& slider(engine::GameObject& parent, const std::string& name, engine::Vec2 anchor, engine::Vec2 pos,
-                           engine::Vec2 size, float minValue, float maxValue);
+engine::ui::Slider& slider(engine::GameObject& parent, const std::string& name, engine::Vec2 anchor,
+                           engine::Vec2 pos, engine::Vec2 size, float minValue, float maxValue);
 // A hidden full-screen window (returned): a dimmer that swallows touches, with a centred panel of
 // `size` as its first child. The window's controls go beside the panel, centred on the screen, so that
 // they sit directly under the window by name.

@@ -10,14 +10,14 @@ class ItemInfo : public engine::Behaviour {
 public:
     std::string itemCode;
     std::string itemName;
-    bool defaultItem = false;     // a speargun to take when none is equipped
-    float diveSpeed = 0.0f;       // added to the base dive speed (fins)
-    float upSpeed = 0.0f;         // added to the base ascent speed (fins)
-    float buoyancy = 0.0f;        // positive lifts, negative sinks (wetsuit, weight belt)
-    float power = 0.0f;           // impulse given to a fired shaft (speargun)
-    float length = 0.0f;          // descriptive
-    float weight = 0.0f;          // descriptive
-    float stealth = 0.0f;         // metres off the distance at which fish take fright
+    bool defaultItem = false;             // a speargun to take when none is equipped
+    float diveSpeed = 0.0f;               // added to the base dive speed (fins)
+    float upSpeed = 0.0f;                 // added to the base ascent speed (fins)
+    float buoyancy = 0.0f;                // positive lifts, negative sinks (wetsuit, weight belt)
+    float power = 0.0f;                   // impulse given to a fired shaft (speargun)
+    float length = 0.0f;                  // descriptive
+    float weight = 0.0f;                  // descriptive
+    float stealth = 0.0f;                 // metres off the distance at which fish take fright
     float oxygenConsumptionSpeed = 0.0f;  // added to the diver's consumption rate
-    float xp = 0.0f;              // descriptive
+    float xp = 0.0f;                      // descriptive
 };

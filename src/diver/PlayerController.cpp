@@ -47,7 +47,8 @@ bool running() {
 
 void PlayerController::awake() {
     ins = this;
-    if (GameObject* ambience = engine::find("SurfaceAmbiance")) surfaceAmbianceAS = ambience->getComponent<AudioSource>();
+    if (GameObject* ambience = engine::find("SurfaceAmbiance"))
+        surfaceAmbianceAS = ambience->getComponent<AudioSource>();
     lineRenderer = getComponent<LineRenderer>();
     if (lineRenderer) {
         lineRenderer->startWidth = 0.004f;
@@ -167,7 +168,8 @@ void PlayerController::selectSpeargun(Speargun& gun) {
 }
 
 void PlayerController::initSpeargun() {
-    speargun = fillSlot<Speargun>("SpeargunRoot", spearguns, [this](Speargun& gun, const ItemInfo&) { selectSpeargun(gun); });
+    speargun = fillSlot<Speargun>("SpeargunRoot", spearguns,
+                                  [this](Speargun& gun, const ItemInfo&) { selectSpeargun(gun); });
     if (!speargun) {
         for (const Ref<Speargun>& gun : spearguns) {
             ItemInfo* info = gun ? gun->getComponent<ItemInfo>() : nullptr;
@@ -221,7 +223,8 @@ void PlayerController::initMask() {
 }
 
 void PlayerController::initWeights() {
-    weights = fillSlot<Weights>("WeightsRoot", allWeights, [this](Weights&, const ItemInfo& i) { weightsBuoyancy = i.buoyancy; });
+    weights = fillSlot<Weights>("WeightsRoot", allWeights,
+                                [this](Weights&, const ItemInfo& i) { weightsBuoyancy = i.buoyancy; });
 }
 
 float PlayerController::calculateWetSuitBuoyancy() const {
@@ -293,7 +296,7 @@ void PlayerController::fixedUpdate() {
     }
     if (bUnderWater && level && level->murkiness > 1.0f) {
         const float target = getPlayerDepth() > level->murkinessDepth ? level->fogDensity * level->murkiness
-                                                                       : level->fogDensity;
+                                                                      : level->fogDensity;
         float& density = renderSettings().fogDensity;
         density += (target - density) * clamp01(dt);
     }
@@ -328,7 +331,8 @@ void PlayerController::swimUpWards() {
     t.setPosition(t.position() + axis::up * dt * 0.5f * upSpeed);
 
     const float y = getPlayerDepth();
-    if (y < -1.0f && y > -10.0f && Random::range(0, 100) == 99 && bubbleExhaleTime < static_cast<float>(time())) {
+    if (y < -1.0f && y > -10.0f && Random::range(0, 100) == 99 &&
+        bubbleExhaleTime < static_cast<float>(time())) {
         bubbleExhaleTime = static_cast<float>(time()) + Random::range(2.0f, 5.0f);
         if (ParticleManager* pm = ParticleManager::ins; pm && pm->bubbleParticle)
             pm->createParticle(pm->bubbleParticle, t.position() + t.forward() * 0.1f - t.up(),
@@ -351,8 +355,8 @@ void PlayerController::checkGround() {
     bDuckDiveCompleted = false;
     if (stayStillMessage <= 1 && nextFeedbackTime < static_cast<float>(time())) {
         if (GameManager::ins)
-            GameManager::ins->showFeedbackMessage("Do not make fast moves and wait until your target fish comes closer",
-                                                  5.0f, true);
+            GameManager::ins->showFeedbackMessage(
+                "Do not make fast moves and wait until your target fish comes closer", 5.0f, true);
         stayStillMessage += 1;
         saved::stayStillMessage.store(stayStillMessage);
         nextFeedbackTime = static_cast<float>(time()) + 10.0f;
@@ -499,7 +503,8 @@ void PlayerController::updateOxygenBar() {
 void PlayerController::gulpForAir() {
     if (!running() || blackout || gulpTime > static_cast<float>(time())) return;
     if (Random::range(0, 500) < 496) return;
-    if (SoundManager::ins) SoundManager::ins->playSound(SoundManager::ins->gulpSound, 1.0f, Random::range(0.7f, 1.3f));
+    if (SoundManager::ins)
+        SoundManager::ins->playSound(SoundManager::ins->gulpSound, 1.0f, Random::range(0.7f, 1.3f));
     if (camera)
         if (auto* shake = camera->getComponent<CameraShake>()) shake->shakeCamera(0.5f, 1.0f);
     gulpTime = static_cast<float>(time()) + 1.0f;

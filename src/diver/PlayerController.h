@@ -21,7 +21,6 @@
 #include "platform/render/ScreenEffect.h"
 #include "platform/ui/Image.h"
 
-
 class PlayerController : public engine::Behaviour {
 public:
     static PlayerController* ins;

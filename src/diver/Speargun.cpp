@@ -24,7 +24,8 @@ void Speargun::start() {
     itemInfo = getComponent<ItemInfo>();
     rubbersLoaded();
     if (Transform* parent = transform().parent())
-        if (Transform* cam = parent->find("SpeargunCamera")) cameraShake = cam->gameObject().getComponent<CameraShake>();
+        if (Transform* cam = parent->find("SpeargunCamera"))
+            cameraShake = cam->gameObject().getComponent<CameraShake>();
     setRubberColor();
 }
 
@@ -67,7 +68,8 @@ void Speargun::setRubberColor() {
             if (!rubber) continue;
             // Only what is shown takes the colour; the wishbone keeps its metal.
             for (MeshRenderer* r : rubber->getComponentsInChildren<MeshRenderer>())
-                if (r->gameObject().name().find("Wishbone") == std::string::npos) r->material().setColor(rubberColor);
+                if (r->gameObject().name().find("Wishbone") == std::string::npos)
+                    r->material().setColor(rubberColor);
         }
 }
 

@@ -97,7 +97,8 @@ void Game::checkInput() {
 
     if (magnitude(dragAmount) > 0.001f) {
         rotateCamera(dragAmount);
-        if (PlayerController::ins) PlayerController::ins->setMovementFactor(std::min(magnitude(dragAmount), 1.0f));
+        if (PlayerController::ins)
+            PlayerController::ins->setMovementFactor(std::min(magnitude(dragAmount), 1.0f));
         dragAmount = dragAmount * (0.995f - deltaTime());
     }
 }
@@ -108,7 +109,8 @@ void Game::rotateCamera(Vec3 amount) {
     Transform& t = diver->transform();
     const Vec3 e = t.eulerAngles();
     const float f = clamp01(30.0f * deltaTime());
-    Vec3 next = e + Vec3(-3.0f * amount.y * controlSensitivity, 3.0f * amount.x * controlSensitivity, amount.z) * f;
+    Vec3 next =
+        e + Vec3(-3.0f * amount.y * controlSensitivity, 3.0f * amount.x * controlSensitivity, amount.z) * f;
     if (!diver->isDiving()) {
         // Level or looking down is held between 0 and 60 degrees; looking up is free. No roll.
         const float pitch = repeat(next.x, 360.0f);

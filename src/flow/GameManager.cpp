@@ -4,8 +4,8 @@
 #include "diver/PlayerController.h"
 #include "fish/FishAI.h"
 #include "flow/Game.h"
-#include "flow/SoundManager.h"
 #include "flow/Saved.h"
+#include "flow/SoundManager.h"
 #include "flow/TextAnimation.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -17,8 +17,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Slider.h"
-#include "platform/ui/Toggle.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 
 using namespace engine;
 
@@ -107,7 +107,8 @@ void GameManager::awake() {
     controlSensitivity = saved::controlSensitivity.read();
     levelsPlayed = saved::levelsPlayed.read();
 
-    if (GameObject* feedback = canvasChild("FeedbackText")) feedbackText = feedback->getComponent<ui::RichText>();
+    if (GameObject* feedback = canvasChild("FeedbackText"))
+        feedbackText = feedback->getComponent<ui::RichText>();
 
     closeConfirmationDialog();
     closeShopWindow();  // restores previousState, so the scene starts Paused until Game starts it
@@ -133,7 +134,8 @@ void GameManager::OnGameStartRunning() {
 
 bool GameManager::isLevelEnded() const {
     const int s = static_cast<int>(gameState);
-    return s >= static_cast<int>(GameState::LevelCompletedAnimation) && s <= static_cast<int>(GameState::LevelFailed);
+    return s >= static_cast<int>(GameState::LevelCompletedAnimation) &&
+           s <= static_cast<int>(GameState::LevelFailed);
 }
 
 void GameManager::showPauseMenu() {
@@ -228,9 +230,11 @@ void GameManager::OnLevelCompleted() {
         show(info, true);
         const float w = fish->weight / 1000.0f;
         setText(child(levelEndWindow, "FishInfo/NameText"), "Name: " + fish->fishName);
-        setText(child(levelEndWindow, "FishInfo/WeightText"),
-                "Weight: " + ui::format(w, "F1") + " kg / " + ui::format(w * 1000.0f * 0.0022f, "F1") + " lbs");
-        if (auto* picture = component<ui::Image>(child(levelEndWindow, "FishInfo/Image"))) picture->sprite = fish->fishImage;
+        setText(
+            child(levelEndWindow, "FishInfo/WeightText"),
+            "Weight: " + ui::format(w, "F1") + " kg / " + ui::format(w * 1000.0f * 0.0022f, "F1") + " lbs");
+        if (auto* picture = component<ui::Image>(child(levelEndWindow, "FishInfo/Image")))
+            picture->sprite = fish->fishImage;
     }
 
     coins += earnedCoins;
@@ -293,8 +297,8 @@ void GameManager::updateCoinsTextAnimated() {
 }
 
 void GameManager::updateEarnedTextAnimated() {
-    startRoutine(
-        updateEarnedTextEnumerator(leadingNumber(child(levelEndWindow, "EarnedCoins/AmountText")), earnedCoins));
+    startRoutine(updateEarnedTextEnumerator(leadingNumber(child(levelEndWindow, "EarnedCoins/AmountText")),
+                                            earnedCoins));
 }
 
 namespace {
@@ -384,8 +388,10 @@ void GameManager::showSettingsWindow() {
     if (auto* slider = component<ui::Slider>(child(settingsWindow, "SensitivitySlider")))
         slider->setValueWithoutNotify(saved::controlSensitivity.read());
     showSensitivity();
-    if (auto* t = component<ui::Toggle>(child(settingsWindow, "VibrationToggle"))) t->setIsOnWithoutNotify(vibration == 1);
-    if (auto* t = component<ui::Toggle>(child(settingsWindow, "SoundsToggle"))) t->setIsOnWithoutNotify(sounds == 1);
+    if (auto* t = component<ui::Toggle>(child(settingsWindow, "VibrationToggle")))
+        t->setIsOnWithoutNotify(vibration == 1);
+    if (auto* t = component<ui::Toggle>(child(settingsWindow, "SoundsToggle")))
+        t->setIsOnWithoutNotify(sounds == 1);
     show(settingsWindow, true);
 }
 
@@ -396,7 +402,8 @@ void GameManager::OnSensivitySliderChanged() {
 void GameManager::showSensitivity() {
     auto* slider = component<ui::Slider>(child(settingsWindow, "SensitivitySlider"));
     if (!slider) return;
-    setText(child(settingsWindow, "SensitivitySlider/Text"), "Control sensitivity: " + ui::format(slider->value(), "F1"));
+    setText(child(settingsWindow, "SensitivitySlider/Text"),
+            "Control sensitivity: " + ui::format(slider->value(), "F1"));
 }
 
 void GameManager::closeSettingsWindow() {

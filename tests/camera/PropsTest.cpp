@@ -38,7 +38,8 @@ TEST_F(PropsTest, ABloodCloudSitsOnTheFishAtFiveTimesItsScale) {
     fish.transform().setPosition({3, -4, 8});
     fish.transform().setLocalScale(Vec3(0.5f));
     ParticleManager& pm = *ParticleManager::ins;
-    Transform* cloud = pm.createParticle(pm.bloodParticle, fish.transform(), {100, 100, 100}, identityQuat(), 30.0f);
+    Transform* cloud =
+        pm.createParticle(pm.bloodParticle, fish.transform(), {100, 100, 100}, identityQuat(), 30.0f);
     ASSERT_NE(cloud, nullptr);
     EXPECT_EQ(cloud->parent(), &fish.transform());
     EXPECT_NEAR(cloud->lossyScale().x, 2.5f, 1e-5f);
@@ -102,7 +103,8 @@ TEST_F(PropsTest, PropsStopOnceTheDiveHasEndedAndResumeIfItLeavesThoseStates) {
     frames(3);
     const Quat turned = r.transform().rotation();
     const Vec3 at = s.transform().position();
-    for (auto state : {GameManager::GameState::LevelCompletedAnimation, GameManager::GameState::LevelFailed}) {
+    for (auto state :
+         {GameManager::GameState::LevelCompletedAnimation, GameManager::GameState::LevelFailed}) {
         GameManager::ins->gameState = state;
         frames(10);
         EXPECT_EQ(r.transform().rotation(), turned);

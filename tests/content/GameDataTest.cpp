@@ -46,7 +46,8 @@ TEST(GameData, TheShippedSitesRunFromShallowAndClearToDeepAndMurky) {
     EXPECT_NEAR(levels.back().waterBottomLevel, -35.0f, 1.0f);
     EXPECT_GT(levels.back().murkiness, 1.0f);
     for (std::size_t i = 1; i < levels.size(); ++i) {
-        EXPECT_LT(levels[i].waterBottomLevel, levels[i - 1].waterBottomLevel) << "site " << i + 1 << " is deeper";
+        EXPECT_LT(levels[i].waterBottomLevel, levels[i - 1].waterBottomLevel)
+            << "site " << i + 1 << " is deeper";
         EXPECT_NE(levels[i].fogColor, levels[i - 1].fogColor);
         EXPECT_GE(levels[i].fogDensity, levels[i - 1].fogDensity);
     }
@@ -62,24 +63,32 @@ TEST(GameData, ABrokenFileIsReportedByFileAndField) {
         const char* expected;  // a part of the message
     };
     const Case cases[] = {
-        {"missing field", "levels.json", [](nlohmann::json& j) { j["levels"][1].erase("fogDensity"); }, nullptr,
-         "field \"levels[1].fogDensity\": is missing"},
-        {"wrong type", "levels.json", [](nlohmann::json& j) { j["levels"][0]["murkiness"] = "high"; }, nullptr,
-         "field \"levels[0].murkiness\": must be a number"},
+        {"missing field", "levels.json", [](nlohmann::json& j) { j["levels"][1].erase("fogDensity"); },
+         nullptr, "field \"levels[1].fogDensity\": is missing"},
+        {"wrong type", "levels.json", [](nlohmann::json& j) { j["levels"][0]["murkiness"] = "high"; },
+         nullptr, "field \"levels[0].murkiness\": must be a number"},
         {"colour out of range", "levels.json",
-         [](nlohmann::json& j) { j["levels"][2]["fogColor"] = {0.1, 2.0, 0.3, 1.0}; }, nullptr,
-         "field \"levels[2].fogColor\": colour channels"},
-        {"short colour", "levels.json", [](nlohmann::json& j) { j["levels"][2]["fogColor"] = {0.1, 0.2}; }, nullptr,
-         "field \"levels[2].fogColor\": must be a list of 4 numbers"},
+         [](nlohmann::json& j) {
+             j["levels"][2]["fogColor"] = {0.1, 2.0, 0.3, 1.0};
+         },
+         nullptr, "field \"levels[2].fogColor\": colour channels"},
+        {"short colour", "levels.json",
+         [](nlohmann::json& j) {
+             j["levels"][2]["fogColor"] = {0.1, 0.2};
+         },
+         nullptr, "field \"levels[2].fogColor\": must be a list of 4 numbers"},
         {"fish band upside down", "levels.json",
-         [](nlohmann::json& j) { j["levels"][0]["maxFishSpawnDepth"] = -1; }, nullptr, "levels[0].maxFishSpawnDepth"},
-        {"no levels", "levels.json", [](nlohmann::json& j) { j["levels"] = nlohmann::json::array(); }, nullptr,
-         "field \"levels\": must be a non-empty list"},
-        {"geometry field", "levels.json", [](nlohmann::json& j) { j["levels"][3]["geometry"]["rocks"] = 1.5; },
-         nullptr, "field \"levels[3].geometry.rocks\": must be a whole number"},
+         [](nlohmann::json& j) { j["levels"][0]["maxFishSpawnDepth"] = -1; }, nullptr,
+         "levels[0].maxFishSpawnDepth"},
+        {"no levels", "levels.json", [](nlohmann::json& j) { j["levels"] = nlohmann::json::array(); },
+         nullptr, "field \"levels\": must be a non-empty list"},
+        {"geometry field", "levels.json",
+         [](nlohmann::json& j) { j["levels"][3]["geometry"]["rocks"] = 1.5; }, nullptr,
+         "field \"levels[3].geometry.rocks\": must be a whole number"},
         {"bad syntax", "levels.json", nullptr, "{ \"levels\": [ {,] }", "is not valid JSON"},
         {"not an object", "tips.json", nullptr, "[1, 2]", "must hold a JSON object"},
-        {"tip not a text", "tips.json", nullptr, "{\"tips\": [\"a\", 3]}", "field \"tips\": must be a list of texts"},
+        {"tip not a text", "tips.json", nullptr, "{\"tips\": [\"a\", 3]}",
+         "field \"tips\": must be a list of texts"},
         {"item code twice", "equipment.json",
          [](nlohmann::json& j) { j["fins"][1]["itemCode"] = j["wetsuits"][0]["itemCode"]; }, nullptr,
          "field \"fins[1].itemCode\": \"WS_Shorty3\" is used by another item"},
@@ -89,8 +98,8 @@ TEST(GameData, ABrokenFileIsReportedByFileAndField) {
                  gun["defaultItem"] = false;
          },
          nullptr, "field \"spearguns\": needs one speargun marked defaultItem"},
-        {"item value missing", "equipment.json", [](nlohmann::json& j) { j["masks"][0].erase("stealth"); }, nullptr,
-         "field \"masks[0].stealth\": is missing"},
+        {"item value missing", "equipment.json", [](nlohmann::json& j) { j["masks"][0].erase("stealth"); },
+         nullptr, "field \"masks[0].stealth\": is missing"},
     };
     for (const Case& c : cases) {
         fs::path dir = freshDir("broken");

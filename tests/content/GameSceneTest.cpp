@@ -25,18 +25,46 @@ TEST_F(GameSceneTest, EveryNamedPartOfTheDiveSceneExists) {
     for (const char* name : {"GameManager", "Game", "SoundManager", "ParticleManager", "Tutorial", "Player",
                              "Player/Camera", "Player/SurfaceAmbiance", "Fishes", "Canvas"})
         EXPECT_NE(engine::find(name), nullptr) << name;
-    for (const char* path :
-         {"TopPanel/Coins/Text", "TopPanel/OxygenBar/Fill", "TopPanel/TimeBar/BottomTimeText", "TopPanel/XPBar/Fill",
-          "TopPanel/XPBar/AmountText", "TopPanel/DepthBar/DepthText", "DiveButton", "UpButton", "FireButton",
-          "RestartButton", "LevelText", "StartText", "FeedbackText", "PauseButton", "Crosshair", "JoystickArea",
-          "PauseMenu/ResumeButton", "SettingsWindow/SensitivitySlider/Text", "SettingsWindow/VibrationToggle",
-          "SettingsWindow/SoundsToggle", "SettingsWindow/SaveButton", "SettingsWindow/CancelButton",
-          "ShopWindow/Coins/Text", "ConfirmationDialog/Image/Text", "ConfirmationDialog/Image/YesButton",
-          "ConfirmationDialog/Image/NoButton", "MessageDialog/Image/Text", "MessageDialog/Image/CloseButton",
-          "LevelEndWindow/TitleText", "LevelEndWindow/SubText", "LevelEndWindow/RestartButton",
-          "LevelEndWindow/NextLevelButton", "LevelEndWindow/RateButton", "LevelEndWindow/RewardedButton",
-          "LevelEndWindow/Coins", "LevelEndWindow/EarnedCoins/AmountText", "LevelEndWindow/XP/AmountText",
-          "LevelEndWindow/FishInfo/NameText", "LevelEndWindow/FishInfo/WeightText", "LevelEndWindow/FishInfo/Image"})
+    for (const char* path : {"TopPanel/Coins/Text",
+                             "TopPanel/OxygenBar/Fill",
+                             "TopPanel/TimeBar/BottomTimeText",
+                             "TopPanel/XPBar/Fill",
+                             "TopPanel/XPBar/AmountText",
+                             "TopPanel/DepthBar/DepthText",
+                             "DiveButton",
+                             "UpButton",
+                             "FireButton",
+                             "RestartButton",
+                             "LevelText",
+                             "StartText",
+                             "FeedbackText",
+                             "PauseButton",
+                             "Crosshair",
+                             "JoystickArea",
+                             "PauseMenu/ResumeButton",
+                             "SettingsWindow/SensitivitySlider/Text",
+                             "SettingsWindow/VibrationToggle",
+                             "SettingsWindow/SoundsToggle",
+                             "SettingsWindow/SaveButton",
+                             "SettingsWindow/CancelButton",
+                             "ShopWindow/Coins/Text",
+                             "ConfirmationDialog/Image/Text",
+                             "ConfirmationDialog/Image/YesButton",
+                             "ConfirmationDialog/Image/NoButton",
+                             "MessageDialog/Image/Text",
+                             "MessageDialog/Image/CloseButton",
+                             "LevelEndWindow/TitleText",
+                             "LevelEndWindow/SubText",
+                             "LevelEndWindow/RestartButton",
+                             "LevelEndWindow/NextLevelButton",
+                             "LevelEndWindow/RateButton",
+                             "LevelEndWindow/RewardedButton",
+                             "LevelEndWindow/Coins",
+                             "LevelEndWindow/EarnedCoins/AmountText",
+                             "LevelEndWindow/XP/AmountText",
+                             "LevelEndWindow/FishInfo/NameText",
+                             "LevelEndWindow/FishInfo/WeightText",
+                             "LevelEndWindow/FishInfo/Image"})
         EXPECT_NE(canvasChild(path), nullptr) << path;
 }
 
@@ -59,8 +87,9 @@ TEST_F(GameSceneTest, EachSiteHasItsFloorWaterRocksAndProps) {
         EXPECT_EQ(level->fogColor, levels[i].fogColor);
         EXPECT_TRUE(level->waterSurface);
 
-        GameObject* floor = level->transform().find("SeaFloor") ? &level->transform().find("SeaFloor")->gameObject()
-                                                                 : nullptr;
+        GameObject* floor = level->transform().find("SeaFloor")
+                                ? &level->transform().find("SeaFloor")->gameObject()
+                                : nullptr;
         ASSERT_NE(floor, nullptr);
         EXPECT_TRUE(floor->compareTag(content::kSeaFloorTag));
         EXPECT_NE(floor->getComponent<MeshCollider>(), nullptr);
@@ -101,8 +130,9 @@ struct HeadlessRun {
             input = " --input '" + (dir / "input.txt").string() + "'";
         }
         const std::string cmd = std::string("'") + APNEA_BINARY + "' --headless --scene Game --frames " +
-                                std::to_string(frames) + " --seed 3 --prefs '" + (dir / "prefs.json").string() + "'" +
-                                input + " >" + (dir / "out.txt").string() + " 2>&1";
+                                std::to_string(frames) + " --seed 3 --prefs '" +
+                                (dir / "prefs.json").string() + "'" + input + " >" +
+                                (dir / "out.txt").string() + " 2>&1";
         status = std::system(cmd.c_str());
         std::ifstream o(dir / "out.txt");
         out.assign(std::istreambuf_iterator<char>(o), {});

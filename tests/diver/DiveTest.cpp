@@ -102,8 +102,9 @@ TEST_F(DiveTest, TheFreeGearDivesTheFirstSiteButNotTheDeepest) {
     play("0 click Canvas/UpButton\n");
     runDive(engine.time() + 120.0);
     ASSERT_EQ(GameManager::ins->gameState, State::LevelCompleted);
-    std::printf("[ figures  ] first site: floor after %.1f s, up after %.1f s more, %.0f%% of the breath left\n",
-                down, surfacedAt - down - 20.0, 100.0 * oxygenAtSurface);
+    std::printf(
+        "[ figures  ] first site: floor after %.1f s, up after %.1f s more, %.0f%% of the breath left\n",
+        down, surfacedAt - down - 20.0, 100.0 * oxygenAtSurface);
     EXPECT_GT(oxygenAtSurface, 0.15f);
 
     store->setInt("CurrentLevel", 5);
@@ -112,12 +113,14 @@ TEST_F(DiveTest, TheFreeGearDivesTheFirstSiteButNotTheDeepest) {
     const double start = engine.time();
     play("0.5 click Canvas/DiveButton\n");
     // Turn back the moment the floor is reached, if ever.
-    while (engine.time() - start < 200.0 && !diver().isGrounded() && GameManager::ins->gameState == State::Running)
+    while (engine.time() - start < 200.0 && !diver().isGrounded() &&
+           GameManager::ins->gameState == State::Running)
         engine.frame(1.0f / 60.0f);
     if (diver().isGrounded()) play("0 click Canvas/UpButton\n");
     runDive(engine.time() + 200.0);
-    std::printf("[ figures  ] deepest site: %s\n",
-                diver().isGrounded() || landedAt > 0 ? "floor reached, no way back" : "blacked out before the floor");
+    std::printf("[ figures  ] deepest site: %s\n", diver().isGrounded() || landedAt > 0
+                                                       ? "floor reached, no way back"
+                                                       : "blacked out before the floor");
     EXPECT_EQ(GameManager::ins->gameState, State::LevelFailed);
 }
 

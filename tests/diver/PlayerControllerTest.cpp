@@ -75,9 +75,10 @@ TEST_F(GearTest, WetsuitAndBeltBuoyancyChangeWithDepth) {
     struct Case {
         float height, wetsuit, belt;
     };
-    const Case cases[] = {{0.0f, 1.0f, -1.0f},   {-0.1f, 1.0f, -1.0f}, {-0.2f, 1.96f, -1.0f}, {-3.0f, 1.4f, -1.0f},
-                          {-5.0f, 1.0f, -1.0f},  {-7.0f, 0.95f, -1.2f}, {-15.0f, 0.75f, -1.5f}, {-20.0f, 0.625f, -1.5f},
-                          {-25.0f, 0.5f, -1.5f}, {-40.0f, 0.5f, -1.5f}};
+    const Case cases[] = {{0.0f, 1.0f, -1.0f},    {-0.1f, 1.0f, -1.0f},    {-0.2f, 1.96f, -1.0f},
+                          {-3.0f, 1.4f, -1.0f},   {-5.0f, 1.0f, -1.0f},    {-7.0f, 0.95f, -1.2f},
+                          {-15.0f, 0.75f, -1.5f}, {-20.0f, 0.625f, -1.5f}, {-25.0f, 0.5f, -1.5f},
+                          {-40.0f, 0.5f, -1.5f}};
     for (const Case& c : cases) {
         placeAt(c.height);
         EXPECT_NEAR(diver().calculateWetSuitBuoyancy(), c.wetsuit, 1e-4f) << c.height;

@@ -4,9 +4,9 @@
 #include "flow/SoundManager.h"
 #include "flow/TextAnimation.h"
 #include "flow/Tutorial.h"
-#include "platform/ui/Button.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RichText.h"
 #include "support/DiveScene.h"
 

@@ -64,7 +64,8 @@ TEST_F(EndOfDiveTest, ACompletedDivePaysShowsTheFishAndCountsTheDive) {
     EXPECT_EQ(text("LevelEndWindow/EarnedCoins/AmountText"), "+80 (380)");
     EXPECT_EQ(text("LevelEndWindow/FishInfo/NameText"), "Name: Dusky Grouper");
     EXPECT_EQ(text("LevelEndWindow/FishInfo/WeightText"), "Weight: 2.5 kg / 5.5 lbs");
-    EXPECT_EQ(canvasChild("LevelEndWindow/FishInfo/Image")->getComponent<ui::Image>()->sprite.name, "fish_grouper");
+    EXPECT_EQ(canvasChild("LevelEndWindow/FishInfo/Image")->getComponent<ui::Image>()->sprite.name,
+              "fish_grouper");
     EXPECT_EQ(text("LevelEndWindow/XP/AmountText"), "+0.00 (1.00)");
     EXPECT_EQ(store->getInt("Coins"), 380);
     EXPECT_EQ(store->getInt("LevelsPlayed"), 1);
@@ -189,8 +190,9 @@ TEST_F(EndOfDiveTest, CountUpsStepATenthOfTheWayPlusOne) {
     const Case cases[] = {
         {0, 95, {"10", "19", "27", "34", "41", "47", "52", "57", "61", "65", "69", "72", "75", "78",
                  "80", "82", "84", "86", "87", "88", "89", "90", "91", "92", "93", "94", "95", "95"}},
-        {300, 380, {"309", "317", "324", "330", "336", "341", "345", "349", "353", "356", "359", "362", "364",
-                    "366", "368", "370", "372", "373", "374", "375", "376", "377", "378", "379", "380", "380"}},
+        {300, 380, {"309", "317", "324", "330", "336", "341", "345", "349", "353",
+                    "356", "359", "362", "364", "366", "368", "370", "372", "373",
+                    "374", "375", "376", "377", "378", "379", "380", "380"}},
         {50, 50, {"50"}},
     };
     for (const Case& c : cases) {

@@ -50,8 +50,8 @@ TEST_F(GameManagerTest, AFirstStartOnAnEmptyStoreUsesTheDefaultsAndUnlocksLevelO
     EXPECT_EQ(text("TopPanel/Coins/Text"), "0");
     EXPECT_EQ(text("LevelText"), "L: 1");
     EXPECT_EQ(text("LevelEndWindow/EarnedCoins/AmountText"), "0");
-    for (const char* hidden : {"RestartButton", "PauseMenu", "ShopWindow", "SettingsWindow", "ConfirmationDialog",
-                               "LevelEndWindow"})
+    for (const char* hidden : {"RestartButton", "PauseMenu", "ShopWindow", "SettingsWindow",
+                               "ConfirmationDialog", "LevelEndWindow"})
         EXPECT_FALSE(shown(hidden)) << hidden;
     EXPECT_EQ(application::sleepTimeout(), application::kNeverSleep);
 }

@@ -33,7 +33,8 @@ TEST_F(GameTest, AStoredLevelPastTheLastIsClampedWithoutTouchingTheStore) {
     EXPECT_TRUE(log.contains("current level: 7"));
     EXPECT_TRUE(log.contains("Playing level: 5"));
     ASSERT_TRUE(Game::ins->getLevel());
-    EXPECT_FLOAT_EQ(Game::ins->getLevel()->waterBottomLevel, testing_support::shippedContent().data.levels[4].waterBottomLevel);
+    EXPECT_FLOAT_EQ(Game::ins->getLevel()->waterBottomLevel,
+                    testing_support::shippedContent().data.levels[4].waterBottomLevel);
 }
 
 TEST_F(GameTest, WithoutAStoredLevelTheFirstSiteIsPlayed) {

@@ -28,7 +28,8 @@ TEST_F(WindowsTest, SettingsFromARunningDivePauseItCancelLeavesItPausedAndSaveRe
     gm().showSettingsWindow();
     EXPECT_EQ(gm().gameState, State::Paused);
     EXPECT_TRUE(shown("SettingsWindow"));
-    EXPECT_FLOAT_EQ(canvasChild("SettingsWindow/SensitivitySlider")->getComponent<ui::Slider>()->value(), 1.26f);
+    EXPECT_FLOAT_EQ(canvasChild("SettingsWindow/SensitivitySlider")->getComponent<ui::Slider>()->value(),
+                    1.26f);
     EXPECT_EQ(text("SettingsWindow/SensitivitySlider/Text"), "Control sensitivity: 1.3");
     EXPECT_TRUE(canvasChild("SettingsWindow/SoundsToggle")->getComponent<ui::Toggle>()->isOn());
     store->clearEvents();
@@ -54,8 +55,10 @@ TEST_F(WindowsTest, SettingsFromARunningDivePauseItCancelLeavesItPausedAndSaveRe
 TEST_F(WindowsTest, AConfirmationShownTwiceFiresOnlyTheSecondCallback) {
     load();
     std::vector<std::string> calls;
-    gm().showConfirmationDialog("First?", [&] { calls.push_back("yes1"); }, [&] { calls.push_back("no1"); });
-    gm().showConfirmationDialog("Second?", [&] { calls.push_back("yes2"); }, [&] { calls.push_back("no2"); });
+    gm().showConfirmationDialog(
+        "First?", [&] { calls.push_back("yes1"); }, [&] { calls.push_back("no1"); });
+    gm().showConfirmationDialog(
+        "Second?", [&] { calls.push_back("yes2"); }, [&] { calls.push_back("no2"); });
     EXPECT_EQ(text("ConfirmationDialog/Image/Text"), "Second?");
     const State before = gm().gameState;
     ASSERT_TRUE(click("ConfirmationDialog/Image/YesButton"));

@@ -51,12 +51,12 @@ struct Job {
 
 struct Worker {
     std::mutex mutex;
-    std::condition_variable wake;      // the worker: new work or stop
-    std::condition_variable finished;  // the main thread: a job is done
-    std::deque<Job> queue;             // waiting for the worker
-    std::vector<Job> ready;            // done by the worker, waiting for their time
+    std::condition_variable wake;                            // the worker: new work or stop
+    std::condition_variable finished;                        // the main thread: a job is done
+    std::deque<Job> queue;                                   // waiting for the worker
+    std::vector<Job> ready;                                  // done by the worker, waiting for their time
     std::vector<std::pair<std::uint64_t, double>> inFlight;  // scheduled, not yet delivered: id, due
-    std::vector<std::function<void()>> mainThread;  // executeInUpdate
+    std::vector<std::function<void()>> mainThread;           // executeInUpdate
     std::uint64_t nextId = 1;
     bool stop = false;
     std::thread thread;
@@ -130,13 +130,20 @@ ui::Text& caption(GameObject& parent, const std::string& text, float size) {
 
 Vec2 anchorOf(AdPosition p) {
     switch (p) {
-        case AdPosition::Top: return {0.5f, 1.0f};
-        case AdPosition::Bottom: return {0.5f, 0.0f};
-        case AdPosition::TopLeft: return {0.0f, 1.0f};
-        case AdPosition::TopRight: return {1.0f, 1.0f};
-        case AdPosition::BottomLeft: return {0.0f, 0.0f};
-        case AdPosition::BottomRight: return {1.0f, 0.0f};
-        case AdPosition::Center: return {0.5f, 0.5f};
+        case AdPosition::Top:
+            return {0.5f, 1.0f};
+        case AdPosition::Bottom:
+            return {0.5f, 0.0f};
+        case AdPosition::TopLeft:
+            return {0.0f, 1.0f};
+        case AdPosition::TopRight:
+            return {1.0f, 1.0f};
+        case AdPosition::BottomLeft:
+            return {0.0f, 0.0f};
+        case AdPosition::BottomRight:
+            return {1.0f, 0.0f};
+        case AdPosition::Center:
+            return {0.5f, 0.5f};
     }
     return {0.5f, 0.0f};
 }
@@ -164,7 +171,8 @@ void closeFullScreen(const std::weak_ptr<Handle>& weak) {
 }
 
 void showFullScreen(const std::shared_ptr<Handle>& h, const char* title) {
-    GameObject& page = element(overlayRoot(), h->kind == Handle::Kind::Rewarded ? "Rewarded" : "Interstitial");
+    GameObject& page =
+        element(overlayRoot(), h->kind == Handle::Kind::Rewarded ? "Rewarded" : "Interstitial");
     page.getComponent<ui::RectTransform>()->stretch();
     auto& backdrop = page.addComponent<ui::Image>();
     backdrop.color = {0.08f, 0.1f, 0.14f, 0.97f};  // swallows every touch while it is up
@@ -257,7 +265,8 @@ bool interstitialShown() {
 
 // ---- interstitial ----
 
-InterstitialAd::InterstitialAd(std::string unitId) : handle_(make(detail::Handle::Kind::Interstitial, std::move(unitId))) {
+InterstitialAd::InterstitialAd(std::string unitId)
+    : handle_(make(detail::Handle::Kind::Interstitial, std::move(unitId))) {
     handle_->closedEvent = [this] { raise(onAdClosed); };
 }
 InterstitialAd::~InterstitialAd() {
@@ -302,7 +311,8 @@ bool BannerView::isLoaded() const {
 
 // ---- rewarded ----
 
-RewardedAd::RewardedAd(std::string unitId) : handle_(make(detail::Handle::Kind::Rewarded, std::move(unitId))) {
+RewardedAd::RewardedAd(std::string unitId)
+    : handle_(make(detail::Handle::Kind::Rewarded, std::move(unitId))) {
     handle_->loadedEvent = [this] { raise(onAdLoaded); };
     handle_->openingEvent = [this] { raise(onAdOpening); };
     handle_->closedEvent = [this] { raise(onAdClosed); };

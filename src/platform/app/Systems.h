@@ -1,7 +1,7 @@
 #pragma once
 // The engine's services that run without a window: input, physics, the user-interface events, the
-// advertising stand-in, audio and the render data. The runner and the tests install the same set, so a test plays the game the way the
-// program does. Made after the engine and gone before it.
+// advertising stand-in, audio and the render data. The runner and the tests install the same set, so a test
+// plays the game the way the program does. Made after the engine and gone before it.
 
 #include "platform/ads/Ads.h"
 #include "platform/app/InputScript.h"

@@ -113,12 +113,11 @@ void InputSystem::sampleInput() {
     while (!s.queue.empty()) {
         Event e = s.queue.front();
         s.queue.pop_front();
-        const bool blocked =
-            std::find(edged.begin(), edged.end(), e.finger) != edged.end() &&
-            (e.kind == Event::Kind::TouchDown || e.kind == Event::Kind::TouchUp ||
-             e.kind == Event::Kind::TouchMove);
-        const bool keyBlocked = (e.kind == Event::Kind::KeyDown || e.kind == Event::Kind::KeyUp) &&
-                                keyEdged[index(e.key)];
+        const bool blocked = std::find(edged.begin(), edged.end(), e.finger) != edged.end() &&
+                             (e.kind == Event::Kind::TouchDown || e.kind == Event::Kind::TouchUp ||
+                              e.kind == Event::Kind::TouchMove);
+        const bool keyBlocked =
+            (e.kind == Event::Kind::KeyDown || e.kind == Event::Kind::KeyUp) && keyEdged[index(e.key)];
         if (blocked || keyBlocked) {
             later.push_back(e);
             continue;

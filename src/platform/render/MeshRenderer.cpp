@@ -4,7 +4,8 @@ namespace engine {
 
 Material& MeshRenderer::material() {
     if (!ownsMaterial_) {
-        sharedMaterial_ = sharedMaterial_ ? std::make_shared<Material>(*sharedMaterial_) : std::make_shared<Material>();
+        sharedMaterial_ =
+            sharedMaterial_ ? std::make_shared<Material>(*sharedMaterial_) : std::make_shared<Material>();
         ownsMaterial_ = true;
     }
     return *sharedMaterial_;

@@ -28,7 +28,7 @@ public:
     float startSize = 0.1f;
     float endSize = 0.1f;  // size at the end of a particle's life (linear over the life)
     Color startColor = Color::white();
-    float endAlpha = 0.0f;    // colour alpha multiplier at the end of life
+    float endAlpha = 0.0f;     // colour alpha multiplier at the end of life
     float shapeRadius = 0.1f;  // particles start inside this sphere, moving outwards
     Vec3 velocity{0.0f};       // constant velocity added to each particle (bubbles rise)
     float gravity = 0.0f;      // metres per second squared, downwards

@@ -89,11 +89,12 @@ struct Screenshots : ::testing::Test {
         if (!dir.empty()) fs::remove_all(dir);
     }
     // A fresh player (new preferences) on the first site, in a small window.
-    Result shoot(const std::string& name, int frames, const std::string& script = "",
-                 const char* dt = "0.05", const char* size = "160x90") {
-        std::string args = "--scene Game --seed 3 --size " + std::string(size) + " --dt " + std::string(dt) + " --frames " +
-                           std::to_string(frames) + " --prefs " + (dir / (name + ".prefs")).string() +
-                           " --screenshot " + (dir / (name + ".png")).string();
+    Result shoot(const std::string& name, int frames, const std::string& script = "", const char* dt = "0.05",
+                 const char* size = "160x90") {
+        std::string args = "--scene Game --seed 3 --size " + std::string(size) + " --dt " + std::string(dt) +
+                           " --frames " + std::to_string(frames) + " --prefs " +
+                           (dir / (name + ".prefs")).string() + " --screenshot " +
+                           (dir / (name + ".png")).string();
         fs::remove(dir / (name + ".prefs"));
         if (!script.empty()) {
             std::ofstream(dir / (name + ".txt")) << script;

@@ -9,7 +9,8 @@ using namespace engine;
 namespace {
 
 AudioClipPtr makeClip(const std::string& name, float seconds) {
-    return std::make_shared<AudioClip>(name, 1000, std::vector<float>(static_cast<std::size_t>(seconds * 1000), 0.0f));
+    return std::make_shared<AudioClip>(name, 1000,
+                                       std::vector<float>(static_cast<std::size_t>(seconds * 1000), 0.0f));
 }
 
 struct AudioTest : ::testing::Test {

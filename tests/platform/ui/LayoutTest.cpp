@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Transform.h"
 #include "platform/ui/RichText.h"
 #include "support/UiFixture.h"
 
