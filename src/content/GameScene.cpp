@@ -4,6 +4,7 @@
 #include "content/DiverGear.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
+#include "content/Textures.h"
 #include "content/UiKit.h"
 #include "content/UnderWater.h"
 #include "flow/Game.h"
@@ -99,8 +100,10 @@ Game& managers(Scene& scene, const Content& content) {
 void tutorial(Scene& scene, GameObject& canvas) {
     // A hand pointing at the dive button, gone once the player dives on an early level.
     engine::ui::Image& hand =
-        ui::image(canvas, "Hand1", {1.0f, 0.0f}, {-420, 190}, {120, 120}, {1, 1, 1, 0.9f}, 40);
+        ui::image(canvas, "Hand1", {1.0f, 0.0f}, {-400, 190}, {100, 100}, {1, 1, 1, 0.9f}, 0);
     hand.raycastTarget = false;
+    hand.cornerRadius = 0.0f;
+    hand.sprite = textures::sprite(textures::library().pointer);
     hand.gameObject().addComponent<HandMove>();
     auto& t = scene.createObject("Tutorial").addComponent<Tutorial>();
     t.handTemplates.push_back(&hand.gameObject());

@@ -237,7 +237,18 @@ TexturePtr coin() {
     });
 }
 
-constexpr std::array<Painter, 13> kPainters{{
+// The tutorial's pointer: a bold arrow pointing right, at the button it draws the eye to.
+TexturePtr pointer() {
+    return paintRound("Pointer", 128, [](Vec2 p, float, float px) {
+        const float shaft = std::max({-0.85f - p.x, p.x - 0.3f, std::fabs(p.y) - 0.2f});
+        // The head's slanted sides, as distances (the slope 0.55 / 0.7 normalised).
+        const float side = (std::fabs(p.y) - 0.7857f * (0.9f - p.x)) * 0.786f;
+        const float head = std::max(0.2f - p.x, side);
+        return Color{1.0f, 1.0f, 1.0f, cover(std::min(shaft, head), px)};
+    });
+}
+
+constexpr std::array<Painter, 14> kPainters{{
     {"Sand", sand},
     {"SandDetail", sandDetail},
     {"Rock", rock},
@@ -251,11 +262,12 @@ constexpr std::array<Painter, 13> kPainters{{
     {"JoystickBase", joystickBase},
     {"JoystickKnob", joystickKnob},
     {"Coin", coin},
+    {"Pointer", pointer},
 }};
 
 Library build() {
-    return {sand(), sandDetail(), rock(),      water(),        waterDetail(),  boat(), seaGrass(),
-            gear(), softDot(),    crosshair(), joystickBase(), joystickKnob(), coin()};
+    return {sand(), sandDetail(), rock(),      water(),        waterDetail(),  boat(),   seaGrass(),
+            gear(), softDot(),    crosshair(), joystickBase(), joystickKnob(), coin(), pointer()};
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 //                 the sand's grain on the floor, the ripples on the water surface. The renderer scrolls
 //                 the water's textures by their offsets.
 //   ParticleSystem::texture   a soft round dot for bubbles, blood and dust (white, shape in alpha).
-//   Sprites (engine::textures(), by name)   the crosshair ring, the joystick's base and knob, the coin.
+//   Sprites (engine::textures(), by name)   the crosshair ring, the joystick's base and knob, the coin,
+//                 the tutorial's pointer.
 //
 // Sizes stay at 64 to 256 pixels a side so that painting all of them takes a few milliseconds.
 
@@ -24,7 +25,7 @@ namespace content::textures {
 struct Library {
     engine::TexturePtr sand, sandDetail, rock, water, waterDetail, boat, seaGrass, gear;
     engine::TexturePtr softDot;
-    engine::TexturePtr crosshair, joystickBase, joystickKnob, coin;
+    engine::TexturePtr crosshair, joystickBase, joystickKnob, coin, pointer;
 };
 
 // Painted once, on first use.
