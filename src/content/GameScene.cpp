@@ -102,7 +102,6 @@ void tutorial(Scene& scene, GameObject& canvas) {
     engine::ui::Image& hand =
         ui::image(canvas, "Hand1", {1.0f, 0.0f}, {-400, 190}, {100, 100}, {1, 1, 1, 0.9f}, 0);
     hand.raycastTarget = false;
-    hand.cornerRadius = 0.0f;
     hand.sprite = textures::sprite(textures::library().pointer);
     hand.gameObject().addComponent<HandMove>();
     auto& t = scene.createObject("Tutorial").addComponent<Tutorial>();

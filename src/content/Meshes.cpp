@@ -110,9 +110,13 @@ MeshPtr rock(float radius, std::uint32_t seed) {
     const int rings = 7, segments = 10;
     std::uint32_t state = seed * 2654435761u + 1u;
     const float squash = 0.6f + 0.3f * unit(state);
+    // One column more than the segments: the last repeats the first at u = 1, so the texture wraps
+    // without running backwards across the seam.
+    const int columns = segments + 1;
     for (int r = 0; r <= rings; ++r) {
         const float v = static_cast<float>(r) / rings;
         const float phi = v * 3.14159265f;
+        const auto ringStart = m->positions.size();
         for (int s = 0; s < segments; ++s) {
             const float theta = static_cast<float>(s) / segments * 6.2831853f;
             Vec3 dir{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
@@ -123,14 +127,21 @@ MeshPtr rock(float radius, std::uint32_t seed) {
             m->positions.push_back(p);
             m->uvs.push_back({static_cast<float>(s) / segments, v});
         }
+        m->positions.push_back(m->positions[ringStart]);
+        m->uvs.push_back({1.0f, v});
     }
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
-            const auto a = static_cast<std::uint32_t>(r * segments + s);
-            const auto b = static_cast<std::uint32_t>(r * segments + (s + 1) % segments);
-            addQuad(*m, a, b, b + segments, a + segments);
+            const auto a = static_cast<std::uint32_t>(r * columns + s);
+            addQuad(*m, a, a + 1, a + 1 + columns, a + columns);
         }
     m->recalculateNormals();
+    // The two copies of a seam vertex each saw the faces on one side only; they share the whole normal.
+    for (int r = 0; r <= rings; ++r) {
+        const auto first = static_cast<std::size_t>(r * columns), last = first + segments;
+        const Vec3 n = engine::normalized(m->normals[first] + m->normals[last]);
+        m->normals[first] = m->normals[last] = n;
+    }
     return m;
 }
 
