@@ -14,10 +14,6 @@ using engine::Texture;
 using engine::TexturePtr;
 using engine::Vec2;
 
-namespace {
-
-constexpr float kTau = 6.2831853f;
-
 std::uint32_t hash(int x, int y, std::uint32_t seed) {
     std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
                       static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
@@ -33,6 +29,10 @@ float hash01(int x, int y, std::uint32_t seed) {
 int wrap(int v, int n) {
     return ((v % n) + n) % n;
 }
+
+namespace {
+
+constexpr float kTau = 6.2831853f;
 
 float smooth(float t) {
     return t * t * (3.0f - 2.0f * t);
@@ -266,7 +266,7 @@ constexpr std::array<Painter, 14> kPainters{{
 }};
 
 Library build() {
-    return {sand(), sandDetail(), rock(),      water(),        waterDetail(),  boat(),   seaGrass(),
+    return {sand(), sandDetail(), rock(),      water(),        waterDetail(),  boat(), seaGrass(),
             gear(), softDot(),    crosshair(), joystickBase(), joystickKnob(), coin(), pointer()};
 }
 

@@ -15,6 +15,7 @@
 //
 // Sizes stay at 64 to 256 pixels a side so that painting all of them takes a few milliseconds.
 
+#include <cstdint>
 #include <span>
 
 #include "platform/render/Texture.h"
@@ -27,6 +28,12 @@ struct Library {
     engine::TexturePtr softDot;
     engine::TexturePtr crosshair, joystickBase, joystickKnob, coin, pointer;
 };
+
+// The painters' building blocks, shared by every procedural picture: a hash of a cell and a seed (the
+// same cell always gets the same value), the same in [0, 1), and a cell index wrapped into [0, n).
+std::uint32_t hash(int x, int y, std::uint32_t seed);
+float hash01(int x, int y, std::uint32_t seed);
+int wrap(int v, int n);
 
 // Painted once, on first use.
 const Library& library();

@@ -9,6 +9,7 @@
 #include "camera/UnderWaterEffect.h"
 #include "content/LevelTemplates.h"
 #include "content/Sounds.h"
+#include "content/Textures.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Layers.h"
@@ -21,18 +22,8 @@ using namespace engine;
 
 namespace {
 
-// A hash of a cell and a seed to [0, 1): the same cell always gets the same value.
-float cellHash(int x, int y, std::uint32_t seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
-                      static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    h ^= h >> 16;
-    return static_cast<float>(h >> 8) / static_cast<float>(1u << 24);
-}
-
-int wrap(int v, int n) {
-    return ((v % n) + n) % n;
-}
+using textures::hash01;
+using textures::wrap;
 
 // Drops: a height field of round and slightly stretched bumps, wrapped at the edges, turned into
 // normals (xy in red and green, height in alpha).
@@ -43,9 +34,9 @@ TexturePtr makeDrops() {
         return height[static_cast<std::size_t>(wrap(y, kHeight) * kWidth + wrap(x, kWidth))];
     };
     for (int d = 0; d < kDrops; ++d) {
-        const float cx = cellHash(d, 0, 71u) * kWidth, cy = cellHash(d, 1, 71u) * kHeight;
-        const float rx = 1.5f + 5.0f * cellHash(d, 2, 71u);
-        const float ry = rx * (1.0f + 0.8f * cellHash(d, 3, 71u));  // running drops are longer than wide
+        const float cx = hash01(d, 0, 71u) * kWidth, cy = hash01(d, 1, 71u) * kHeight;
+        const float rx = 1.5f + 5.0f * hash01(d, 2, 71u);
+        const float ry = rx * (1.0f + 0.8f * hash01(d, 3, 71u));  // running drops are longer than wide
         for (int y = static_cast<int>(cy - ry) - 1; y <= static_cast<int>(cy + ry) + 1; ++y) {
             for (int x = static_cast<int>(cx - rx) - 1; x <= static_cast<int>(cx + rx) + 1; ++x) {
                 const float u = (static_cast<float>(x) + 0.5f - cx) / rx,
@@ -80,8 +71,8 @@ TexturePtr makeCaustics() {
                 for (int i = -1; i <= 1; ++i) {
                     const int gx = cx + i, gy = cy + j;
                     const int wx = wrap(gx, kCells), wy = wrap(gy, kCells);
-                    const float px = (static_cast<float>(gx) + 0.2f + 0.6f * cellHash(wx, wy, 5u)) * kCell;
-                    const float py = (static_cast<float>(gy) + 0.2f + 0.6f * cellHash(wx, wy, 9u)) * kCell;
+                    const float px = (static_cast<float>(gx) + 0.2f + 0.6f * hash01(wx, wy, 5u)) * kCell;
+                    const float py = (static_cast<float>(gy) + 0.2f + 0.6f * hash01(wx, wy, 9u)) * kCell;
                     const float d = distance(
                         Vec2(px, py), Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f));
                     if (d < nearest) {
