@@ -86,11 +86,7 @@ void DiveDisplayPaintGL(benchmark::State& state) {
         state.SkipWithError("no display: run it under scripts/with-display");
         return;
     }
-    gl::ContextOptions options;
-    options.width = 1280;
-    options.height = 720;
-    options.hidden = true;
-    options.vsync = false;
+    const auto options = gl::ContextOptions::offscreen(1280, 720);
     std::string error;
     auto context = gl::Context::create(options, &error);
     if (!context) {

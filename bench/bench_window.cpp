@@ -29,11 +29,7 @@ constexpr float kStep = 1.0f / 60.0f;
 void DiveSceneUnderWater(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     log::setStderrEnabled(false);
-    gl::ContextOptions options;
-    options.width = width;
-    options.height = height;
-    options.hidden = true;
-    options.vsync = false;
+    const auto options = gl::ContextOptions::offscreen(width, height);
     std::string error;
     auto context = gl::Context::create(options, &error);
     if (!context) {

@@ -16,6 +16,16 @@ struct ContextOptions {
     bool hidden = false;  // tests and screenshot runs draw into a window nobody sees
     bool resizable = true;
     bool vsync = true;
+
+    // A window nobody sees, drawing as fast as it can: what tests, benchmarks and screenshots use.
+    static ContextOptions offscreen(int width, int height) {
+        ContextOptions o;
+        o.width = width;
+        o.height = height;
+        o.hidden = true;
+        o.vsync = false;
+        return o;
+    }
 };
 
 struct PixelSize {

@@ -18,11 +18,7 @@ using namespace engine;
 // The window is resized and the canvases follow: the dive's layout keeps its proportions at any size.
 TEST(Window, TheCanvasScalesWithTheWindowSize) {
     if (!gl::displayAvailable()) GTEST_SKIP() << "no display and no Xvfb: the window test needs one";
-    gl::ContextOptions options;
-    options.width = 320;
-    options.height = 180;
-    options.hidden = true;
-    options.vsync = false;
+    const auto options = gl::ContextOptions::offscreen(320, 180);
     std::string error;
     auto context = gl::Context::create(options, &error);
     ASSERT_TRUE(context) << error;

@@ -16,11 +16,7 @@ protected:
         if (!engine::gl::displayAvailable()) {
             GTEST_SKIP() << "no display and no Xvfb: install xvfb (scripts/install-deps) to run the GL tests";
         }
-        engine::gl::ContextOptions options;
-        options.width = 160;
-        options.height = 90;
-        options.hidden = true;
-        options.vsync = false;
+        const auto options = engine::gl::ContextOptions::offscreen(160, 90);
         std::string error;
         context = engine::gl::Context::create(options, &error);
         ASSERT_TRUE(context) << error;
