@@ -67,6 +67,7 @@ public:
     engine::Vec3 getEscapeVector() const { return escapePoint; }
     float getNextPanicThinkTime() const { return nextPanicThinkTime; }
     float getMoveToPlayerTime() const { return moveToPlayerTime; }
+    float getNextThinkTime() const { return nextThinkTime; }
     float getPlayerDist() const { return playerDist; }
     bool isTrophy() const { return bTrophy; }
     // Fleeing: panicked, or still on an escape vector taken earlier.

@@ -28,6 +28,8 @@ struct FishScene : DiveScene {
     void loadWithFish(int levelsPlayed = 5, int seed = 7) {
         store->setInt("LevelsPlayed", levelsPlayed);
         load();
+        // Onto the physics clock: from here on each frame is one step and ends on its time.
+        engine.frame(kTick - 1.0f / 60.0f);
         engine::Random::initState(seed);
         auto& m = engine::createObject("FishManager").addComponent<FishManager>();
         m.seaBassTemplate = fishTemplate("SeaBass");
