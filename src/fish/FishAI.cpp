@@ -136,7 +136,15 @@ void FishAI::fixedUpdate() {
         if (rb) rb->setVelocity(Vec3(0.0f));
         return;
     }
-    playerDist = distance(player->transform().position(), transform().position());
+    // The tick works on its own copy of the pose and writes it back once.
+    Transform& self = transform();
+    position = self.position();
+    rotation = self.rotation();
+    const Vec3 startPosition = position;
+    const Quat startRotation = rotation;
+    diverPosition = player->transform().position();
+    playerDist = distance(diverPosition, position);
+
     // A hit fish struggles on the line and a dead one drifts instead; both come with the shot.
     const bool free = !bDead && !bHit;
     if (free) {
@@ -149,7 +157,10 @@ void FishAI::fixedUpdate() {
     }
     updatePhysics();
     if (free) clampAngles();
-    if (bloodEffect && transform().position().y > -1.0f) {
+    if (position != startPosition || rotation != startRotation)
+        self.setPositionAndRotation(position, rotation);
+
+    if (bloodEffect && position.y > -1.0f) {
         destroy(&bloodEffect->gameObject());
         bloodEffect.reset();
     }
@@ -178,7 +189,7 @@ void FishAI::checkPanicLevel() {
         panicLevel = 1.0f;
         moveToPlayerTime = 0.0f;
     }
-    if (d < 7.0f && diver.isDiving() && diver.getPosition().y <= transform().position().y + 1.0f) {
+    if (d < 7.0f && diver.isDiving() && diverPosition.y <= position.y + 1.0f) {
         panicLevel = 1.0f;
         moveToPlayerTime = 0.0f;
     }
@@ -208,10 +219,9 @@ void FishAI::checkPanicLevel() {
 void FishAI::swim() {
     const float t = now();
     const float d = playerDist;
-    const Vec3 position = transform().position();
 
     // Without a node to head for the fish swims straight on.
-    targetRotation = transform().rotation();
+    targetRotation = rotation;
     if (AINode* node = currentAINode.get()) {
         if (horizontalDistance(position, node->transform().position()) < currentSpeed) getRandomAINode();
     }
@@ -231,11 +241,11 @@ void FishAI::swim() {
         nextThinkTime = t + uniform(10.0f, 20.0f);
         moveToPlayerTime = 0.0f;
     }
-    if (moveToPlayerTime > t) targetRotation = heading(player->transform().position() - position);
+    if (moveToPlayerTime > t) targetRotation = heading(diverPosition - position);
     if (FishAI* lead = leader.get()) followLeader(*lead, 1.0f, 1.0f, 3.0f);
 
     turnAndMove();
-    clampHeight(level->maxFishSpawnDepth, level->minFishSpawnDepth);
+    position.y = clamp(position.y, level->maxFishSpawnDepth, level->minFishSpawnDepth);
     checkCollisionAngle();
 }
 
@@ -245,7 +255,7 @@ void FishAI::swimPanicked() {
     // A follower flees with its leader rather than on its own escape vector.
     if (FishAI* lead = leader.get()) followLeader(*lead, 0.25f, 0.1f, 0.5f);
     turnAndMove();
-    clampHeight(level->waterBottomLevel + 0.1f, level->waterSurfaceLevel - 2.0f);
+    position.y = clamp(position.y, level->waterBottomLevel + 0.1f, level->waterSurfaceLevel - 2.0f);
     checkCollisionAngle();
     if (Random::range(1, 500) == 499 && !leader) replaceLeader();
 }
@@ -253,18 +263,20 @@ void FishAI::swimPanicked() {
 void FishAI::followLeader(FishAI& lead, float sideReach, float minAimTime, float maxAimTime) {
     const float t = now();
     const Transform& leadTransform = lead.transform();
-    const Vec3 position = transform().position();
+    const Vec3 leadPosition = leadTransform.position();
     if (changeRotationTime < t) {
+        const Quat leadRotation = leadTransform.rotation();
         const float lift = uniform(-1.0f, 1.0f);
         const float side = uniform(-sideReach, sideReach);
-        const Vec3 aim = leadTransform.position() + leadTransform.up() * lift + leadTransform.right() * side;
+        const Vec3 aim =
+            leadPosition + rotate(leadRotation, axis::up) * lift + rotate(leadRotation, axis::right) * side;
         targetRotation = heading(aim - position);
         lookAtRotation = targetRotation;
         changeRotationTime = t + uniform(minAimTime, maxAimTime);
     } else {
         targetRotation = lookAtRotation;
     }
-    const Vec3 leadTail = lead.tail ? lead.tail->position() : leadTransform.position();
+    const Vec3 leadTail = lead.tail ? lead.tail->position() : leadPosition;
     // Fallen behind the leader's tail: catch up.
     const float k = distance(position, leadTail) > 0.5f ? 1.5f : 1.0f;
     currentSpeed = lerp(currentSpeed, k * lead.currentSpeed, deltaTime());
@@ -272,18 +284,8 @@ void FishAI::followLeader(FishAI& lead, float sideReach, float minAimTime, float
 
 void FishAI::turnAndMove() {
     const float dt = deltaTime();
-    Transform& t = transform();
-    const Quat turned = slerp(t.rotation(), targetRotation, currentSpeed * 0.5f * dt);
-    t.setPositionAndRotation(t.position() + rotate(turned, axis::forward) * (dt * currentSpeed), turned);
-}
-
-void FishAI::clampHeight(float low, float high) {
-    Transform& t = transform();
-    Vec3 p = t.position();
-    const float y = clamp(p.y, low, high);
-    if (y == p.y) return;
-    p.y = y;
-    t.setPosition(p);
+    rotation = slerp(rotation, targetRotation, currentSpeed * 0.5f * dt);
+    position += rotate(rotation, axis::forward) * (dt * currentSpeed);
 }
 
 void FishAI::setAnimSpeed(float speed) {
@@ -294,18 +296,20 @@ Vec3 FishAI::getEscapePoint() {
     const float t = now();
     if (t < nextPanicThinkTime) return escapePoint;
     nextPanicThinkTime = t + uniform(5.0f, 30.0f);
-    const Transform& self = transform();
-    escapePoint = self.position();
-    const Vec3 diver = self.inverseTransformPoint(player->transform().position());
+    escapePoint = position;
+    // Where the diver is, seen from the fish: x to its right, z ahead.
+    const Vec3 diver = rotate(inverse(rotation), diverPosition - position);
+    const Vec3 forward = rotate(rotation, axis::forward);
+    const Vec3 right = rotate(rotation, axis::right);
     if (diver.z < 0.0f) {
-        escapePoint = 50.0f * self.forward();
+        escapePoint = 50.0f * forward;
     } else if (diver.z > 0.0f) {
-        escapePoint = -50.0f * self.forward();
+        escapePoint = -50.0f * forward;
     }
     if (diver.x < 0.0f) {
-        escapePoint += 50.0f * self.right();
+        escapePoint += 50.0f * right;
     } else if (diver.x > 0.0f) {
-        escapePoint -= 50.0f * self.right();
+        escapePoint -= 50.0f * right;
     }
     return escapePoint;
 }
@@ -313,8 +317,7 @@ Vec3 FishAI::getEscapePoint() {
 void FishAI::checkCollisionAngle() {
     if (now() < escapeCollisionTime) return;
     const float dt = deltaTime();
-    Transform& t = transform();
-    Vec3 e = t.eulerAngles();
+    Vec3 e = eulerAngles(rotation);
     const Vec3 before = e;
     if (e.x > 10.0f && e.x < 180.0f) {
         e.x = lerp(e.x, 0.0f, dt);
@@ -326,7 +329,7 @@ void FishAI::checkCollisionAngle() {
     } else if (e.z > 180.0f && e.z < 355.0f) {
         e.z = lerp(e.z, 360.0f, 10.0f * dt);
     }
-    if (e != before) t.setEulerAngles(e);
+    if (e != before) rotation = euler(e);
 }
 
 void FishAI::updatePhysics() {
@@ -340,15 +343,14 @@ void FishAI::updatePhysics() {
 }
 
 void FishAI::clampAngles() {
-    Transform& t = transform();
-    Vec3 e = t.eulerAngles();
+    Vec3 e = eulerAngles(rotation);
     const float pitch = e.x;
     if (pitch > 180.0f) {
         e.x = clamp(pitch, 310.0f, 360.0f);
     } else if (pitch < 180.0f) {
         e.x = clamp(pitch, 0.0f, 50.0f);
     }
-    if (e.x != pitch) t.setEulerAngles(e);
+    if (e.x != pitch) rotation = euler(e);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -93,7 +93,6 @@ private:
     void checkCollisionAngle();
     void updatePhysics();
     void clampAngles();
-    void clampHeight(float low, float high);
     void setAnimSpeed(float speed);
 
     engine::Ref<engine::Transform> tail;
@@ -131,4 +130,8 @@ private:
     engine::Ref<engine::GameObject> spearShaft;
     float leanDir = 0.0f;
     float leanDirTime = 0.0f;
+    // The physics tick's copy of the fish's pose and of where the diver is.
+    engine::Vec3 position{0.0f};
+    engine::Quat rotation = engine::identityQuat();
+    engine::Vec3 diverPosition{0.0f};
 };

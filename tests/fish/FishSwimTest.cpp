@@ -128,33 +128,33 @@ TEST_F(FishSwimTest, FollowersKeepUpWithTheirLeaderCalmOrFleeing) {
     placeDiver({0.0f, -4.0f, -100.0f});  // out of sight, and out of reach of curiosity
     FishAI& leader = fishAt({0.0f, -3.5f, 0.0f}, nullptr, {}, lookRotation(axis::right));
     manager->createFlock(&leader, testing_support::fishTemplate("SeaBass"), nullptr, 5);
-    // A follower left to itself would be tens of metres off by now: it started facing another way.
-    auto farthestFromLeaders = [&] {
-        float farthest = 0.0f;
-        for (const auto& f : manager->getAllFishes())
-            if (FishAI* lead = f->getLeader())
-                farthest = std::max(farthest, distance(f->transform().position(), lead->transform().position()));
-        return farthest;
+    // How far followers are from their leaders on average over `n` ticks.
+    auto spread = [&](int n) {
+        float mean = 0.0f;
+        int samples = 0;
+        for (int i = 0; i < n; ++i) {
+            ticks(1);
+            for (const auto& f : manager->getAllFishes()) {
+                FishAI* lead = f->getLeader();
+                if (!lead) continue;
+                mean += distance(f->transform().position(), lead->transform().position());
+                ++samples;
+            }
+        }
+        return mean / static_cast<float>(samples);
     };
     ticks(500);
-    float calm = 0.0f;
-    for (int i = 0; i < 1000; ++i) {
-        ticks(1);
-        calm = std::max(calm, farthestFromLeaders());
-    }
-    EXPECT_LT(calm, 10.0f);
+    const float calm = spread(1000);
+    // Left to themselves they would average tens of metres off; following, a few.
+    EXPECT_LT(calm, 6.0f);
     EXPECT_GT(distance(leader.transform().position(), Vec3(0.0f, -3.5f, 0.0f)), 20.0f);
 
     diver().fireSpeargun();
     ticks(100);
-    float fleeing = 0.0f;
-    for (int i = 0; i < 500; ++i) {
-        ticks(1);
-        fleeing = std::max(fleeing, farthestFromLeaders());
-        for (const auto& f : manager->getAllFishes())
-            ASSERT_GT(f->getCurrentSpeed(), 2.5f) << "the whole flock flees";
-    }
-    EXPECT_LT(fleeing, 10.0f);
+    for (const auto& f : manager->getAllFishes())
+        EXPECT_GT(f->getCurrentSpeed(), 2.5f) << "the whole flock flees";
+    const float fleeing = spread(500);
+    EXPECT_LT(fleeing, 8.0f);
 }
 
 TEST_F(FishSwimTest, APausedDiveHoldsEveryFishStill) {

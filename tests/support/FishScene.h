@@ -1,7 +1,8 @@
 #pragma once
 // The dive scene with a fish spawner and hand-made species, for tests of the fish. The diver is a
-// player who has finished a few dives (no beginner rules) unless a test says otherwise; the random
-// generator is seeded once the scene is up, so every run swims the same way.
+// player who has finished a few dives (no beginner rules) unless a test says otherwise; the clock the
+// dive seeds itself from and the random generator once the scene is up are the test's, so every run
+// swims the same way.
 
 #include <span>
 #include <string>
@@ -13,6 +14,7 @@
 #include "fish/FishManager.h"
 #include "flow/GameManager.h"
 #include "flow/Level.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Random.h"
@@ -24,9 +26,13 @@ namespace testing_support {
 struct FishScene : DiveScene {
     static constexpr float kTick = 0.02f;  // one physics step a frame
 
+    ~FishScene() override { engine::application::setClock(nullptr); }
+
     // Loads the dive with `levelsPlayed` completed dives and adds the spawner with four test species.
     void loadWithFish(int levelsPlayed = 5, int seed = 7) {
         store->setInt("LevelsPlayed", levelsPlayed);
+        // The dive seeds itself from the clock at creation; a clock of the test's own replays it.
+        engine::application::setClock([seed] { return std::int64_t{seed}; });
         load();
         // Onto the physics clock: from here on each frame is one step and ends on its time.
         engine.frame(kTick - 1.0f / 60.0f);
@@ -54,10 +60,7 @@ struct FishScene : DiveScene {
     // `at` facing `heading`, the way the spawner puts followers where it wants them.
     FishAI& fishAt(engine::Vec3 at, AIPath* onPath, fish::SpeciesSettings settings = {},
                    engine::Quat heading = engine::identityQuat()) {
-        engine::GameObject& go = engine::instantiate(fishModel());
-        go.transform().setParent(&engine::find("Fishes")->transform(), true);
-        auto& f = go.addComponent<FishAI>(settings);
-        f.init(onPath, 1.0f);
+        FishAI& f = spawnFish({fishModel(), std::move(settings)}, onPath);
         f.transform().setPositionAndRotation(at, heading);
         return f;
     }

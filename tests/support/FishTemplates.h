@@ -8,6 +8,7 @@
 
 #include "fish/FishEyeController.h"
 #include "fish/FishManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
 #include "platform/physics/Collider.h"
@@ -44,6 +45,17 @@ inline engine::Prefab fishModel(std::string name = "Fish") {
         eyes.rightEye = &part("RightEye", {0.05f, 0.03f, 0.26f});
     };
     return p;
+}
+
+// One fish of `model`, under "Fishes" and initialised on `path` at `scale`, the way the spawner makes a
+// leader; where it ends up is for the caller to say.
+inline FishAI& spawnFish(const fish::FishTemplate& model, AIPath* path, float scale = 1.0f) {
+    engine::GameObject& go = engine::instantiate(model.prefab);
+    if (engine::GameObject* fishes = engine::find("Fishes"))
+        go.transform().setParent(&fishes->transform(), true);
+    auto& fish = go.addComponent<FishAI>(model.settings);
+    fish.init(path, scale);
+    return fish;
 }
 
 inline fish::FishTemplate fishTemplate(std::string name, fish::SpeciesSettings settings = {}) {
