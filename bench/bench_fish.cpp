@@ -1,7 +1,8 @@
 // What the fish cost in the dive scene: one frame of one physics step (every fish's tick, the physics
 // world with their bodies and contacts, then the frame's own ticks) with 0, 100 and 1,000 fish in flocks
-// of five around a diver lying on the floor of the first site, all within 50 m, so that every body
-// takes part in contacts. The run with no fish is the scene's own cost.
+// of five. Near: around a diver lying on the floor of the first site, all within 50 m, so that every
+// body takes part in contacts. Far: the diver 200 m off, so every body is kinematic and touches nothing,
+// which leaves the fish's own thinking and the transforms. The run with no fish is the scene's own cost.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -29,6 +30,7 @@ constexpr float kTick = 0.02f;
 
 void FishPhysicsAndFrameTick(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
+    const bool near = state.range(1) != 0;
     log::setStderrEnabled(false);
     content::LoadedData loaded = content::loadGameData(content::dataDirectory());
     const content::Content content(std::move(loaded.data));
@@ -57,6 +59,7 @@ void FishPhysicsAndFrameTick(benchmark::State& state) {
             FishAI& leader = testing_support::spawnFish(model, &path);
             manager.createFlock(&leader, model, &path, 4);
         }
+        if (!near) PlayerController::ins->transform().setPosition({200.0f, -8.0f, 200.0f});
         // Past the five seconds after which the bodies join in.
         for (int i = 0; i < 300; ++i)
             engine.frame(kTick);
@@ -75,7 +78,14 @@ void FishPhysicsAndFrameTick(benchmark::State& state) {
     }
     setPrefs(nullptr);
 }
-BENCHMARK(FishPhysicsAndFrameTick)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FishPhysicsAndFrameTick)
+    ->ArgNames({"fish", "near"})
+    ->Args({0, 1})
+    ->Args({100, 1})
+    ->Args({1000, 1})
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -116,6 +116,11 @@ void FishAI::setScale(float _scaleFactor, float _scale) {
     transform().setLocalScale(Vec3(_scale));
 }
 
+void FishAI::stopAnimation() {
+    setAnimSpeed(0.0f);
+    currentSpeed = 0.0f;
+}
+
 void FishAI::getRandomAINode() {
     if (bDead || aiNodes.empty()) return;
     currentAINodeIndex = Random::range(0, static_cast<int>(aiNodes.size()));
@@ -223,10 +228,12 @@ void FishAI::swim() {
     // Without a node to head for the fish swims straight on.
     targetRotation = rotation;
     if (AINode* node = currentAINode.get()) {
-        if (horizontalDistance(position, node->transform().position()) < currentSpeed) getRandomAINode();
-    }
-    if (AINode* node = currentAINode.get()) {
-        Vec3 toNode = node->transform().position() - position;
+        Vec3 nodePosition = node->transform().position();
+        if (horizontalDistance(position, nodePosition) < currentSpeed) {
+            getRandomAINode();
+            if (AINode* next = currentAINode.get()) nodePosition = next->transform().position();
+        }
+        Vec3 toNode = nodePosition - position;
         toNode.y = 0.0f;  // nodes steer only sideways; the height comes from the band
         targetRotation = heading(toNode);
     }

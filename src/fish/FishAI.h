@@ -58,6 +58,8 @@ public:
     float getWeight() const { return weight; }
     float getHealth() const { return health; }
     void setDamageTaken(float damage) { damageTaken = damage; }
+    // A head shot's fish goes limp a moment after the hit: no tail beat, no way on.
+    void stopAnimation();
 
     // What tests and the debug overlay read.
     float getPanicLevel() const { return panicLevel; }

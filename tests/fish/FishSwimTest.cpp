@@ -157,6 +157,37 @@ TEST_F(FishSwimTest, FollowersKeepUpWithTheirLeaderCalmOrFleeing) {
     EXPECT_LT(fleeing, 8.0f);
 }
 
+TEST_F(FishSwimTest, TheTailBeatsFasterAsTheFishTakesFrightAndStopsWhenTheFishGoesLimp) {
+    dive();
+    fish::SpeciesSettings s;
+    s.slowAnimSpeed = 0.8f;
+    s.normalAnimSpeed = 1.4f;
+    s.panicAnimSpeed = 3.5f;
+    FishAI& alert = fishAt({-30.0f, -4.0f, 0.0f}, nullptr, s);
+    FishAI& calm = fishAt({0.0f, -4.0f, 30.0f}, nullptr, s);
+    auto tailOf = [](FishAI& fish) { return fish.getComponent<Animator>()->speed; };
+    ticks(1);
+    EXPECT_FLOAT_EQ(tailOf(calm), 0.8f);
+    EXPECT_LT(calm.getCurrentSpeed(), 2.0f);  // easing from the spawn speed towards the calm one
+    // Unsettled by the diver turning the view but not yet in a panic: alert.
+    diver().setMovementFactor(1.0f);
+    for (int i = 0; i < 200 && alert.getPanicLevel() <= 0.3f * 0.7f; ++i) {
+        alert.transform().setPosition(diver().transform().position() + Vec3(-1.5f, 0.0f, 0.0f));
+        ticks(1);
+    }
+    ASSERT_GT(alert.getPanicLevel(), 0.3f * 0.7f);
+    ASSERT_LE(alert.getPanicLevel(), 0.7f);
+    EXPECT_FLOAT_EQ(tailOf(alert), 1.4f);
+    diver().setMovementFactor(0.0f);
+    diver().fireSpeargun();
+    ticks(1);
+    EXPECT_FLOAT_EQ(tailOf(calm), 3.5f);
+
+    calm.stopAnimation();
+    EXPECT_EQ(tailOf(calm), 0.0f);
+    EXPECT_EQ(calm.getCurrentSpeed(), 0.0f);
+}
+
 TEST_F(FishSwimTest, APausedDiveHoldsEveryFishStill) {
     dive();
     FishAI& calm = fishAway(20.0f);
