@@ -71,6 +71,8 @@ void FishAI::init(AIPath* _aiPath, float _scaleFactor) {
             aiNodes.emplace_back(node);
     }
     panicLevel = 0.0f;
+    currentAINode.reset();
+    currentAINodeIndex = 0;
     getRandomAINode();
     currentSpeed = normalSwimSpeed;
 
@@ -95,20 +97,21 @@ Vec3 FishAI::getSpawnPoint(float minDist) const {
 }
 
 void FishAI::disablePhysics() {
-    if (!rb) return;
-    // The body has no rotation of its own here: the fish's pose is its transform's, so only the spin goes.
-    rb->setVelocity(Vec3(0.0f));
-    rb->setAngularVelocity(Vec3(0.0f));
-    rb->setKinematic(true);
-    rb->setDetectCollisions(false);
+    resetBody(true);
 }
 
 void FishAI::enablePhysics() {
+    resetBody(false);
+}
+
+void FishAI::resetBody(bool kinematic) {
     if (!rb) return;
+    // The body has no rotation of its own: the fish's pose is its transform's, so only the motion goes and
+    // the pose the swimming step set stands.
     rb->setVelocity(Vec3(0.0f));
     rb->setAngularVelocity(Vec3(0.0f));
-    rb->setKinematic(false);
-    rb->setDetectCollisions(true);
+    rb->setKinematic(kinematic);
+    rb->setDetectCollisions(!kinematic);
 }
 
 void FishAI::setScale(float _scaleFactor, float _scale) {
@@ -340,13 +343,7 @@ void FishAI::checkCollisionAngle() {
 }
 
 void FishAI::updatePhysics() {
-    if (!rb || now() < updatePhysicsTime) return;
-    // Velocity and spin only: the pose the swimming step just set stands.
-    rb->setVelocity(Vec3(0.0f));
-    rb->setAngularVelocity(Vec3(0.0f));
-    const bool far = playerDist > kContactRange;
-    rb->setKinematic(far);
-    rb->setDetectCollisions(!far);
+    if (now() >= updatePhysicsTime) resetBody(playerDist > kContactRange);
 }
 
 void FishAI::clampAngles() {

@@ -94,6 +94,8 @@ private:
     engine::Vec3 getEscapePoint();
     void checkCollisionAngle();
     void updatePhysics();
+    // Motion cleared; a kinematic body touches nothing, a dynamic one takes part in contacts.
+    void resetBody(bool kinematic);
     void clampAngles();
     void setAnimSpeed(float speed);
 
