@@ -75,8 +75,12 @@ TEST_F(FishFleeTest, OneEscapeDecisionHoldsFiveToThirtySecondsThenANewOneIsTaken
         escape = f.getEscapeVector();
         until = f.getNextPanicThinkTime();
         const Vec3 local = f.transform().inverseTransformDirection(escape);
-        if (std::abs(fleeFrom.z) > 0.5f) EXPECT_LT(local.z * fleeFrom.z, 0.0f);
-        if (std::abs(fleeFrom.x) > 0.5f) EXPECT_LT(local.x * fleeFrom.x, 0.0f);
+        if (std::abs(fleeFrom.z) > 0.5f) {
+            EXPECT_LT(local.z * fleeFrom.z, 0.0f);
+        }
+        if (std::abs(fleeFrom.x) > 0.5f) {
+            EXPECT_LT(local.x * fleeFrom.x, 0.0f);
+        }
         ++decisions;
     }
 }

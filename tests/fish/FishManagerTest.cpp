@@ -312,7 +312,7 @@ TEST_F(FishManagerTest, ASpawnPointIsTheFirstDrawFarEnoughOrElseTheFiftieth) {
     struct Draws {
         int far = 0;
         int calls = 0;
-        float operator()(float lo, float hi) {
+        float operator()(float, float hi) {
             const int candidate = calls / 3 + 1;
             const int axis = calls % 3;
             ++calls;
