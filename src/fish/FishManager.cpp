@@ -69,8 +69,9 @@ Routine FishManager::initFishesRoutine() {
             placeUnderFishes(*fish);
             fish->init(s.path.get(), scale);
             allFishes.emplace_back(fish);
-            // A small catch makes lone fish; a big one flocks of up to the species' own size, and the
-            // last flock is never cut short.
+            // Flocks of up to the species' own size, or half the count when that is smaller. Under three
+            // fish the bound is 0, below the minimum, and the generator's answer to such a range still
+            // gives a follower or two. The last flock is never cut short.
             const int most = n < 3 ? 0 : (fish->maxFlockSize < n - 1 ? fish->maxFlockSize : n / 2);
             createFlock(fish, s.model, s.path.get(), Random::range(fish->minFlockSize, most));
             i += static_cast<int>(fish->getFlock().size());
