@@ -1,6 +1,7 @@
 #include "content/DiverGear.h"
 
 #include "camera/CameraShake.h"
+#include "content/DiveCanvas.h"
 #include "content/Meshes.h"
 #include "content/Textures.h"
 #include "diver/ItemInfo.h"
@@ -13,6 +14,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Lookup.h"
 
 namespace content {
 
@@ -116,9 +118,7 @@ void buildDiverGear(GameObject& player, GameObject& canvas, const EquipmentData&
     }
     const Vec3 eyeHeight = eye ? eye->localPosition() : Vec3(0.0f);
 
-    ui::Image* crosshair = nullptr;
-    if (Transform* c = canvas.transform().find("Crosshair"))
-        crosshair = c->gameObject().getComponent<ui::Image>();
+    ui::Image* crosshair = ui::component<ui::Image>(&canvas, divePaths::kCrosshair);
 
     GameObject& guns = child(player, "SpeargunRoot", eyeHeight);
     guns.setLayer(kSpeargunLayer);

@@ -1,5 +1,6 @@
 #include "flow/Game.h"
 
+#include "content/DiveCanvas.h"
 #include "diver/PlayerController.h"
 #include "flow/GameManager.h"
 #include "flow/Saved.h"
@@ -8,6 +9,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Lookup.h"
 
 using namespace engine;
 
@@ -123,8 +125,7 @@ void Game::rotateCamera(Vec3 amount) {
 void Game::hideStartupUI() {
     if (startupUIHidden) return;
     startupUIHidden = true;
-    if (GameManager::ins)
-        if (GameObject* text = GameManager::ins->canvasChild("StartText")) text->setActive(false);
+    if (GameManager::ins) ui::show(GameManager::ins->canvasChild(content::divePaths::kStartText), false);
 }
 
 std::string Game::getRamdomTip() const {

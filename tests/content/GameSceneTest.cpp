@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "content/DiveCanvas.h"
 #include "content/LevelTemplates.h"
 #include "flow/Level.h"
 #include "platform/physics/Collider.h"
@@ -66,6 +67,25 @@ TEST_F(GameSceneTest, EveryNamedPartOfTheDiveSceneExists) {
                              "LevelEndWindow/FishInfo/WeightText",
                              "LevelEndWindow/FishInfo/Image"})
         EXPECT_NE(canvasChild(path), nullptr) << path;
+}
+
+// The game finds its interface by these names only: each must lead to exactly one object, so a renamed
+// or duplicated part of the canvas shows up here and not as a button that silently does nothing.
+TEST_F(GameSceneTest, EveryNamedInterfacePathLeadsToOneObjectOfThatName) {
+    load();
+    namespace paths = content::divePaths;
+    ASSERT_NE(engine::find(paths::kCanvas), nullptr);
+    for (const char* path : paths::kAll) {
+        GameObject* found = canvasChild(path);
+        ASSERT_NE(found, nullptr) << path;
+        EXPECT_EQ(found->name(), paths::leaf(path)) << path;
+        int named = 0;
+        for (const Transform* sibling : found->transform().parent()->children())
+            named += sibling->gameObject().name() == found->name() ? 1 : 0;
+        EXPECT_EQ(named, 1) << path << " is ambiguous";
+    }
+    EXPECT_STREQ(paths::leaf("A/B/C"), "C");
+    EXPECT_STREQ(paths::leaf("Top"), "Top");
 }
 
 TEST_F(GameSceneTest, ThePauseButtonAndTheResumeButtonWork) {
