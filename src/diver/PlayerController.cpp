@@ -5,6 +5,7 @@
 
 #include "camera/CameraShake.h"
 #include "camera/ParticleManager.h"
+#include "flow/DiveState.h"
 #include "flow/GameManager.h"
 #include "flow/Saved.h"
 #include "flow/SoundManager.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/RichText.h"
 
 using namespace engine;
-using State = GameManager::GameState;
 
 PlayerController* PlayerController::ins = nullptr;
 
@@ -34,10 +34,6 @@ GameObject* childOf(const Ref<GameObject>& parent, const char* name) {
 void setRichText(GameObject* object, const std::string& text) {
     if (!object) return;
     if (auto* label = object->getComponent<ui::Text>()) label->text = text;
-}
-
-bool running() {
-    return GameManager::ins && GameManager::ins->gameState == State::Running;
 }
 
 }  // namespace
@@ -278,7 +274,7 @@ float PlayerController::getPlayerDepth() const {
 // The physics tick, in its fixed order
 
 void PlayerController::fixedUpdate() {
-    if (!GameManager::ins || GameManager::ins->gameState == State::Paused) return;
+    if (dive::isPaused()) return;
     const float dt = deltaTime();
     positionSpeargun();
     checkGround();
@@ -371,7 +367,7 @@ void PlayerController::updateDepth() {
 }
 
 void PlayerController::setUnderWater(bool _underWater) {
-    if (!running()) return;
+    if (!dive::isRunning()) return;
     if (_underWater) {
         bUnderWater = true;
         if (surfaceAmbianceAS) surfaceAmbianceAS->stop();
@@ -386,8 +382,7 @@ void PlayerController::setUnderWater(bool _underWater) {
     transform().setEulerAngles({0.0f, transform().eulerAngles().y, 0.0f});
     hideSpeargun();
     if (topPanel) topPanel->setActive(true);
-    const State s = GameManager::ins->gameState;
-    if (!blackout && s != State::LevelFailedAnimation && s != State::LevelFailed) {
+    if (!blackout && !dive::isFailed(GameManager::ins->gameState)) {
         oxygenLevel = 1.0f;
         startRoutine(FillOxygenBarRoutine(1.0f, 0.002f));
         startRoutine(removeBlackoutRoutine());
@@ -501,7 +496,7 @@ void PlayerController::updateOxygenBar() {
 }
 
 void PlayerController::gulpForAir() {
-    if (!running() || blackout || gulpTime > static_cast<float>(time())) return;
+    if (!dive::isRunning() || blackout || gulpTime > static_cast<float>(time())) return;
     if (Random::range(0, 500) < 496) return;
     if (SoundManager::ins)
         SoundManager::ins->playSound(SoundManager::ins->gulpSound, 1.0f, Random::range(0.7f, 1.3f));
@@ -511,7 +506,7 @@ void PlayerController::gulpForAir() {
 }
 
 void PlayerController::OnBlackout() {
-    if (!running() || blackoutTime < static_cast<float>(time())) return;
+    if (!dive::isRunning() || blackoutTime < static_cast<float>(time())) return;
     const float dt = deltaTime();
     hideSpeargun();
     if (!mpp) return;

@@ -4,6 +4,7 @@
 #include "content/DiveCanvas.h"
 #include "diver/PlayerController.h"
 #include "fish/FishAI.h"
+#include "flow/DiveState.h"
 #include "flow/Game.h"
 #include "flow/Saved.h"
 #include "flow/SoundManager.h"
@@ -115,14 +116,12 @@ void GameManager::OnGameStartRunning() {
 }
 
 bool GameManager::isLevelEnded() const {
-    const int s = static_cast<int>(gameState);
-    return s >= static_cast<int>(GameState::LevelCompletedAnimation) &&
-           s <= static_cast<int>(GameState::LevelFailed);
+    return dive::isOver(gameState);
 }
 
 void GameManager::showPauseMenu() {
-    if (gameState == GameState::Paused || gameState == GameState::StartRunning) return;
-    if (gameState == GameState::Running) {
+    if (dive::isPaused(gameState) || dive::isStarting(gameState)) return;
+    if (dive::isRunning(gameState)) {
         gameState = GameState::Paused;
         previousState = GameState::Running;
     }
@@ -135,7 +134,7 @@ void GameManager::closePauseMenu() {
 }
 
 void GameManager::pauseWhenRunning() {
-    if (gameState == GameState::Running) showPauseMenu();
+    if (dive::isRunning(gameState)) showPauseMenu();
 }
 
 void GameManager::onApplicationPause(bool) {
@@ -172,7 +171,7 @@ void GameManager::loadMainMenu() {
 // ---- the end of a dive ----
 
 void GameManager::OnLevelCompletedAnimation() {
-    if (gameState == GameState::LevelCompletedAnimation || gameState == GameState::LevelCompleted) return;
+    if (dive::isCompleted(gameState)) return;
     show(canvasChild(paths::kRestartButton), false);
     gameState = GameState::LevelCompletedAnimation;
     showAds();
@@ -361,7 +360,7 @@ void GameManager::closeLevelEndWindow() {
 }
 
 void GameManager::showSettingsWindow() {
-    if (gameState == GameState::StartRunning || gameState == GameState::Running) {
+    if (dive::inPlay(gameState)) {
         previousState = gameState;
         gameState = GameState::Paused;
     }
@@ -424,7 +423,7 @@ void GameManager::showMessageDialog(const std::string& message) {
 }
 
 void GameManager::showShopWindow() {
-    if (gameState == GameState::StartRunning || gameState == GameState::Running) {
+    if (dive::inPlay(gameState)) {
         previousState = gameState;
         gameState = GameState::Paused;
     }
