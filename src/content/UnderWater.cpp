@@ -139,7 +139,7 @@ void equipCamera(GameObject& eye) {
     eye.addComponent<ScreenEffect>().vignette = false;
 }
 
-void addCaustics(GameObject& levelRoot, const LevelData& level) {
+void addCaustics(GameObject& levelRoot, const LevelEntry& level) {
     Scene& scene = levelRoot.scene();
     GameObject& root = scene.createObject("Caustics", &levelRoot.transform());
     root.transform().setLocalPosition({0.0f, level.waterSurfaceLevel, 0.0f});

@@ -7,6 +7,7 @@
 
 #include "content/DiveCanvas.h"
 #include "content/LevelTemplates.h"
+#include "diver/ItemInfo.h"
 #include "flow/Level.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
@@ -105,6 +106,7 @@ TEST_F(GameSceneTest, EachSiteHasItsFloorWaterRocksAndProps) {
         ASSERT_NE(level, nullptr);
         EXPECT_FLOAT_EQ(level->fogDensity, levels[i].fogDensity);
         EXPECT_EQ(level->fogColor, levels[i].fogColor);
+        EXPECT_TRUE(static_cast<const LevelSettings&>(*level) == levels[i]) << "site " << i + 1;
         EXPECT_TRUE(level->waterSurface);
 
         GameObject* floor = level->transform().find("SeaFloor")
@@ -123,6 +125,25 @@ TEST_F(GameSceneTest, EachSiteHasItsFloorWaterRocksAndProps) {
             EXPECT_FALSE(rock->gameObject().compareTag(content::kSeaFloorTag));
         EXPECT_NE(level->transform().find("Boat"), nullptr);
     }
+}
+
+// Each equipment model carries every value of its item as the file gives it.
+TEST_F(GameSceneTest, EveryGearModelCarriesItsItemsSettings) {
+    load();
+    const content::EquipmentData& e = testing_support::shippedContent().data.equipment;
+    GameObject* player = engine::find("Player");
+    ASSERT_NE(player, nullptr);
+    const std::vector<ItemInfo*> infos = player->getComponentsInChildren<ItemInfo>(true);
+    std::size_t items = 0;
+    for (const auto* list : {&e.spearguns, &e.wetsuits, &e.fins, &e.masks, &e.weights})
+        for (const content::ItemEntry& item : *list) {
+            ++items;
+            auto it = std::find_if(infos.begin(), infos.end(),
+                                   [&](const ItemInfo* i) { return i->itemCode == item.itemCode; });
+            ASSERT_NE(it, infos.end()) << item.itemCode;
+            EXPECT_TRUE(static_cast<const ItemSettings&>(**it) == item) << item.itemCode;
+        }
+    EXPECT_EQ(infos.size(), items);
 }
 
 TEST_F(GameSceneTest, SitesAreTheSameOnEveryBuild) {

@@ -21,24 +21,24 @@ namespace {
 const content::Content& testGear() {
     static const content::Content c = [] {
         content::GameData data = testing_support::shippedContent().data;
-        auto item = [](const char* code, const content::ItemData& like) {
-            content::ItemData i = like;
+        auto item = [](const char* code, const content::ItemEntry& like) {
+            content::ItemEntry i = like;
             i.itemCode = code;
             i.itemName = code;
             i.defaultItem = false;
             return i;
         };
         content::EquipmentData& e = data.equipment;
-        content::ItemData suit = item("TestSuit", e.wetsuits[0]);
+        content::ItemEntry suit = item("TestSuit", e.wetsuits[0]);
         suit.buoyancy = 1.0f;
         suit.oxygenConsumptionSpeed = 0.2f;
-        content::ItemData fins = item("TestFins", e.fins[0]);
+        content::ItemEntry fins = item("TestFins", e.fins[0]);
         fins.oxygenConsumptionSpeed = 0.2f;
         fins.diveSpeed = 0.4f;
         fins.upSpeed = 0.5f;
-        content::ItemData mask = item("TestMask", e.masks[0]);
+        content::ItemEntry mask = item("TestMask", e.masks[0]);
         mask.oxygenConsumptionSpeed = 0.1f;
-        content::ItemData belt = item("TestBelt", e.weights[0]);
+        content::ItemEntry belt = item("TestBelt", e.weights[0]);
         belt.buoyancy = -1.0f;
         e.wetsuits.push_back(suit);
         e.fins.push_back(fins);

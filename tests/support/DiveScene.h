@@ -57,7 +57,7 @@ struct DiveScene : ::testing::Test {
     void equipDefaultGear() {
         const content::EquipmentData& e = shippedContent().data.equipment;
         for (const auto* list : {&e.spearguns, &e.wetsuits, &e.fins, &e.masks, &e.weights})
-            for (const content::ItemData& item : *list)
+            for (const content::ItemEntry& item : *list)
                 if (item.defaultItem) store->setInt("ItemEquipped_" + item.itemCode, 1);
     }
     // Runs frames until `seconds` of game time have passed.
