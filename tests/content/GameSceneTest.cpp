@@ -17,6 +17,7 @@
 namespace fs = std::filesystem;
 using namespace engine;
 using testing_support::DiveScene;
+namespace paths = content::divePaths;
 
 namespace {
 
@@ -74,7 +75,6 @@ TEST_F(GameSceneTest, EveryNamedPartOfTheDiveSceneExists) {
 // or duplicated part of the canvas shows up here and not as a button that silently does nothing.
 TEST_F(GameSceneTest, EveryNamedInterfacePathLeadsToOneObjectOfThatName) {
     load();
-    namespace paths = content::divePaths;
     ASSERT_NE(engine::find(paths::kCanvas), nullptr);
     for (const char* path : paths::kAll) {
         GameObject* found = canvasChild(path);
@@ -91,10 +91,10 @@ TEST_F(GameSceneTest, EveryNamedInterfacePathLeadsToOneObjectOfThatName) {
 
 TEST_F(GameSceneTest, ThePauseButtonAndTheResumeButtonWork) {
     load();
-    ASSERT_TRUE(canvasChild("PauseButton")->getComponent<ui::Button>()->click());
-    EXPECT_TRUE(shown("PauseMenu"));
-    ASSERT_TRUE(canvasChild("PauseMenu/ResumeButton")->getComponent<ui::Button>()->click());
-    EXPECT_FALSE(shown("PauseMenu"));
+    ASSERT_TRUE(canvasChild(paths::kPauseButton)->getComponent<ui::Button>()->click());
+    EXPECT_TRUE(shown(paths::kPauseMenu));
+    ASSERT_TRUE(canvasChild(paths::kPauseResumeButton)->getComponent<ui::Button>()->click());
+    EXPECT_FALSE(shown(paths::kPauseMenu));
 }
 
 TEST_F(GameSceneTest, EachSiteHasItsFloorWaterRocksAndProps) {

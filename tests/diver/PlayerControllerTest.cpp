@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/CameraShake.h"
+#include "content/DiveCanvas.h"
 #include "diver/PlayerController.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
@@ -13,6 +14,8 @@
 using namespace engine;
 using testing_support::DiveScene;
 using State = GameManager::GameState;
+
+namespace paths = content::divePaths;
 
 namespace {
 
@@ -57,9 +60,7 @@ struct DiverTest : DiveScene {
         p.y = height;
         diver().transform().setPosition(p);
     }
-    std::string depthText() {
-        return canvasChild("TopPanel/DepthBar/DepthText")->getComponent<ui::RichText>()->text;
-    }
+    std::string depthText() { return canvasChild(paths::kDepthText)->getComponent<ui::RichText>()->text; }
 };
 
 struct GearTest : DiverTest {
@@ -141,7 +142,7 @@ TEST_F(GearTest, AnEmptyBreathBlacksOutAfterSixteenSecondsAndFailsAfterTwenty) {
         engine.frame(0.02f);
     }
     EXPECT_NEAR(engine.time() - empty, 16.0, 0.1);
-    EXPECT_FALSE(shown("UpButton"));
+    EXPECT_FALSE(shown(paths::kUpButton));
     while (GameManager::ins->gameState == State::Running && engine.time() - empty < 30.0)
         engine.frame(0.02f);
     EXPECT_NEAR(engine.time() - empty, 20.0, 0.1);
@@ -149,7 +150,7 @@ TEST_F(GearTest, AnEmptyBreathBlacksOutAfterSixteenSecondsAndFailsAfterTwenty) {
     EXPECT_NEAR(diver().getScreenEffect()->vignetteAmount, 0.6f, 1e-5f);
     seconds(1.1f, 0.02f);
     EXPECT_EQ(GameManager::ins->gameState, State::LevelFailed);
-    EXPECT_TRUE(shown("LevelEndWindow"));
+    EXPECT_TRUE(shown(paths::kLevelEndWindow));
     EXPECT_TRUE(log.contains("Level Failed"));
 }
 
@@ -224,7 +225,7 @@ TEST_F(DiverTest, TheStayStillHintShowsAtMostTwiceAndNeverWithinTenSeconds) {
     };
     land();
     EXPECT_TRUE(diver().isGrounded());
-    EXPECT_TRUE(shown("FeedbackText"));
+    EXPECT_TRUE(shown(paths::kFeedbackText));
     EXPECT_EQ(store->getInt("StayStillMessage"), 1);
     liftOff();
     land();  // within ten seconds: no hint
