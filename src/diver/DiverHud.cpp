@@ -61,6 +61,19 @@ void DiverHud::setBottomTime(float seconds) {
     bottomTimeText->text = ui::minutesSeconds(m, s);
 }
 
+Routine DiverHud::fillBar(Ref<ui::Image> fill, float target, float speed, std::function<void()> eachStep) {
+    if (!fill) co_return;
+    fill->fillAmount = 0.0f;
+    co_await waitSeconds(0.5f);
+    while (fill && fill->fillAmount < target) {
+        fill->fillAmount += speed;
+        if (eachStep) eachStep();
+        co_await waitSeconds(0.01f);
+    }
+    if (fill) fill->fillAmount = target;
+    co_await nextFrame();
+}
+
 void DiverHud::setXpAmount(float xp) {
     if (xpAmountText) xpAmountText->text = ui::format(xp, "f0");
 }

@@ -3,7 +3,10 @@
 // experience bar, and the dive buttons (Dive, Up, Fire). The parts are found once, when the dive
 // starts; every change to what they show goes through here. A part the canvas lacks is left out.
 
+#include <functional>
+
 #include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -25,7 +28,13 @@ public:
     void setBottomTime(float seconds);
     void setXpAmount(float xp);
 
-    // The bars' fills, for the routines that run them up; null when missing.
+    // Runs a bar's fill up from empty: half a second after it starts, by `speed` every hundredth of a
+    // second until it reaches `target`; `eachStep` runs with every step. The component that starts it
+    // owns it, so it stops with that component.
+    static engine::Routine fillBar(engine::Ref<engine::ui::Image> fill, float target, float speed,
+                                   std::function<void()> eachStep = {});
+
+    // The bars' fills; null when missing.
     engine::ui::Image* oxygenFill() const { return oxygenBarFill.get(); }
     engine::ui::Image* xpFill() const { return xpBarFill.get(); }
 

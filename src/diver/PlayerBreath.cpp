@@ -106,16 +106,7 @@ void PlayerController::OnBlackout() {
 }
 
 Routine PlayerController::FillOxygenBarRoutine(float targetLevel, float speed) {
-    Ref<ui::Image> fill = hud.oxygenFill();
-    if (!fill) co_return;
-    fill->fillAmount = 0.0f;
-    co_await waitSeconds(0.5f);
-    while (fill && fill->fillAmount < targetLevel) {
-        fill->fillAmount += speed;
-        co_await waitSeconds(0.01f);
-    }
-    if (fill) fill->fillAmount = targetLevel;
-    co_await nextFrame();
+    return DiverHud::fillBar(hud.oxygenFill(), targetLevel, speed);
 }
 
 Routine PlayerController::removeBlackoutRoutine() {

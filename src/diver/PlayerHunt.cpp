@@ -43,15 +43,5 @@ void PlayerController::saveXp() {
 }
 
 Routine PlayerController::FillXpBarRoutine(float targetLevel, float speed) {
-    Ref<ui::Image> fill = hud.xpFill();
-    if (!fill) co_return;
-    fill->fillAmount = 0.0f;
-    co_await waitSeconds(0.5f);
-    while (fill && fill->fillAmount < targetLevel) {
-        fill->fillAmount += speed;
-        hud.setXpAmount(xp);
-        co_await waitSeconds(0.01f);
-    }
-    if (fill) fill->fillAmount = targetLevel;
-    co_await nextFrame();
+    return DiverHud::fillBar(hud.xpFill(), targetLevel, speed, [this] { hud.setXpAmount(xp); });
 }

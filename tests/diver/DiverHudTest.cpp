@@ -53,6 +53,27 @@ TEST_F(DiverHudTest, DrivesTheDiveCanvasParts) {
     EXPECT_EQ(text(paths::kXpAmountText), "13");
 }
 
+// The bars run up from empty half a second into the dive and stop exactly at their level: the oxygen
+// full, the experience at its share of 70 with its amount beside it.
+TEST_F(DiverHudTest, TheBarsRunUpToTheirLevelsWhenTheDiveStarts) {
+    store->setFloat("XP", 35.0f);
+    load();
+    auto* oxygen = ui::component<ui::Image>(canvasChild(paths::kOxygenFill));
+    auto* xp = ui::component<ui::Image>(canvasChild(paths::kXpFill));
+    ASSERT_TRUE(oxygen && xp);
+    seconds(0.4f);
+    EXPECT_FLOAT_EQ(oxygen->fillAmount, 0.0f);
+    EXPECT_FLOAT_EQ(xp->fillAmount, 0.0f);
+    seconds(0.3f);
+    EXPECT_GT(oxygen->fillAmount, 0.0f);
+    EXPECT_LT(oxygen->fillAmount, 1.0f);
+    EXPECT_GT(xp->fillAmount, 0.0f);
+    EXPECT_EQ(text(paths::kXpAmountText), "35");
+    seconds(2.0f);
+    EXPECT_FLOAT_EQ(oxygen->fillAmount, 1.0f);
+    EXPECT_FLOAT_EQ(xp->fillAmount, 0.5f);
+}
+
 // A canvas with only some of the parts, or no canvas at all: the diver still dives, with less to see.
 TEST_F(DiverHudTest, APartTheCanvasLacksIsLeftOut) {
     load();
