@@ -16,6 +16,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Text.h"
+#include "support/GameGlobals.h"
 
 namespace testing_support {
 
@@ -30,6 +31,7 @@ inline const content::Content& shippedContent() {
 }
 
 struct DiveScene : ::testing::Test {
+    GameGlobals globals;  // first, so that it puts things back after the engine has gone
     engine::log::Capture log;
     engine::MemoryPrefs* store = nullptr;
     engine::Engine engine;

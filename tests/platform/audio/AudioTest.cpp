@@ -3,6 +3,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "support/GameGlobals.h"
 
 using namespace engine;
 
@@ -14,6 +15,7 @@ AudioClipPtr makeClip(const std::string& name, float seconds) {
 }
 
 struct AudioTest : ::testing::Test {
+    testing_support::GameGlobals globals;
     AudioSystem audio;
     Engine engine;
     AudioTest() {
