@@ -8,6 +8,11 @@
 
 namespace engine {
 
+int detail::newListId() {
+    static int ids = 0;
+    return ++ids;
+}
+
 Transform& Component::transform() const {
     return gameObject_->transform();
 }

@@ -2,6 +2,7 @@
 // Components: what a scene object is made of. Behaviours are the components the engine ticks.
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -50,9 +51,18 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* gameObject_ = nullptr;
+    std::uint64_t serial_ = 0;  // order of attachment: components of an object keep this order
 };
 
 namespace detail {
+// The number of the scene's live list for a kind of component (Scene::live); 0 is no list.
+int newListId();
+template <class T>
+int listId() {
+    static const int id = newListId();
+    return id;
+}
+
 // Identifies a member function for cancelling its deferred calls. Member pointers cannot be hashed or
 // ordered portably, but their bytes can be compared.
 struct MethodKey {
@@ -118,6 +128,7 @@ protected:
 private:
     friend class Scene;
     friend class Engine;
+    friend class GameObject;
     friend class RoutineScheduler;
     friend class detail::CollisionDispatch;
     void scheduleDeferred(detail::MethodKey key, std::function<void()> call, float delay);
@@ -133,6 +144,9 @@ private:
     bool destroyed_ = false;  // onDestroy has run (or is running); nothing brings it back
     std::size_t tickIndex_ = 0;
     int routineCount_ = 0;
+    // The scene's live list this component is in while it is live (see Scene::live), and where.
+    int listId_ = 0;
+    std::size_t listSlot_ = 0;
 };
 
 template <class T>

@@ -58,7 +58,65 @@ GameObject& Scene::createObject(std::string name, Transform* parent) {
     } else {
         roots_.push_back(go.transform_);
     }
+    orderChanged();
     return go;
+}
+
+void Scene::list(Behaviour& b) {
+    if (b.listId_ <= 0) return;
+    const auto id = static_cast<std::size_t>(b.listId_);
+    if (lists_.size() <= id) lists_.resize(id + 1);
+    LiveList& l = lists_[id];
+    b.listSlot_ = l.members.size();
+    l.members.push_back(&b);
+    l.sorted = false;
+}
+
+void Scene::unlist(Behaviour& b) {
+    if (b.listId_ <= 0 || static_cast<std::size_t>(b.listId_) >= lists_.size()) return;
+    LiveList& l = lists_[static_cast<std::size_t>(b.listId_)];
+    if (b.listSlot_ < l.members.size() && l.members[b.listSlot_] == &b) {
+        l.members[b.listSlot_] = nullptr;
+        l.holes = true;
+    }
+}
+
+void Scene::numberObjects() const {
+    if (numberedVersion_ == orderVersion_) return;
+    numberedVersion_ = orderVersion_;
+    std::uint32_t next = 0;
+    walk_.assign(roots_.rbegin(), roots_.rend());
+    while (!walk_.empty()) {
+        Transform* t = walk_.back();
+        walk_.pop_back();
+        t->gameObject().preorder_ = next++;
+        walk_.insert(walk_.end(), t->children_.rbegin(), t->children_.rend());
+    }
+}
+
+const std::vector<Behaviour*>& Scene::liveMembers(int listId) const {
+    static const std::vector<Behaviour*> none;
+    if (listId <= 0 || static_cast<std::size_t>(listId) >= lists_.size()) return none;
+    LiveList& l = lists_[static_cast<std::size_t>(listId)];
+    if (l.holes) {
+        std::erase(l.members, nullptr);
+        l.holes = false;
+        l.sorted = false;
+    }
+    if (!l.sorted || l.orderSeen != orderVersion_) {
+        numberObjects();
+        auto before = [](const Behaviour* a, const Behaviour* b) {
+            const std::uint32_t pa = a->gameObject().preorder_, pb = b->gameObject().preorder_;
+            return pa != pb ? pa < pb : a->serial_ < b->serial_;
+        };
+        if (!std::is_sorted(l.members.begin(), l.members.end(), before))
+            std::sort(l.members.begin(), l.members.end(), before);
+        for (std::size_t i = 0; i < l.members.size(); ++i)
+            l.members[i]->listSlot_ = i;
+        l.sorted = true;
+        l.orderSeen = orderVersion_;
+    }
+    return l.members;
 }
 
 GameObject* Scene::find(std::string_view nameOrPath) const {
@@ -130,12 +188,14 @@ void Scene::refreshLive(Behaviour& b) {
     if (want == b.live_) return;
     b.live_ = want;
     if (want) {
+        list(b);
         if (!b.started_ && !b.startQueued_) {
             b.startQueued_ = true;
             pendingStart_.emplace_back(&b);
         }
         guardedCall(b, "onEnable", [&] { b.onEnable(); });
     } else {
+        unlist(b);
         guardedCall(b, "onDisable", [&] { b.onDisable(); });
     }
 }
@@ -276,6 +336,7 @@ bool Scene::retire(Behaviour& b) {
     bool called = false;
     if (b.live_) {
         b.live_ = false;
+        unlist(b);
         called = true;
         guardedCall(b, "onDisable", [&b] { b.onDisable(); });
     }
@@ -294,6 +355,10 @@ void Scene::release(GameObject& go) {
     for (auto& c : go.components_) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
             b->stopAllRoutines();
+            if (b->live_) {
+                b->live_ = false;
+                unlist(*b);
+            }
             behaviours_[b->tickIndex_] = nullptr;
             behavioursHaveHoles_ = true;
         }
@@ -334,6 +399,7 @@ void Scene::destroyAll() {
     destroyQueue_.clear();
     std::erase(behaviours_, nullptr);
     behavioursHaveHoles_ = false;
+    lists_.clear();
 }
 
 }  // namespace engine

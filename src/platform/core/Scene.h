@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -46,6 +47,23 @@ public:
             for (T* t : root->gameObject().getComponentsInChildren<T>(includeInactive))
                 out.push_back(t);
         }
+        return out;
+    }
+
+    // The live components of a listed kind, in the order findObjectsOfType would find them (depth-first
+    // from the roots, components in the order they were added), without walking the scene. A kind is
+    // listed by declaring `using ListedAs = Kind;` (cameras, sound sources, what the renderer draws); a
+    // component is in the list while it is active and enabled: from just before its onEnable to just
+    // before its onDisable.
+    template <class T>
+    std::vector<T*> live() const {
+        static_assert(std::is_same_v<typename T::ListedAs, T>,
+                      "live() takes a kind that is listed as itself");
+        std::vector<T*> out;
+        const std::vector<Behaviour*>& members = liveMembers(detail::listId<T>());
+        out.reserve(members.size());
+        for (Behaviour* b : members)
+            out.push_back(static_cast<T*>(b));
         return out;
     }
 
@@ -100,6 +118,22 @@ private:
     void broadcast(void (Behaviour::*callback)(bool), bool value, const char* what);
     void attachRoot(Transform& t);
     void detachRoot(Transform& t);
+    void hierarchyChanged() {
+        ++hierarchyVersion_;
+        ++orderVersion_;
+    }
+    void orderChanged() { ++orderVersion_; }
+
+    struct LiveList {
+        std::vector<Behaviour*> members;  // a removed member leaves a null until the next read
+        bool holes = false;
+        bool sorted = true;
+        std::uint64_t orderSeen = 0;
+    };
+    void list(Behaviour& b);
+    void unlist(Behaviour& b);
+    const std::vector<Behaviour*>& liveMembers(int listId) const;
+    void numberObjects() const;
 
     Engine* engine_;
     std::string name_;
@@ -109,6 +143,10 @@ private:
     std::vector<Behaviour*> behaviours_;  // tick order; destroyed ones leave a null until compaction
     bool behavioursHaveHoles_ = false;
     std::uint64_t hierarchyVersion_ = 0;
+    std::uint64_t orderVersion_ = 1;  // grows whenever the depth-first order of the objects may change
+    mutable std::uint64_t numberedVersion_ = 0;
+    mutable std::vector<LiveList> lists_;  // by list id
+    mutable std::vector<Transform*> walk_;
     std::vector<Ref<Behaviour>> pendingCreation_;
     std::vector<Ref<Behaviour>> pendingStart_;
     int batchDepth_ = 0;

@@ -81,8 +81,7 @@ Globals globalsFor(const Camera& camera, float aspect) {
     if (rs.fog) g.fog = Vec4(rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, std::max(rs.fogDensity, 0.0f));
     g.sky = Vec3(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b);
     // The one sun: the first enabled light.
-    for (Light* light : findObjectsOfType<Light>()) {
-        if (!light->isActiveAndEnabled()) continue;
+    for (Light* light : activeScene().live<Light>()) {
         g.sunDir = normalized(light->transform().forward());
         g.sunColor = Vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
         break;
@@ -159,8 +158,8 @@ void SceneDraw::draw(Camera& camera, GpuTarget& target, std::uint64_t frame) {
     };
 
     std::vector<MeshDraw> opaque, transparent;
-    for (MeshRenderer* r : findObjectsOfType<MeshRenderer>()) {
-        if (!r->isActiveAndEnabled() || !r->mesh || !visibleTo(camera, r->gameObject())) continue;
+    for (MeshRenderer* r : activeScene().live<MeshRenderer>()) {
+        if (!r->mesh || !visibleTo(camera, r->gameObject())) continue;
         const Material* material = r->sharedMaterial().get();
         const ShaderLibrary::Entry& shader = shaders_.get(material ? material->shader() : "Standard");
         if (!shader.ok()) continue;
@@ -194,8 +193,8 @@ void SceneDraw::draw(Camera& camera, GpuTarget& target, std::uint64_t frame) {
     // to the surface under it.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -1.0f);
-    for (Projector* projector : findObjectsOfType<Projector>()) {
-        if (!projector->isActiveAndEnabled() || !projector->material) continue;
+    for (Projector* projector : activeScene().live<Projector>()) {
+        if (!projector->material) continue;
         const ShaderLibrary::Entry& shader = shaders_.get(projector->material->shader());
         if (!shader.ok()) continue;
         const Program& p = *shader.passes.front();
@@ -242,10 +241,8 @@ void SceneDraw::draw(Camera& camera, GpuTarget& target, std::uint64_t frame) {
 
     const Vec3 right = camera.transform().right(), up = camera.transform().up();
     const ShaderLibrary::Entry& particleShader = shaders_.get(kParticleShader);
-    for (ParticleSystem* ps : findObjectsOfType<ParticleSystem>()) {
-        if (!ps->isActiveAndEnabled() || ps->particles().empty() || !visibleTo(camera, ps->gameObject()) ||
-            !particleShader.ok())
-            continue;
+    for (ParticleSystem* ps : activeScene().live<ParticleSystem>()) {
+        if (ps->particles().empty() || !visibleTo(camera, ps->gameObject()) || !particleShader.ok()) continue;
         Vec3 centre(0.0f);
         for (const auto& particle : ps->particles())
             centre += ps->worldPosition(particle);
@@ -264,9 +261,8 @@ void SceneDraw::draw(Camera& camera, GpuTarget& target, std::uint64_t frame) {
     }
 
     const ShaderLibrary::Entry& lineShader = shaders_.get(kLineShader);
-    for (LineRenderer* line : findObjectsOfType<LineRenderer>()) {
-        if (!line->isActiveAndEnabled() || line->positions.size() < 2 ||
-            !visibleTo(camera, line->gameObject()) || !lineShader.ok())
+    for (LineRenderer* line : activeScene().live<LineRenderer>()) {
+        if (line->positions.size() < 2 || !visibleTo(camera, line->gameObject()) || !lineShader.ok())
             continue;
         later.push_back({distance(line->positions[line->positions.size() / 2], eye), [&, line] {
                              std::vector<Vertex> v;

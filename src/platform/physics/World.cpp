@@ -528,6 +528,7 @@ void World::place(ColliderEntry& c) {
         c.object->forceActivationState(ISLAND_SLEEPING);
     }
     c.placed = colliderPose(c);
+    c.seen = c.component->transform().changeStamp();
     c.object->setWorldTransform(bt(c.placed));
     if (fresh) {
         world_->addCollisionObject(c.object.get(), 1, -1);
@@ -796,6 +797,14 @@ void World::sync(bool stepping, float dt) {
     for (ColliderEntry* c : ownObjects_) {
         if (!c->object) continue;
         const GameObject& go = c->component->gameObject();
+        // A collider whose transform has not changed since it was placed costs a compare.
+        if (go.transform().changeStamp() == c->seen) {
+            if (go.layer() != c->layer) {
+                c->layer = go.layer();
+                readd(*c->object);
+            }
+            continue;
+        }
         if (go.transform().lossyScale() != c->builtScale) {
             c->shapeDirty = true;  // placed afresh below
             structureDirty_ = true;
@@ -806,6 +815,7 @@ void World::sync(bool stepping, float dt) {
             readd(*c->object);
         }
         Pose p = colliderPose(*c);
+        c->seen = go.transform().changeStamp();
         if (!(p == c->placed)) {
             c->placed = p;
             c->object->setWorldTransform(bt(p));

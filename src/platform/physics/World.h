@@ -52,9 +52,10 @@ struct ColliderEntry {
     // Static colliders and triggers are Bullet objects of their own; the solid parts of a body live in
     // the body's shape.
     std::unique_ptr<btCollisionObject> object;
-    Pose placed;          // the world pose `object` was last given
-    int childIndex = -1;  // in the owner's compound
-    Pose inBody;          // pose in the owner's frame, for a part on an object below the body's
+    Pose placed;             // the world pose `object` was last given
+    std::uint64_t seen = 0;  // the transform's change stamp when `placed` was read off it
+    int childIndex = -1;     // in the owner's compound
+    Pose inBody;             // pose in the owner's frame, for a part on an object below the body's
 };
 
 struct BodyEntry {
