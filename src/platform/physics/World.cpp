@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <bit>
@@ -93,6 +94,11 @@ float maxAbs(Vec3 v) {
     return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
 }
 
+// The body's frame in its object's, as Bullet multiplies it.
+btTransform bodyFrame(const BodyEntry& b) {
+    return btTransform(btQuaternion::getIdentity(), bt(b.fromObject));
+}
+
 BodyEntry* bodyTag(const btCollisionObject& o) {
     return o.getUserIndex() == kBodyTag ? static_cast<BodyEntry*>(o.getUserPointer()) : nullptr;
 }
@@ -159,6 +165,11 @@ public:
         return m_predictiveManifolds;
     }
 };
+
+ColliderEntry::ColliderEntry() = default;
+ColliderEntry::~ColliderEntry() = default;
+BodyEntry::BodyEntry() = default;
+BodyEntry::~BodyEntry() = default;
 
 // ---- the world ----
 
@@ -308,7 +319,7 @@ btRigidBody* World::liveBody(const Rigidbody& body) const {
 Pose World::bodyPose(const Rigidbody& body) const {
     BodyEntry* b = body.entry_;
     if (!b || !b->body || b->dirty) return poseOf(body.transform());
-    return pose(b->body->getWorldTransform() * b->fromObject.inverse());
+    return pose(b->body->getWorldTransform() * bodyFrame(*b).inverse());
 }
 
 void World::markDirty(BodyEntry& b) {
@@ -566,7 +577,7 @@ void World::rebuild(BodyEntry& b) {
     if (b.parts.size() == 1 && &b.parts[0]->component->gameObject() == &go) {
         // One collider on the body's own object is the body's shape itself, so that it can be swept.
         shape = b.parts[0]->shape.get();
-        b.fromObject = btTransform(btQuaternion::getIdentity(), bt(b.parts[0]->offset));
+        b.fromObject = b.parts[0]->offset;
     } else {
         b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
         for (ColliderEntry* c : b.parts) {
@@ -574,7 +585,7 @@ void World::rebuild(BodyEntry& b) {
             b.compound->addChildShape(bt(c->inBody), c->shape.get());
         }
         shape = b.compound.get();
-        b.fromObject.setIdentity();
+        b.fromObject = Vec3(0.0f);
     }
 
     float mass = b.kinematic ? 0.0f : r.mass_;
@@ -587,7 +598,7 @@ void World::rebuild(BodyEntry& b) {
     b.body->setUserIndex(kBodyTag);
     b.body->setUserPointer(&b);
     Pose objectPose = poseOf(r.transform());
-    btTransform world = bt(objectPose) * b.fromObject;
+    btTransform world = bt(objectPose) * bodyFrame(b);
     b.body->setWorldTransform(world);
     b.body->setInterpolationWorldTransform(world);
     if (b.kinematic) {
@@ -832,7 +843,7 @@ void World::sync(bool stepping, float dt) {
         Pose p = poseOf(b->component->transform());
         if (p == b->written) continue;
         // Only the world pose moves: Bullet reads the kinematic velocity off the move.
-        b->body->setWorldTransform(bt(p) * b->fromObject);
+        b->body->setWorldTransform(bt(p) * bodyFrame(*b));
         moved(*b->body);
         b->written = p;
     }
@@ -842,7 +853,7 @@ void World::sync(bool stepping, float dt) {
         Pose p = poseOf(r.transform());
         if (!(p == b->written)) {
             // The game wrote the transform: the body goes there, keeping its velocity.
-            btTransform t = bt(p) * b->fromObject;
+            btTransform t = bt(p) * bodyFrame(*b);
             body.setWorldTransform(t);
             body.setInterpolationWorldTransform(t);
             body.activate(true);
@@ -888,7 +899,7 @@ void World::writeBack() {
         bool asleep = !b->body->isActive();
         if (asleep && b->asleepWritten) continue;
         b->asleepWritten = asleep;
-        Pose p = pose(b->body->getWorldTransform() * b->fromObject.inverse());
+        Pose p = pose(b->body->getWorldTransform() * bodyFrame(*b).inverse());
         Transform& t = b->component->transform();
         // A body that cannot turn keeps the transform's rotation exactly, free of Bullet's rounding.
         if (b->component->freezeRotation()) {

@@ -1,8 +1,7 @@
 #pragma once
 // Engine side of the physics: the Bullet world of one scene and the books that tie its objects to
-// colliders and bodies. Only platform/physics includes this; it brings in Bullet.
-
-#include <btBulletDynamicsCommon.h>
+// colliders and bodies. Only platform/physics includes this. It names Bullet's classes without bringing
+// Bullet in; the sources that use them include Bullet themselves.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +10,18 @@
 #include <vector>
 
 #include "platform/physics/Physics.h"
+
+class btBroadphaseInterface;
+class btCollisionObject;
+class btCollisionShape;
+class btCompoundShape;
+class btDefaultCollisionConfiguration;
+class btPersistentManifold;
+class btRigidBody;
+class btSequentialImpulseConstraintSolver;
+class btTriangleIndexVertexArray;
+class btVector3;
+struct btOverlapFilterCallback;
 
 namespace engine::detail {
 
@@ -35,6 +46,8 @@ class Dispatcher;
 struct BodyEntry;
 
 struct ColliderEntry {
+    ColliderEntry();
+    ~ColliderEntry();  // where Bullet's classes are whole
     World* world = nullptr;
     Handle handle;
     Collider* component = nullptr;  // null while the slot is free
@@ -47,7 +60,7 @@ struct ColliderEntry {
     Vec3 offset{0.0f};  // the scaled centre, in the object's axes
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
-    std::vector<btVector3> meshVertices;
+    std::vector<btVector3> meshVertices;  // Bullet's own, as the mesh shape reads them
     std::vector<int> meshIndices;
     // Static colliders and triggers are Bullet objects of their own; the solid parts of a body live in
     // the body's shape.
@@ -59,6 +72,8 @@ struct ColliderEntry {
 };
 
 struct BodyEntry {
+    BodyEntry();
+    ~BodyEntry();
     World* world = nullptr;
     Rigidbody* component = nullptr;
     std::vector<ColliderEntry*> solids;    // colliders that make up the body, in slot order
@@ -66,7 +81,7 @@ struct BodyEntry {
     std::vector<ColliderEntry*> parts;     // the solids actually in its shape, in child order
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
-    btTransform fromObject = btTransform::getIdentity();  // the body's frame in its object's
+    Vec3 fromObject{0.0f};  // the body's frame in its object's: the same axes, moved by this much
     // Something changed that needs the Bullet body made again; until then the component holds the
     // body's motion.
     bool dirty = true;
