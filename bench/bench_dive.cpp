@@ -110,6 +110,8 @@ BENCHMARK(BM_SiteFrame)
     ->Args({14, 40})
     ->Args({140, 400})
     ->Args({1000, 2000})
+    ->Args({1000, 40})
+    ->Args({14, 2000})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

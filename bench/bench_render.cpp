@@ -4,8 +4,9 @@
 //
 // The crowd benchmarks put 2,000 fish-sized mesh renderers in that scene, in schools of 20 fish of two
 // parts each: the record should not notice them, and finding what the window's renderer draws (the
-// cameras, then per camera the meshes, projectors, lines, particles and the sun) is timed by walking the
-// scene as a search would, beside the scene's live lists.
+// cameras, then per camera the meshes, projectors, lines, particles and the sun) is timed both ways in
+// one run: walking the scene as a search does (how the renderer found them before the live lists) and
+// reading the scene's live lists.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -156,6 +157,29 @@ void BM_CrowdSceneWalks(benchmark::State& state) {
     state.counters["found"] = static_cast<double>(found);
 }
 BENCHMARK(BM_CrowdSceneWalks)->Unit(benchmark::kMicrosecond);
+
+// The same found in the scene's live lists, as the renderer and the render system now do.
+void BM_CrowdLiveLists(benchmark::State& state) {
+    UnderwaterCamera scene(true, 7.0f);
+    addCrowd(scene.engine.scene());
+    scene.engine.frame(0.02f);
+    Scene& s = scene.engine.scene();
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (Camera* camera : Camera::allInDrawOrder()) {
+            benchmark::DoNotOptimize(camera);
+            found += s.live<Light>().size();
+            found += s.live<MeshRenderer>().size();
+            found += s.live<Projector>().size();
+            found += s.live<ParticleSystem>().size();
+            found += s.live<LineRenderer>().size();
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(BM_CrowdLiveLists)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -20,6 +20,10 @@ const std::string& Component::name() const {
     return gameObject_->name();
 }
 
+void Behaviour::withoutTick(std::size_t list) {
+    gameObject().scene().dropTick(*this, list);
+}
+
 void Behaviour::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -110,9 +110,12 @@ protected:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    // The ticks. These own versions only tell the engine that a class has no such tick, and it stops
+    // calling it: a scene of many components costs only what those that tick do. An override does not
+    // call them.
+    virtual void fixedUpdate() { withoutTick(1); }
+    virtual void update() { withoutTick(2); }
+    virtual void lateUpdate() { withoutTick(3); }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onApplicationPause(bool paused) { (void)paused; }
@@ -131,6 +134,7 @@ private:
     friend class GameObject;
     friend class RoutineScheduler;
     friend class detail::CollisionDispatch;
+    void withoutTick(std::size_t list);
     void scheduleDeferred(detail::MethodKey key, std::function<void()> call, float delay);
     void refuseInvoke() const;
     void cancelDeferred(detail::MethodKey key, bool matchKey);
@@ -141,8 +145,8 @@ private:
     bool live_ = false;  // onEnable has run and onDisable has not since
     bool started_ = false;
     bool startQueued_ = false;
-    bool destroyed_ = false;  // onDestroy has run (or is running); nothing brings it back
-    std::size_t tickIndex_ = 0;
+    bool destroyed_ = false;                  // onDestroy has run (or is running); nothing brings it back
+    std::array<std::size_t, 4> tickSlots_{};  // its place in each of the scene's tick lists
     int routineCount_ = 0;
     // The scene's live list this component is in while it is live (see Scene::live), and where.
     int listId_ = 0;

@@ -24,7 +24,9 @@ void GameObject::setLayer(int layer) {
                    std::to_string(layer_));
         return;
     }
+    if (layer_ == layer) return;
     layer_ = layer;
+    scene_->placementChanged();
 }
 
 void GameObject::setActive(bool active) {

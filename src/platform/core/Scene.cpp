@@ -167,13 +167,28 @@ void Scene::endBatch() {
 }
 
 void Scene::registerBehaviour(Behaviour& b) {
-    b.tickIndex_ = behaviours_.size();
-    behaviours_.push_back(&b);
+    for (std::size_t i = 0; i < ticks_.size(); ++i) {
+        b.tickSlots_[i] = ticks_[i].members.size();
+        ticks_[i].members.push_back(&b);
+    }
     if (batchDepth_ > 0) {
         pendingCreation_.emplace_back(&b);
     } else {
         refreshLive(b);
     }
+}
+
+void Scene::dropTick(Behaviour& b, std::size_t list) {
+    TickList& l = ticks_[list];
+    if (b.tickSlots_[list] < l.members.size() && l.members[b.tickSlots_[list]] == &b) {
+        l.members[b.tickSlots_[list]] = nullptr;
+        l.holes = true;
+    }
+}
+
+void Scene::forgetBehaviour(Behaviour& b) {
+    for (std::size_t i = 0; i < ticks_.size(); ++i)
+        dropTick(b, i);
 }
 
 void Scene::refreshLive(Behaviour& b) {
@@ -233,11 +248,12 @@ void Scene::flushStarts() {
     }
 }
 
-void Scene::tick(Callback callback, const char* what) {
+void Scene::tick(std::size_t list, Callback callback, const char* what) {
     // Components added during the pass wait for the next one; their start comes first.
-    const std::size_t n = behaviours_.size();
+    const std::vector<Behaviour*>& members = ticks_[list].members;
+    const std::size_t n = members.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = members[i];
         if (!b || !b->live_ || !b->started_) continue;
         try {
             (b->*callback)();
@@ -257,10 +273,10 @@ void Scene::applicationFocus(bool focused) {
 }
 
 void Scene::broadcast(void (Behaviour::*callback)(bool), bool value, const char* what) {
-    const std::size_t n = behaviours_.size();
+    const std::vector<Behaviour*>& members = ticks_[kEveryBehaviour].members;
+    const std::size_t n = members.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (Behaviour* b = behaviours_[i]; b && b->live_)
-            guardedCall(*b, what, [&] { (b->*callback)(value); });
+        if (Behaviour* b = members[i]; b && b->live_) guardedCall(*b, what, [&] { (b->*callback)(value); });
     }
 }
 
@@ -294,11 +310,13 @@ void Scene::processDestroys(double now) {
             }
         }
     }
-    if (behavioursHaveHoles_) {
-        std::erase(behaviours_, nullptr);
-        for (std::size_t i = 0; i < behaviours_.size(); ++i)
-            behaviours_[i]->tickIndex_ = i;
-        behavioursHaveHoles_ = false;
+    for (std::size_t list = 0; list < ticks_.size(); ++list) {
+        TickList& l = ticks_[list];
+        if (!l.holes) continue;
+        std::erase(l.members, nullptr);
+        for (std::size_t i = 0; i < l.members.size(); ++i)
+            l.members[i]->tickSlots_[list] = i;
+        l.holes = false;
     }
 }
 
@@ -359,8 +377,7 @@ void Scene::release(GameObject& go) {
                 b->live_ = false;
                 unlist(*b);
             }
-            behaviours_[b->tickIndex_] = nullptr;
-            behavioursHaveHoles_ = true;
+            forgetBehaviour(*b);
         }
     }
     go.transform_->children_.clear();
@@ -378,8 +395,7 @@ void Scene::destroyComponentNow(Component& c) {
     GameObject& go = c.gameObject();
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         retire(*b);
-        behaviours_[b->tickIndex_] = nullptr;
-        behavioursHaveHoles_ = true;
+        forgetBehaviour(*b);
     }
     auto it = std::find_if(go.components_.begin(), go.components_.end(),
                            [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
@@ -397,8 +413,10 @@ void Scene::destroyAll() {
         releaseSubtree(roots_.front()->gameObject());
     pendingStart_.clear();
     destroyQueue_.clear();
-    std::erase(behaviours_, nullptr);
-    behavioursHaveHoles_ = false;
+    for (TickList& l : ticks_) {
+        std::erase(l.members, nullptr);
+        l.holes = false;
+    }
     lists_.clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A scene owns its objects and runs their components' lifecycle.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -71,6 +72,8 @@ public:
     std::size_t objectCount() const { return objects_.size(); }
     // Grows whenever an object changes parent, so that systems caching who-is-under-whom know to look again.
     std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    // Grows whenever a watched transform (Transform::watch) moves, or any object changes layer.
+    std::uint64_t placementChanges() const { return placementChanges_; }
 
     // While a batch is open, components added to active objects wait for creation until the outermost
     // batch closes, so that a whole scene or prefab exists before any of its components is created.
@@ -89,9 +92,9 @@ public:
 
     // ---- engine side ----
     void flushStarts();
-    void fixedUpdate() { tick(&Behaviour::fixedUpdate, "fixedUpdate"); }
-    void update() { tick(&Behaviour::update, "update"); }
-    void lateUpdate() { tick(&Behaviour::lateUpdate, "lateUpdate"); }
+    void fixedUpdate() { tick(kFixedTick, &Behaviour::fixedUpdate, "fixedUpdate"); }
+    void update() { tick(kFrameTick, &Behaviour::update, "update"); }
+    void lateUpdate() { tick(kLateTick, &Behaviour::lateUpdate, "lateUpdate"); }
     void applicationPause(bool paused);
     void applicationFocus(bool focused);
     void queueDestroy(GameObject& object, double due);
@@ -106,10 +109,19 @@ private:
     friend class Behaviour;
     using Callback = void (Behaviour::*)();
 
+    // Every behaviour, in the order they were added (for broadcasts), and the same order again for each
+    // tick, less those whose class has no such tick of its own (Behaviour::withoutTick).
+    static constexpr std::size_t kEveryBehaviour = 0, kFixedTick = 1, kFrameTick = 2, kLateTick = 3;
+    struct TickList {
+        std::vector<Behaviour*> members;  // a removed one leaves a null until compaction
+        bool holes = false;
+    };
     void registerBehaviour(Behaviour& b);
+    void forgetBehaviour(Behaviour& b);
+    void dropTick(Behaviour& b, std::size_t list);
     void refreshLive(Behaviour& b);
     void refreshActive(GameObject& go);
-    void tick(Callback callback, const char* what);
+    void tick(std::size_t list, Callback callback, const char* what);
     void destroyObjectNow(GameObject& go);
     void destroyComponentNow(Component& c);
     bool retire(Behaviour& b);            // onDisable and onDestroy as due; true when it called either
@@ -123,6 +135,7 @@ private:
         ++orderVersion_;
     }
     void orderChanged() { ++orderVersion_; }
+    void placementChanged() { ++placementChanges_; }
 
     struct LiveList {
         std::vector<Behaviour*> members;  // a removed member leaves a null until the next read
@@ -140,10 +153,10 @@ private:
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
-    std::vector<Behaviour*> behaviours_;  // tick order; destroyed ones leave a null until compaction
-    bool behavioursHaveHoles_ = false;
+    std::array<TickList, 4> ticks_;
     std::uint64_t hierarchyVersion_ = 0;
-    std::uint64_t orderVersion_ = 1;  // grows whenever the depth-first order of the objects may change
+    std::uint64_t orderVersion_ = 1;
+    std::uint64_t placementChanges_ = 0;  // grows whenever the depth-first order of the objects may change
     mutable std::uint64_t numberedVersion_ = 0;
     mutable std::vector<LiveList> lists_;  // by list id
     mutable std::vector<Transform*> walk_;

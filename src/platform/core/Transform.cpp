@@ -17,6 +17,7 @@ void Transform::invalidate() {
     if (stale_) return;
     stale_ = inverseStale_ = true;
     stamp_ = ++g_stamps;
+    if (watched_) gameObject().scene().placementChanged();
     for (Transform* child : children_)
         child->invalidate();
 }

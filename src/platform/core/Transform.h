@@ -54,6 +54,9 @@ public:
     // A new value each time the world pose may have changed: read the pose, then the stamp, and the
     // pose is the same for as long as the stamp is.
     std::uint64_t changeStamp() const { return stamp_; }
+    // A watched transform counts its changes in its scene's placementChanges(), so that a system
+    // mirroring a few of many transforms (the physics' static colliders) can tell at once that none moved.
+    void watch() { watched_ = true; }
 
     Vec3 forward() const { return engine::rotate(rotation(), axis::forward); }
     Vec3 right() const { return engine::rotate(rotation(), axis::right); }
@@ -127,6 +130,7 @@ private:
     mutable World world_;
     mutable bool stale_ = true;  // stale implies every descendant is stale too
     mutable bool inverseStale_ = true;
+    bool watched_ = false;
     std::uint64_t stamp_;
 };
 

@@ -400,6 +400,7 @@ void World::resolve() {
     }
 
     ownObjects_.clear();
+    placementsSeen_ = ~0ull;
     childParts_.clear();
     dynamics_.clear();
     kinematics_.clear();
@@ -538,6 +539,7 @@ void World::place(ColliderEntry& c) {
         c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         c.object->forceActivationState(ISLAND_SLEEPING);
     }
+    c.component->transform().watch();
     c.placed = colliderPose(c);
     c.seen = c.component->transform().changeStamp();
     c.object->setWorldTransform(bt(c.placed));
@@ -805,7 +807,11 @@ void World::sync(bool stepping, float dt) {
     auto moved = [&](btCollisionObject& object) {
         if (!stepping || !object.isActive()) world_->updateSingleAabb(&object);
     };
-    for (ColliderEntry* c : ownObjects_) {
+    // Statics and triggers watch their transforms: while none moved and no layer changed, none is looked at.
+    static const std::vector<ColliderEntry*> none;
+    const bool placementsChanged = placementsSeen_ != scene_->placementChanges();
+    placementsSeen_ = scene_->placementChanges();
+    for (ColliderEntry* c : placementsChanged ? ownObjects_ : none) {
         if (!c->object) continue;
         const GameObject& go = c->component->gameObject();
         // A collider whose transform has not changed since it was placed costs a compare.

@@ -218,6 +218,8 @@ private:
     bool structureDirty_ = true;
     std::uint64_t hierarchySeen_ = ~0ull;
     bool aabbsStale_ = false;
+    std::uint64_t placementsSeen_ =
+        ~0ull;  // the scene's placementChanges() when the statics were last synced
     std::vector<ColliderEntry*> ownObjects_;  // statics and triggers
     std::vector<ColliderEntry*> childParts_;  // body parts on objects below the body's
     std::vector<BodyEntry*> dynamics_;        // parents before children

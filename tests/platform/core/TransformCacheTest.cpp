@@ -86,9 +86,10 @@ TEST_P(TransformCache, KeepsExactlyThePoseTheChainGivesAndStampsEveryChange) {
         for (std::size_t i = 0; i < all.size(); ++i) {
             const Transform& x = *all[i];
             const Mat4 m = chainMatrix(x);
-            if (step > 0 && m != seen[i].matrix)
+            if (step > 0 && m != seen[i].matrix) {
                 ASSERT_NE(x.changeStamp(), seen[i].stamp)
                     << x.gameObject().name() << " moved at step " << step;
+            }
             ASSERT_EQ(x.localToWorldMatrix(), m) << x.gameObject().name() << " at step " << step;
             ASSERT_EQ(x.position(), chainPosition(x)) << x.gameObject().name() << " at step " << step;
             ASSERT_EQ(x.rotation(), chainRotation(x)) << x.gameObject().name() << " at step " << step;
