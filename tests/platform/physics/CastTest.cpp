@@ -231,8 +231,8 @@ TEST(Casts, ABadMeshIsLeftOutWithAnErrorLine) {
 
 namespace {
 
-// A static collider is placed again only when its transform changed: a move, a turn or a new scale of
-// anything above it must reach the casts, whether a step came between or not.
+// A static collider is placed again only when its transform or its layer changed: a move, a turn or a
+// new scale of anything above it, or a new layer, must reach the casts, whether a step came between or not.
 TEST(Casts, AStaticColliderFollowsEveryChangeAboveIt) {
     World w;
     GameObject& reef = w.object("Reef");
@@ -262,6 +262,14 @@ TEST(Casts, AStaticColliderFollowsEveryChangeAboveIt) {
     EXPECT_FALSE(nearFaceOn(5.0f));
     ASSERT_TRUE(nearFaceOn(8.0f));
     EXPECT_NEAR(*nearFaceOn(8.0f), -0.5f, 1e-3f);
+
+    // A new layer, with nothing moved, counts too.
+    w.frames(2);
+    rock.setLayer(layers::kIgnoreRaycast);
+    EXPECT_FALSE(nearFaceOn(8.0f));
+    w.frames(1);
+    rock.setLayer(0);
+    EXPECT_TRUE(nearFaceOn(8.0f));
 }
 
 }  // namespace
