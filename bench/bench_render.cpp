@@ -113,11 +113,16 @@ void addCrowd(Scene& scene) {
     }
 }
 
+struct CrowdScene : UnderwaterCamera {
+    CrowdScene() : UnderwaterCamera(true, 7.0f) {
+        addCrowd(engine.scene());
+        engine.frame(0.02f);
+    }
+};
+
 // The record of the frame: the cameras and the underwater chain, with the crowd in the scene.
 void BM_CrowdFrameRecord(benchmark::State& state) {
-    UnderwaterCamera scene(true, 7.0f);
-    addCrowd(scene.engine.scene());
-    scene.engine.frame(0.02f);
+    CrowdScene scene;
     for (auto _ : state) {
         scene.render.render();
         benchmark::DoNotOptimize(frameRecord().commands.data());
@@ -126,60 +131,47 @@ void BM_CrowdFrameRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdFrameRecord)->Unit(benchmark::kMicrosecond);
 
-template <class T>
-std::size_t liveFound(const std::vector<T*>& found) {
-    std::size_t n = 0;
-    for (T* t : found)
-        n += t->isActiveAndEnabled();
-    return n;
-}
-
-// What the window's renderer looks for in a frame, found by walking the scene: the cameras, then per
-// camera the five kinds it draws, each component tested for its type on the way.
-void BM_CrowdSceneWalks(benchmark::State& state) {
-    UnderwaterCamera scene(true, 7.0f);
-    addCrowd(scene.engine.scene());
-    scene.engine.frame(0.02f);
-    Scene& s = scene.engine.scene();
-    std::size_t found = 0;
-    for (auto _ : state) {
-        found = 0;
-        for (Camera* camera : s.findObjectsOfType<Camera>()) {
-            if (!camera->isActiveAndEnabled()) continue;
-            found += liveFound(s.findObjectsOfType<Light>());
-            found += liveFound(s.findObjectsOfType<MeshRenderer>());
-            found += liveFound(s.findObjectsOfType<Projector>());
-            found += liveFound(s.findObjectsOfType<ParticleSystem>());
-            found += liveFound(s.findObjectsOfType<LineRenderer>());
-        }
-        benchmark::DoNotOptimize(found);
+// Walking the scene as a search does, testing every component for its type on the way: how the
+// renderer found what it draws before the live lists.
+struct Walked {
+    template <class T>
+    static std::vector<T*> find(const Scene& s) {
+        std::vector<T*> out;
+        for (T* t : s.findObjectsOfType<T>())
+            if (t->isActiveAndEnabled()) out.push_back(t);
+        return out;
     }
-    state.counters["found"] = static_cast<double>(found);
-}
-BENCHMARK(BM_CrowdSceneWalks)->Unit(benchmark::kMicrosecond);
+};
+// The scene's live lists, as the renderer and the render system read them now.
+struct Listed {
+    template <class T>
+    static std::vector<T*> find(const Scene& s) {
+        return s.live<T>();
+    }
+};
 
-// The same found in the scene's live lists, as the renderer and the render system now do.
-void BM_CrowdLiveLists(benchmark::State& state) {
-    UnderwaterCamera scene(true, 7.0f);
-    addCrowd(scene.engine.scene());
-    scene.engine.frame(0.02f);
-    Scene& s = scene.engine.scene();
+// What the window's renderer looks for in a frame: the cameras, then per camera the five kinds it draws.
+template <class How>
+void BM_CrowdFinding(benchmark::State& state) {
+    CrowdScene scene;
+    const Scene& s = scene.engine.scene();
     std::size_t found = 0;
     for (auto _ : state) {
         found = 0;
-        for (Camera* camera : Camera::allInDrawOrder()) {
+        for (Camera* camera : How::template find<Camera>(s)) {
             benchmark::DoNotOptimize(camera);
-            found += s.live<Light>().size();
-            found += s.live<MeshRenderer>().size();
-            found += s.live<Projector>().size();
-            found += s.live<ParticleSystem>().size();
-            found += s.live<LineRenderer>().size();
+            found += How::template find<Light>(s).size();
+            found += How::template find<MeshRenderer>(s).size();
+            found += How::template find<Projector>(s).size();
+            found += How::template find<ParticleSystem>(s).size();
+            found += How::template find<LineRenderer>(s).size();
         }
         benchmark::DoNotOptimize(found);
     }
     state.counters["found"] = static_cast<double>(found);
 }
-BENCHMARK(BM_CrowdLiveLists)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_CrowdFinding, Walked)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_CrowdFinding, Listed)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
