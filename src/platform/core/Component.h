@@ -55,6 +55,9 @@ private:
 };
 
 namespace detail {
+// The scene's lists of behaviours: all of them, and those of each tick.
+enum TickListId : std::size_t { kEveryBehaviour, kFixedTick, kFrameTick, kLateTick, kTickLists };
+
 // The number of the scene's live list for a kind of component (Scene::live); 0 is no list.
 int newListId();
 template <class T>
@@ -113,9 +116,9 @@ protected:
     // The ticks. These own versions only tell the engine that a class has no such tick, and it stops
     // calling it: a scene of many components costs only what those that tick do. An override does not
     // call them.
-    virtual void fixedUpdate() { withoutTick(1); }
-    virtual void update() { withoutTick(2); }
-    virtual void lateUpdate() { withoutTick(3); }
+    virtual void fixedUpdate() { withoutTick(detail::kFixedTick); }
+    virtual void update() { withoutTick(detail::kFrameTick); }
+    virtual void lateUpdate() { withoutTick(detail::kLateTick); }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onApplicationPause(bool paused) { (void)paused; }
@@ -145,8 +148,8 @@ private:
     bool live_ = false;  // onEnable has run and onDisable has not since
     bool started_ = false;
     bool startQueued_ = false;
-    bool destroyed_ = false;                  // onDestroy has run (or is running); nothing brings it back
-    std::array<std::size_t, 4> tickSlots_{};  // its place in each of the scene's tick lists
+    bool destroyed_ = false;  // onDestroy has run (or is running); nothing brings it back
+    std::array<std::size_t, detail::kTickLists> tickSlots_{};  // its place in each of the scene's tick lists
     int routineCount_ = 0;
     // The scene's live list this component is in while it is live (see Scene::live), and where.
     int listId_ = 0;

@@ -273,7 +273,7 @@ void Scene::applicationFocus(bool focused) {
 }
 
 void Scene::broadcast(void (Behaviour::*callback)(bool), bool value, const char* what) {
-    const std::vector<Behaviour*>& members = ticks_[kEveryBehaviour].members;
+    const std::vector<Behaviour*>& members = ticks_[detail::kEveryBehaviour].members;
     const std::size_t n = members.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (Behaviour* b = members[i]; b && b->live_) guardedCall(*b, what, [&] { (b->*callback)(value); });

@@ -92,9 +92,9 @@ public:
 
     // ---- engine side ----
     void flushStarts();
-    void fixedUpdate() { tick(kFixedTick, &Behaviour::fixedUpdate, "fixedUpdate"); }
-    void update() { tick(kFrameTick, &Behaviour::update, "update"); }
-    void lateUpdate() { tick(kLateTick, &Behaviour::lateUpdate, "lateUpdate"); }
+    void fixedUpdate() { tick(detail::kFixedTick, &Behaviour::fixedUpdate, "fixedUpdate"); }
+    void update() { tick(detail::kFrameTick, &Behaviour::update, "update"); }
+    void lateUpdate() { tick(detail::kLateTick, &Behaviour::lateUpdate, "lateUpdate"); }
     void applicationPause(bool paused);
     void applicationFocus(bool focused);
     void queueDestroy(GameObject& object, double due);
@@ -111,7 +111,6 @@ private:
 
     // Every behaviour, in the order they were added (for broadcasts), and the same order again for each
     // tick, less those whose class has no such tick of its own (Behaviour::withoutTick).
-    static constexpr std::size_t kEveryBehaviour = 0, kFixedTick = 1, kFrameTick = 2, kLateTick = 3;
     struct TickList {
         std::vector<Behaviour*> members;  // a removed one leaves a null until compaction
         bool holes = false;
@@ -153,10 +152,10 @@ private:
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
-    std::array<TickList, 4> ticks_;
+    std::array<TickList, detail::kTickLists> ticks_;
     std::uint64_t hierarchyVersion_ = 0;
-    std::uint64_t orderVersion_ = 1;
-    std::uint64_t placementChanges_ = 0;  // grows whenever the depth-first order of the objects may change
+    std::uint64_t orderVersion_ = 1;  // grows whenever the depth-first order of the objects may change
+    std::uint64_t placementChanges_ = 0;
     mutable std::uint64_t numberedVersion_ = 0;
     mutable std::vector<LiveList> lists_;  // by list id
     mutable std::vector<Transform*> walk_;

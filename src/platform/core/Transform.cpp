@@ -39,7 +39,7 @@ void Transform::refresh() const {
     stale_ = false;
 }
 
-const Mat4& Transform::worldToLocalMatrix() const {
+Mat4 Transform::worldToLocalMatrix() const {
     const World& w = world();
     if (inverseStale_) {
         world_.worldToLocal = glm::inverse(w.localToWorld);

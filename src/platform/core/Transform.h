@@ -62,8 +62,8 @@ public:
     Vec3 right() const { return engine::rotate(rotation(), axis::right); }
     Vec3 up() const { return engine::rotate(rotation(), axis::up); }
 
-    const Mat4& localToWorldMatrix() const { return world().localToWorld; }
-    const Mat4& worldToLocalMatrix() const;
+    Mat4 localToWorldMatrix() const { return world().localToWorld; }
+    Mat4 worldToLocalMatrix() const;
 
     // Points carry position, rotation and scale; directions carry rotation only; vectors rotation and scale.
     Vec3 transformPoint(Vec3 local) const;
