@@ -2,9 +2,10 @@
 //
 // BM_WholeDive is the program's own run of a seeded level-1 dive of 75 s of game time (4500 frames at
 // 1/60 s) with a scripted dive, start-up included: the data files read, the scene built, the frames run,
-// the preferences written. BM_SiteFrame is one frame of the dive scene, the diver lying on the floor, on
-// level 1 with its rocks and sea grass multiplied: rocks are static colliders and meshes, the grass
-// sways every frame, so only the grass should add to a frame.
+// the preferences written. BM_SiteFrame is one frame of the dive scene, the diver on the floor in the
+// first 30 s of a dive, on level 1 with its rocks and sea grass multiplied: rocks are static colliders
+// and meshes, the grass sways every frame, so only the grass should add to a frame. Its "ended" counter
+// says whether a dive ended while it was timed (it should not).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,6 +18,7 @@
 
 #include "content/GameData.h"
 #include "content/Scenes.h"
+#include "flow/GameManager.h"
 #include "platform/app/Run.h"
 #include "platform/app/Systems.h"
 #include "platform/core/Engine.h"
@@ -77,6 +79,7 @@ struct Site {
     std::unique_ptr<content::Content> content;
     Engine engine;
     app::HeadlessSystems systems{engine};
+    double diveStarted = 0.0;
 
     Site(int rocks, int plants) {
         log::setStderrEnabled(false);
@@ -86,24 +89,38 @@ struct Site {
         content = std::make_unique<content::Content>(std::move(loaded.data));
         setPrefs(std::make_unique<MemoryPrefs>());
         content::registerScenes(engine.scenes(), *content);
-        engine.loadSceneNow("Game");
-        engine.frame(1.0f / 60.0f);
-        ui::click(engine.scene(), "Canvas/DiveButton");
-        // Down on the floor, where the dive spends its time.
-        for (int i = 0; i < 60 * 8; ++i)
-            engine.frame(1.0f / 60.0f);
+        dive();
     }
     ~Site() {
         setPrefs(nullptr);
         log::setStderrEnabled(true);
     }
+    // A fresh dive, down on the floor where a dive spends its time.
+    void dive() {
+        engine.loadSceneNow("Game");
+        engine.frame(1.0f / 60.0f);
+        ui::click(engine.scene(), "Canvas/DiveButton");
+        for (int i = 0; i < 60 * 8; ++i)
+            engine.frame(1.0f / 60.0f);
+        diveStarted = engine.time();
+    }
 };
 
 void BM_SiteFrame(benchmark::State& state) {
     Site site(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    for (auto _ : state)
+    bool ended = false;
+    for (auto _ : state) {
         site.engine.frame(1.0f / 60.0f);
+        // The breath lasts a minute or so; before it runs out the dive starts again, off the clock.
+        if (site.engine.time() - site.diveStarted > 30.0) {
+            state.PauseTiming();
+            ended = ended || (GameManager::ins && GameManager::ins->isLevelEnded());
+            site.dive();
+            state.ResumeTiming();
+        }
+    }
     state.counters["objects"] = static_cast<double>(site.engine.scene().objectCount());
+    state.counters["ended"] = ended || (GameManager::ins && GameManager::ins->isLevelEnded());
 }
 BENCHMARK(BM_SiteFrame)
     ->ArgNames({"rocks", "grass"})

@@ -14,38 +14,42 @@ std::uint64_t g_stamps = 0;
 Transform::Transform() : stamp_(++g_stamps) {}
 
 void Transform::invalidate() {
-    if (stale_) return;
-    stale_ = inverseStale_ = true;
+    if (allStale_) return;
+    stale_ = kAll;
+    allStale_ = true;
     stamp_ = ++g_stamps;
     if (watched_) gameObject().scene().placementChanged();
     for (Transform* child : children_)
         child->invalidate();
 }
 
-void Transform::refresh() const {
-    const Mat4 local = trs(localPosition_, localRotation_, localScale_);
-    if (parent_) {
-        const World& up = parent_->world();
-        world_.localToWorld = up.localToWorld * local;
-        world_.position = Vec3(up.localToWorld * Vec4(localPosition_, 1.0f));
-        world_.rotation = normalized(up.rotation * localRotation_);
-        world_.scale = up.scale * localScale_;
-    } else {
-        world_.localToWorld = local;
-        world_.position = localPosition_;
-        world_.rotation = localRotation_;
-        world_.scale = localScale_;
+void Transform::refresh(Part part) const {
+    switch (part) {
+        case kPosition:
+            world_.position = parent_
+                                  ? Vec3(parent_->fresh(kMatrix).localToWorld * Vec4(localPosition_, 1.0f))
+                                  : localPosition_;
+            break;
+        case kRotation:
+            world_.rotation =
+                parent_ ? normalized(parent_->fresh(kRotation).rotation * localRotation_) : localRotation_;
+            break;
+        case kScale:
+            world_.scale = parent_ ? parent_->fresh(kScale).scale * localScale_ : localScale_;
+            break;
+        case kMatrix: {
+            const Mat4 local = trs(localPosition_, localRotation_, localScale_);
+            world_.localToWorld = parent_ ? parent_->fresh(kMatrix).localToWorld * local : local;
+            break;
+        }
+        case kInverse:
+            world_.worldToLocal = glm::inverse(fresh(kMatrix).localToWorld);
+            break;
+        case kAll:
+            break;
     }
-    stale_ = false;
-}
-
-Mat4 Transform::worldToLocalMatrix() const {
-    const World& w = world();
-    if (inverseStale_) {
-        world_.worldToLocal = glm::inverse(w.localToWorld);
-        inverseStale_ = false;
-    }
-    return world_.worldToLocal;
+    stale_ = static_cast<std::uint8_t>(stale_ & ~part);
+    allStale_ = false;
 }
 
 void Transform::setPosition(Vec3 world) {

@@ -4,7 +4,9 @@
 // The world pose is worked out from the parent chain once and kept until something above or at this
 // transform changes: a change marks the transform and everything below it stale (stopping at what is
 // stale already), and the next read works the chain out again in the same arithmetic as a fresh read,
-// so cached and uncached poses are the same to the bit. changeStamp() lets a system that mirrors
+// so cached and uncached poses are the same to the bit. Position, rotation, scale and the matrices are
+// worked out each on its own, when asked for: a turning object that is only asked its rotation never
+// builds a matrix. changeStamp() lets a system that mirrors
 // transforms (the physics) skip the ones that have not moved since it last looked.
 
 #include <cstdint>
@@ -42,13 +44,13 @@ public:
         invalidate();
     }
 
-    Vec3 position() const { return world().position; }
+    Vec3 position() const { return fresh(kPosition).position; }
     void setPosition(Vec3 world);
-    Quat rotation() const { return world().rotation; }
+    Quat rotation() const { return fresh(kRotation).rotation; }
     void setRotation(Quat world);
     Vec3 eulerAngles() const { return engine::eulerAngles(rotation()); }
     void setEulerAngles(Vec3 degrees) { setRotation(euler(degrees)); }
-    Vec3 lossyScale() const { return world().scale; }
+    Vec3 lossyScale() const { return fresh(kScale).scale; }
     void setPositionAndRotation(Vec3 world, Quat rotation);
 
     // A new value each time the world pose may have changed: read the pose, then the stamp, and the
@@ -62,8 +64,8 @@ public:
     Vec3 right() const { return engine::rotate(rotation(), axis::right); }
     Vec3 up() const { return engine::rotate(rotation(), axis::up); }
 
-    Mat4 localToWorldMatrix() const { return world().localToWorld; }
-    Mat4 worldToLocalMatrix() const;
+    Mat4 localToWorldMatrix() const { return fresh(kMatrix).localToWorld; }
+    Mat4 worldToLocalMatrix() const { return fresh(kInverse).worldToLocal; }
 
     // Points carry position, rotation and scale; directions carry rotation only; vectors rotation and scale.
     Vec3 transformPoint(Vec3 local) const;
@@ -114,11 +116,20 @@ private:
         Vec3 position{0.0f};
         Vec3 scale{1.0f};
     };
-    const World& world() const {
-        if (stale_) refresh();
+    // The parts of the world pose, each stale or not.
+    enum Part : std::uint8_t {
+        kPosition = 1,
+        kRotation = 2,
+        kScale = 4,
+        kMatrix = 8,
+        kInverse = 16,
+        kAll = 31
+    };
+    const World& fresh(Part part) const {
+        if (stale_ & part) refresh(part);
         return world_;
     }
-    void refresh() const;
+    void refresh(Part part) const;
     // This transform and everything below it must work their world pose out again.
     void invalidate();
 
@@ -128,8 +139,10 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable World world_;
-    mutable bool stale_ = true;  // stale implies every descendant is stale too
-    mutable bool inverseStale_ = true;
+    mutable std::uint8_t stale_ = kAll;  // the parts that must be worked out again
+    // Every part is stale; then every part of every descendant is stale too, as a part is worked out
+    // only after the same part (or the matrix) of the parent.
+    mutable bool allStale_ = true;
     bool watched_ = false;
     std::uint64_t stamp_;
 };
