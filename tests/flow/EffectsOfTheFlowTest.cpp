@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RichText.h"
 #include "support/DiveScene.h"
+#include "support/GameGlobals.h"
 
 using namespace engine;
 using testing_support::DiveScene;
@@ -102,6 +103,7 @@ TEST_F(FlowEffectsTest, PlaySoundSetsVolumeAndPitchAndTheShortFormsResetThePitch
 }
 
 TEST(SoundManagerAlone, ASoundAskedForBeforeStartOnlyFindsTheSource) {
+    const testing_support::GameGlobals globals;
     Engine engine;
     engine.scenes().add("S", 0, [](Scene&) {});
     engine.loadSceneNow("S");

@@ -11,6 +11,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Text.h"
 #include "support/DiveScene.h"
+#include "support/GameGlobals.h"
 
 using namespace engine;
 using testing_support::DiveScene;
@@ -58,6 +59,7 @@ TEST_F(GameTest, LevelHasRainIsAlwaysFalse) {
 
 // A scene authored with its level in place and no list of templates.
 struct AuthoredLevelTest : ::testing::Test {
+    testing_support::GameGlobals globals;
     Engine engine;
     Level* level = nullptr;
     Game* game = nullptr;

@@ -18,6 +18,7 @@
 #include "platform/core/Transform.h"
 #include "platform/ui/Lookup.h"
 #include "platform/ui/Text.h"
+#include "support/GameGlobals.h"
 
 namespace testing_support {
 
@@ -32,6 +33,7 @@ inline const content::Content& shippedContent() {
 }
 
 struct DiveScene : ::testing::Test {
+    GameGlobals globals;  // first, so that it puts things back after the engine has gone
     engine::log::Capture log;
     engine::MemoryPrefs* store = nullptr;
     engine::Engine engine;
