@@ -20,7 +20,7 @@ struct Projected {
 };
 
 Color sampleTexture(const Texture& t, Vec2 uv) {
-    if (t.width <= 0 || t.height <= 0 || t.rgba.size() < static_cast<std::size_t>(t.width * t.height * 4))
+    if (t.width <= 0 || t.height <= 0 || t.pixels().size() < static_cast<std::size_t>(t.width * t.height * 4))
         return Color::white();
     auto wrap = [&](float v, int size) {
         int i = static_cast<int>(std::floor(v * static_cast<float>(size)));
@@ -32,7 +32,7 @@ Color sampleTexture(const Texture& t, Vec2 uv) {
         return std::clamp(i, 0, size - 1);
     };
     const int x = wrap(uv.x, t.width), y = wrap(uv.y, t.height);
-    const std::uint8_t* p = &t.rgba[(static_cast<std::size_t>(y) * t.width + x) * 4];
+    const std::uint8_t* p = &t.pixels()[(static_cast<std::size_t>(y) * t.width + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
@@ -73,7 +73,7 @@ void drawPart(Canvas& canvas, const SnapshotPart& part, const std::vector<Projec
     const bool hasColors = mesh.colors.size() == mesh.positions.size();
     const bool hasUvs = mesh.uvs.size() == mesh.positions.size();
     const Texture* texture =
-        part.texture && !part.texture->rgba.empty() && hasUvs ? part.texture.get() : nullptr;
+        part.texture && !part.texture->pixels().empty() && hasUvs ? part.texture.get() : nullptr;
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         const std::uint32_t ia = mesh.indices[i], ib = mesh.indices[i + 1], ic = mesh.indices[i + 2];
         if (ia >= v.size() || ib >= v.size() || ic >= v.size()) continue;
@@ -130,17 +130,14 @@ void outline(Canvas& canvas, Color rim) {
     canvas.color = std::move(out);
 }
 
-std::uint8_t byte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
 }  // namespace
 
-TexturePtr snapshot(const std::vector<SnapshotPart>& parts, const SnapshotView& view, std::string name) {
-    const int width = std::max(1, view.width), height = std::max(1, view.height);
-    auto picture = std::make_shared<Texture>(std::move(name), width, height);
-    picture->repeat = false;
-    std::fill(picture->rgba.begin(), picture->rgba.end(), std::uint8_t{0});
+void drawSnapshot(Texture& picture, const std::vector<SnapshotPart>& parts, const SnapshotView& view) {
+    const int width = picture.width, height = picture.height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, Color::clear());
+    if (width <= 0 || height <= 0) return;
 
     const Vec3 forward =
         normalized(view.viewDirection) == Vec3(0.0f) ? axis::forward : normalized(view.viewDirection);
@@ -166,7 +163,7 @@ TexturePtr snapshot(const std::vector<SnapshotPart>& parts, const SnapshotView& 
             out.push_back({s, hasNormals ? normalMatrix * part.mesh->normals[i] : -forward});
         }
     }
-    if (lo.x > hi.x) return picture;
+    if (lo.x > hi.x) return;
 
     Canvas canvas(width * kSupersample, height * kSupersample);
     const float margin = std::clamp(view.margin, 0.0f, 0.45f);
@@ -199,15 +196,26 @@ TexturePtr snapshot(const std::vector<SnapshotPart>& parts, const SnapshotView& 
                     b += c.b * c.a;
                     a += c.a;
                 }
-            std::uint8_t* out = &picture->rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-            if (a > 0.0f) {
-                out[0] = byte(r / a);
-                out[1] = byte(g / a);
-                out[2] = byte(b / a);
-            }
-            out[3] = byte(a / static_cast<float>(kSupersample * kSupersample));
+            if (a > 0.0f)
+                picture.setPixel(x, y,
+                                 {r / a, g / a, b / a, a / static_cast<float>(kSupersample * kSupersample)});
         }
-    ++picture->version;
+    ++picture.version;
+}
+
+TexturePtr snapshot(const std::vector<SnapshotPart>& parts, const SnapshotView& view, std::string name) {
+    auto picture =
+        std::make_shared<Texture>(std::move(name), std::max(1, view.width), std::max(1, view.height));
+    picture->repeat = false;
+    drawSnapshot(*picture, parts, view);
+    return picture;
+}
+
+TexturePtr lazySnapshot(std::vector<SnapshotPart> parts, const SnapshotView& view, std::string name) {
+    auto picture = std::make_shared<Texture>(
+        std::move(name), std::max(1, view.width), std::max(1, view.height),
+        [parts = std::move(parts), view](Texture& t) { drawSnapshot(t, parts, view); });
+    picture->repeat = false;
     return picture;
 }
 

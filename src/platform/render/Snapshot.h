@@ -38,9 +38,13 @@ struct SnapshotView {
     Color outline{0, 0, 0, 0.55f};  // the silhouette's rim; alpha 0 draws none
 };
 
-// The picture, named `name`. Parts without a mesh and empty meshes are skipped; with nothing to draw
-// the picture is all transparent.
+// The picture, named `name`, at the view's size. Parts without a mesh and empty meshes are skipped; with
+// nothing to draw the picture is all transparent.
 TexturePtr snapshot(const std::vector<SnapshotPart>& parts, const SnapshotView& view, std::string name);
+// The same, drawn only when its pixels are first read: a headless run that never shows it never pays.
+TexturePtr lazySnapshot(std::vector<SnapshotPart> parts, const SnapshotView& view, std::string name);
+// Draws into `picture` at its own size, over whatever it held.
+void drawSnapshot(Texture& picture, const std::vector<SnapshotPart>& parts, const SnapshotView& view);
 
 // The mesh renderers at and below `root` (active ones only, unless `includeInactive`), each posed
 // relative to root and coloured by its material's main colour and texture.

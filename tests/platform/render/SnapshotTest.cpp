@@ -28,7 +28,7 @@ SnapshotPart quad(Vec3 at, Vec3 size, Color color) {
 }
 
 int alphaAt(const Texture& t, int x, int y) {
-    return t.rgba[(static_cast<std::size_t>(y) * t.width + x) * 4 + 3];
+    return t.pixels()[(static_cast<std::size_t>(y) * t.width + x) * 4 + 3];
 }
 
 TEST(Snapshot, FramesTheSubjectToFitThePictureLessItsMargin) {
@@ -36,7 +36,7 @@ TEST(Snapshot, FramesTheSubjectToFitThePictureLessItsMargin) {
     TexturePtr t = snapshot({quad({0, 0, 0}, {4, 1, 1}, Color::white())}, frontView(200, 100), "strip");
     ASSERT_EQ(t->name, "strip");
     ASSERT_EQ(t->width, 200);
-    ASSERT_EQ(t->rgba.size(), 200u * 100u * 4u);
+    ASSERT_EQ(t->pixels().size(), 200u * 100u * 4u);
     struct Probe {
         int x, y;
         bool covered;
@@ -52,10 +52,10 @@ TEST(Snapshot, TheNearerPartHidesWhatIsBehindIt) {
     TexturePtr t =
         snapshot({quad({0, 0, -1}, {1, 1, 1}, Color::blue()), quad({0, 0, 0}, {2, 2, 1}, Color::red())},
                  frontView(100, 100), "pair");
-    const std::uint8_t* centre = &t->rgba[(50 * 100 + 50) * 4];
+    const std::uint8_t* centre = &t->pixels()[(50 * 100 + 50) * 4];
     EXPECT_GT(centre[2], 100);
     EXPECT_EQ(centre[0], 0);
-    const std::uint8_t* rim = &t->rgba[(50 * 100 + 15) * 4];
+    const std::uint8_t* rim = &t->pixels()[(50 * 100 + 15) * 4];
     EXPECT_GT(rim[0], 100);
     EXPECT_EQ(rim[2], 0);
 }
@@ -65,8 +65,8 @@ TEST(Snapshot, ASideFacingTheLightIsBrighterThanOneFacingAway) {
     lit.lightDirection = axis::forward;  // from the eye onto the quad's front
     unlit.lightDirection = axis::back;
     const std::vector<SnapshotPart> parts{quad({0, 0, 0}, {1, 1, 1}, Color::white())};
-    const int front = snapshot(parts, lit, "a")->rgba[(16 * 32 + 16) * 4];
-    const int back = snapshot(parts, unlit, "b")->rgba[(16 * 32 + 16) * 4];
+    const int front = snapshot(parts, lit, "a")->pixels()[(16 * 32 + 16) * 4];
+    const int back = snapshot(parts, unlit, "b")->pixels()[(16 * 32 + 16) * 4];
     EXPECT_GT(front, back + 60);
 }
 
@@ -78,19 +78,27 @@ TEST(Snapshot, TexturesAreSampledWithTheMeshUvs) {
     SnapshotPart part = quad({0, 0, 0}, {1, 1, 1}, Color::white());
     part.texture = texture;
     TexturePtr t = snapshot({part}, frontView(64, 64), "textured");
-    const std::uint8_t* left = &t->rgba[(32 * 64 + 16) * 4];
-    const std::uint8_t* right = &t->rgba[(32 * 64 + 48) * 4];
+    const std::uint8_t* left = &t->pixels()[(32 * 64 + 16) * 4];
+    const std::uint8_t* right = &t->pixels()[(32 * 64 + 48) * 4];
     EXPECT_GT(left[0], left[1]);
     EXPECT_GT(right[1], right[0]);
+}
+
+TEST(Snapshot, ALazyPictureIsDrawnOnlyWhenReadAndThenTheSame) {
+    const std::vector<SnapshotPart> parts{quad({0, 0, 0}, {2, 1, 1}, Color::green())};
+    TexturePtr lazy = lazySnapshot(parts, frontView(48, 24), "lazy");
+    EXPECT_FALSE(lazy->painted());
+    EXPECT_EQ(lazy->width, 48);
+    EXPECT_EQ(lazy->pixels(), snapshot(parts, frontView(48, 24), "eager")->pixels());
 }
 
 TEST(Snapshot, NothingToDrawGivesAClearPicture) {
     SnapshotPart none;
     TexturePtr t = snapshot({none, {std::make_shared<Mesh>(), Mat4(1.0f), Color::white(), nullptr}},
                             frontView(16, 8), "empty");
-    ASSERT_EQ(t->rgba.size(), 16u * 8u * 4u);
-    for (std::size_t i = 3; i < t->rgba.size(); i += 4)
-        ASSERT_EQ(t->rgba[i], 0);
+    ASSERT_EQ(t->pixels().size(), 16u * 8u * 4u);
+    for (std::size_t i = 3; i < t->pixels().size(); i += 4)
+        ASSERT_EQ(t->pixels()[i], 0);
 }
 
 struct SnapshotPartsTest : ::testing::Test {
@@ -131,7 +139,7 @@ TEST_F(SnapshotPartsTest, TakesTheShownRenderersPosedRelativeToTheRoot) {
     ASSERT_EQ(there.size(), 2u);
     EXPECT_EQ(here[0].color, Color::gray());
     const SnapshotView view = frontView(64, 64);
-    EXPECT_EQ(snapshot(here, view, "a")->rgba, snapshot(there, view, "b")->rgba);
+    EXPECT_EQ(snapshot(here, view, "a")->pixels(), snapshot(there, view, "b")->pixels());
     EXPECT_EQ(snapshotParts(model({0, 0, 0}, {0, 0, 0}), true).size(), 4u);
 }
 
