@@ -5,13 +5,11 @@
 #include "diver/PlayerController.h"
 #include "fish/FishManager.h"
 #include "fish/SpawnPoint.h"
-#include "flow/GameManager.h"
+#include "flow/DiveState.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 
 using namespace engine;
-using State = GameManager::GameState;
-
 namespace {
 
 // Beyond this a fish's body is left out of contacts: nobody sees it bump into anything.
@@ -20,10 +18,6 @@ constexpr float kPhysicsDelay = 5.0f;  // seconds after spawn before the body to
 
 float now() {
     return engine::time();
-}
-
-bool beginnerRules() {
-    return GameManager::ins && GameManager::ins->getLevelsPlayed() <= 1;
 }
 
 Quat heading(Vec3 direction) {
@@ -78,7 +72,7 @@ void FishAI::init(AIPath* _aiPath, float _scaleFactor) {
 
     level = findObjectOfType<Level>();
     if (!player && PlayerController::ins) player = &PlayerController::ins->gameObject();
-    if (beginnerRules()) {
+    if (fish::beginnerDive()) {
         if (level) level->minimumSpawnDistance = 15.0f;
         if (FishManager::ins) FishManager::ins->levelSpookinessFactor = 0.2f;
     }
@@ -134,12 +128,12 @@ void FishAI::getRandomAINode() {
 // The physics tick
 
 bool FishAI::canBehave() const {
-    return level && player && PlayerController::ins && GameManager::ins;
+    return level && player && PlayerController::ins;
 }
 
 void FishAI::fixedUpdate() {
     if (!canBehave()) return;
-    if (GameManager::ins->gameState == State::Paused) {
+    if (dive::isPaused()) {
         // A paused dive stands still: a push from a contact must not carry the body off meanwhile.
         if (rb) rb->setVelocity(Vec3(0.0f));
         return;
@@ -246,7 +240,7 @@ void FishAI::swim() {
         const bool curious = Random::range(1, 20) >= 13;
         if (curious && moveToPlayerTime < t) moveToPlayerTime = t + uniform(3.0f, 20.0f);
     }
-    if (beginnerRules() && !leader) moveToPlayerTime = t + 30.0f;
+    if (fish::beginnerDive() && !leader) moveToPlayerTime = t + 30.0f;
     if (d < 4.0f) {
         nextThinkTime = t + uniform(10.0f, 20.0f);
         moveToPlayerTime = 0.0f;
@@ -362,12 +356,12 @@ void FishAI::clampAngles() {
 
 void FishAI::onCollisionEnter(const Collision& collision) {
     (void)collision;
-    if (!canBehave() || GameManager::ins->gameState == State::Paused) return;
+    if (!canBehave() || dive::isPaused()) return;
     getRandomAINode();
 }
 
 void FishAI::onCollisionStay(const Collision& collision) {
-    if (!canBehave() || GameManager::ins->gameState == State::Paused) return;
+    if (!canBehave() || dive::isPaused()) return;
     const float dt = deltaTime();
     const float t = now();
     Transform& self = transform();

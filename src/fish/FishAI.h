@@ -84,7 +84,8 @@ protected:
 private:
     friend struct FishAIProbe;  // tests put a fish in states only the shot reaches
 
-    // Whether everything the fish reads is there: the diver, the game state, the level.
+    // Whether the diver and the level the fish reads are there (without a game state the dive counts as
+    // paused).
     bool canBehave() const;
     void checkPanicLevel();
     void swim();

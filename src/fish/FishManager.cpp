@@ -17,6 +17,10 @@ FishManager* FishManager::ins = nullptr;
 
 namespace fish {
 
+bool beginnerDive() {
+    return GameManager::ins && GameManager::ins->getLevelsPlayed() <= 1;
+}
+
 float sizeMultiplier(int draw) {
     if (draw >= 49) return 1.7f;
     if (draw == 48) return 1.5f;
@@ -56,7 +60,7 @@ Routine FishManager::initFishesRoutine() {
         int n = Random::range(0, s.count + 1);
         const auto logCount = [&] { log::info(std::string(s.name) + ": " + std::to_string(n)); };
         if (s.logsDrawnCount) logCount();
-        if (GameManager::ins && GameManager::ins->getLevelsPlayed() <= 1) n = s.beginnerCount;
+        if (fish::beginnerDive()) n = s.beginnerCount;
         if (!s.logsDrawnCount) logCount();
         if (n > 0 && !s.path)
             log::warning(std::string("No path for the ") + s.name + ": its fish swim straight on");

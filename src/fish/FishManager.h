@@ -23,6 +23,9 @@ struct FishTemplate {
     SpeciesSettings settings;
 };
 
+// A beginner's dive (at most one dive completed): fewer, tamer fish that come closer.
+bool beginnerDive();
+
 // How a size draw of 1 to 50 stretches the base size: the top few draws make the big ones.
 float sizeMultiplier(int draw);
 
