@@ -10,12 +10,14 @@
 #include "content/data/DataFile.h"
 #include "content/data/Equipment.h"
 #include "content/data/Levels.h"
+#include "content/data/Species.h"
 #include "content/data/Stores.h"
 
 namespace content {
 
 struct GameData {
     std::vector<LevelEntry> levels;
+    SpeciesData species;
     std::vector<std::string> tips;
     EquipmentData equipment;
     AdUnits adUnits;

@@ -4,7 +4,9 @@
 // made of one (the defaults are those of a fish nobody configured).
 
 #include <string>
+#include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/ui/Sprite.h"
 
 namespace fish {
@@ -30,6 +32,13 @@ struct SpeciesSettings {
     float spookDistance = 10.0f;  // metres within which the diver unsettles it, before stealth
     int minFlockSize = 2;
     int maxFlockSize = 10;
+};
+
+// What a dive site holds of one species: at most how many are drawn for a dive, and where the nodes of
+// the path they wander stand.
+struct SiteSpecies {
+    int count = 0;
+    std::vector<engine::Vec3> path;
 };
 
 }  // namespace fish

@@ -97,21 +97,20 @@ std::string DataNode::text(const std::string& key) const {
     return n.value_->get<std::string>();
 }
 
-std::vector<float> DataNode::numbers(const std::string& key, std::size_t count) const {
-    DataNode n = field(key);
+std::vector<float> DataNode::numbers(std::size_t count) const {
     std::vector<float> out(count, 0.0f);
-    if (!n.value_) return out;
-    if (!n.value_->is_array() || n.value_->size() != count) {
-        n.fail("must be a list of " + std::to_string(count) + " numbers");
+    if (!value_) return out;
+    if (!value_->is_array() || value_->size() != count) {
+        fail("must be a list of " + std::to_string(count) + " numbers");
         return out;
     }
     for (std::size_t i = 0; i < count; ++i)
-        out[i] = DataNode{&(*n.value_)[i], file_, n.path_ + "[" + std::to_string(i) + "]", error_}.number();
+        out[i] = DataNode{&(*value_)[i], file_, path_ + "[" + std::to_string(i) + "]", error_}.number();
     return out;
 }
 
 engine::Color DataNode::color(const std::string& key) const {
-    auto v = numbers(key, 4);
+    auto v = field(key).numbers(4);
     for (float c : v)
         if (c < 0.0f || c > 1.0f) {
             field(key).fail("colour channels must lie between 0 and 1");
@@ -121,12 +120,16 @@ engine::Color DataNode::color(const std::string& key) const {
 }
 
 engine::Vec2 DataNode::vec2(const std::string& key) const {
-    auto v = numbers(key, 2);
+    auto v = field(key).numbers(2);
     return {v[0], v[1]};
 }
 
 engine::Vec3 DataNode::vec3(const std::string& key) const {
-    auto v = numbers(key, 3);
+    return field(key).vec3();
+}
+
+engine::Vec3 DataNode::vec3() const {
+    auto v = numbers(3);
     return {v[0], v[1], v[2]};
 }
 

@@ -40,6 +40,7 @@ public:
     engine::Color color(const std::string& key) const;  // [r, g, b, a], each 0..1
     engine::Vec2 vec2(const std::string& key) const;
     engine::Vec3 vec3(const std::string& key) const;
+    engine::Vec3 vec3() const;  // this node's own value, such as an item of a list of points
     std::vector<std::string> texts(const std::string& key) const;
 
     // The field `key` into `out`, by the type of `out`.
@@ -56,7 +57,7 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    std::vector<float> numbers(const std::string& key, std::size_t count) const;
+    std::vector<float> numbers(std::size_t count) const;
 
     const nlohmann::json* value_;
     std::string file_;
