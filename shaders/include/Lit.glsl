@@ -52,13 +52,14 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     vec3 lit = albedo.rgb * sunAndAmbient(n);
 #ifdef SHEEN
+    // Scales mirror what surrounds them: a little of the water's light all round (the fog's colour),
+    // the sun's glint, and the water again along the rim.
+    vec3 around = u_Fog.a > 0.0 ? u_Fog.rgb : u_Sky;
     vec3 toEye = normalize(u_CameraPos - v_World);
     vec3 halfway = normalize(toEye - u_SunDir);
     float glint = pow(max(dot(n, halfway), 0.0), 28.0);
     float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0);
-    // Scales mirror what surrounds them: the sun from above, the water (the fog's colour) at the rim.
-    vec3 around = u_Fog.a > 0.0 ? u_Fog.rgb : u_Sky;
-    lit += _Sheen * (glint * 0.55 * u_SunColor + rim * 0.35 * around) * albedo.a;
+    lit += _Sheen * (albedo.rgb * around * 0.3 + glint * 0.6 * u_SunColor + rim * 0.2 * around);
 #endif
     fragColor = vec4(applyFog(lit, v_World), albedo.a);
 }

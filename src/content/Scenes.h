@@ -1,9 +1,11 @@
 #pragma once
 // The authored scenes, built by code from the content read at start-up.
 
+#include <array>
 #include <deque>
 
 #include "content/GameData.h"
+#include "fish/FishManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefab.h"
 
@@ -13,6 +15,7 @@ namespace content {
 // outlive every scene built from it.
 struct Content {
     GameData data;
+    std::array<fish::FishTemplate, 4> species;  // in the spawner's order
     std::deque<engine::Prefab> levelTemplates;  // level 1 first
     engine::Prefab blood, bubbles, dust;
 
