@@ -234,7 +234,8 @@ MeshPtr eye(const FishShape& shape) {
     m->name = "FishEye";
     const float r = shape.eyeSize * shape.length;
     constexpr int kLat = 8, kLon = 12;
-    // A dome standing out of the head: a sphere squashed along its view, dark pupil, iris round it.
+    // A dome standing out of the head, a sphere squashed along its view; its picture is laid on it
+    // straight from the front, the pupil in the middle.
     for (int i = 0; i <= kLat; ++i) {
         const float phi = kPi * static_cast<float>(i) / kLat;  // from the pupil's centre
         for (int j = 0; j < kLon; ++j) {
@@ -242,11 +243,7 @@ MeshPtr eye(const FishShape& shape) {
             const Vec3 p{0.45f * r * std::cos(phi), r * std::sin(phi) * std::cos(theta),
                          r * std::sin(phi) * std::sin(theta)};
             m->positions.push_back(p);
-            const float c = std::cos(phi);
-            const Color pupil{0.03f, 0.03f, 0.04f, 1.0f};
-            m->colors.push_back(c > 0.8f    ? pupil
-                                : c > 0.35f ? shape.eyeColor
-                                            : mix(shape.eyeColor, pupil, 0.5f));
+            m->uvs.push_back({0.5f + 0.5f * p.z / r, 0.5f + 0.5f * p.y / r});
         }
     }
     for (int i = 0; i < kLat; ++i)
@@ -258,6 +255,22 @@ MeshPtr eye(const FishShape& shape) {
         }
     m->recalculateNormals();
     return m;
+}
+
+TexturePtr eyePicture(const FishShape& shape, std::string name) {
+    constexpr int kSize = 32;
+    return std::make_shared<Texture>(std::move(name), kSize, kSize, [iris = shape.eyeColor](Texture& t) {
+        const Color pupil{0.03f, 0.03f, 0.04f, 1.0f};
+        for (int y = 0; y < t.height; ++y)
+            for (int x = 0; x < t.width; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / t.width - 0.5f;
+                const float dy = (static_cast<float>(y) + 0.5f) / t.height - 0.5f;
+                const float r = 2.0f * std::sqrt(dx * dx + dy * dy);  // 0 in the middle, 1 at the rim
+                Color c = mix(pupil, iris, smoothstep(0.38f, 0.46f, r));
+                c = mix(c, mix(iris, pupil, 0.6f), smoothstep(0.8f, 0.95f, r));
+                t.setPixel(x, y, c);
+            }
+    });
 }
 
 TexturePtr skin(const FishShape& shape, std::string name) {
@@ -303,6 +316,7 @@ fish::FishTemplate speciesTemplate(const SpeciesEntry& species) {
     skinMaterial->setMainTexture(skin(shape, species.fishName + " skin"));
     auto eyeMaterial = std::make_shared<Material>("Fish");
     eyeMaterial->name = species.fishName + " eye";
+    eyeMaterial->setMainTexture(eyePicture(shape, species.fishName + " eye"));
     const MeshPtr bodyMesh = body(shape);
     const MeshPtr eyeMesh = eye(shape);
     const Anatomy a = anatomy(shape);
@@ -350,7 +364,8 @@ fish::FishTemplate speciesTemplate(const SpeciesEntry& species) {
     // The level-end window's picture: the model's right side.
     std::vector<SnapshotPart> parts;
     parts.push_back({bodyMesh, Mat4(1.0f), Color::white(), skinMaterial->mainTexture()});
-    parts.push_back({eyeMesh, trs(a.rightEye, identityQuat(), axis::one), Color::white(), nullptr});
+    parts.push_back(
+        {eyeMesh, trs(a.rightEye, identityQuat(), axis::one), Color::white(), eyeMaterial->mainTexture()});
     SnapshotView view;
     view.width = 384;
     view.height = 192;

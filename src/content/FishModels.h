@@ -39,8 +39,9 @@ Anatomy anatomy(const FishShape& shape);
 // along the body (0 at the snout), v the rise around it from the belly up (fins sample a strip of their
 // own colour at the top of the skin).
 engine::MeshPtr body(const FishShape& shape);
-// One eye, its pupil looking along +x.
+// One eye, its pupil looking along +x, and its picture: the pupil and the iris round it.
 engine::MeshPtr eye(const FishShape& shape);
+engine::TexturePtr eyePicture(const FishShape& shape, std::string name);
 // The skin: the colours from belly to back, scales, the gill cover and the species' markings. Painted
 // when its pixels are first read.
 engine::TexturePtr skin(const FishShape& shape, std::string name);
