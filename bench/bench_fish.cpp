@@ -1,8 +1,9 @@
 // What the fish cost in the dive scene: one frame of one physics step (every fish's tick, the physics
-// world with their bodies and contacts, then the frame's own ticks) with 0, 100 and 1,000 fish in flocks
-// of five. Near: around a diver lying on the floor of the first site, all within 50 m, so that every
-// body takes part in contacts. Far: the diver 200 m off, so every body is kinematic and touches nothing,
-// which leaves the fish's own thinking and the transforms. The run with no fish is the scene's own cost.
+// world with their bodies and contacts, then the frame's own ticks) with 0, 100 and 1,000 fish of the
+// four shipped species in flocks of five. Near: around a diver lying on the floor of the first site, all
+// within 50 m, so that every body takes part in contacts. Far: the diver 200 m off, so every body is
+// kinematic and touches nothing, which leaves the fish's own thinking and the transforms. The run with no
+// fish is the scene's own cost.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -54,8 +55,8 @@ void FishPhysicsAndFrameTick(benchmark::State& state) {
             ring.push_back({20.0f * std::cos(a), -3.5f, 20.0f * std::sin(a)});
         }
         AIPath& path = fish::buildPath(engine.scene(), "Path", ring);
-        const fish::FishTemplate model = testing_support::fishTemplate("SeaBass");
         for (int made = 0; made < count; made += 5) {
+            const fish::FishTemplate& model = content.species[static_cast<std::size_t>(made / 5) % 4];
             FishAI& leader = testing_support::spawnFish(model, &path);
             manager.createFlock(&leader, model, &path, 4);
         }

@@ -179,7 +179,8 @@ Anatomy anatomy(const FishShape& shape) {
     a.headRadius = std::max(o.halfTop(headAlong), o.halfBottom(headAlong));
     const float deepest = shape.deepest;
     a.spine = {0.0f, o.midline(deepest) + 0.55f * o.halfTop(deepest), o.z(0.45f)};
-    a.spineSize = {o.halfWidth(deepest), 0.35f * o.halfTop(deepest) * 2.0f, 0.45f * shape.length};
+    a.spineRadius = std::max(0.5f * o.halfWidth(deepest), 0.2f * o.halfTop(deepest));
+    a.spineLength = 0.45f * shape.length;
     a.bodyCenter = {0.0f, 0.0f, o.z(0.45f)};
     a.bodyRadius = 0.75f * 0.5f * shape.height * shape.length;
     a.bodyLength = std::max(0.8f * shape.length, 2.0f * a.bodyRadius);
@@ -344,7 +345,8 @@ fish::FishTemplate speciesTemplate(const SpeciesEntry& species) {
         root.addComponent<CapsuleCollider>(a.bodyRadius, a.bodyLength, CapsuleCollider::Z)
             .setCenter(a.bodyCenter);
         part("Head", a.head).addComponent<SphereCollider>(a.headRadius);
-        part("Spine", a.spine).addComponent<BoxCollider>(a.spineSize);
+        part("Spine", a.spine)
+            .addComponent<CapsuleCollider>(a.spineRadius, a.spineLength, CapsuleCollider::Z);
         part("Tail", a.tail);
         part("Blood", a.bodyCenter);
         auto& wave = root.addComponent<Animator>();

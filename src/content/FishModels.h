@@ -14,9 +14,9 @@
 
 namespace content::fishModels {
 
-// Fish bodies, their colliders and their eyes sit on this layer, which casts pass through unless asked
-// for it: the diver's ground check must find the sea floor, not a fish passing under it.
-inline constexpr int kFishLayer = 2;  // "Ignore Raycast"
+// Every part of a fish sits on a layer of its own, so that the physics can be told what fish need not
+// touch (the water volume they swim in).
+inline constexpr int kFishLayer = 9;
 
 // Where a fish's parts are, in its own space (snout towards +z, centred on the origin along z), at scale
 // factor 1.
@@ -25,7 +25,8 @@ struct Anatomy {
     engine::Vec3 head{0.0f};  // the middle of the head, behind the eyes
     float headRadius = 0.0f;
     engine::Vec3 spine{0.0f};  // the middle of the back's muscle, above the backbone
-    engine::Vec3 spineSize{0.0f};
+    float spineRadius = 0.0f;
+    float spineLength = 0.0f;
     engine::Vec3 bodyCenter{0.0f};
     float bodyRadius = 0.0f;  // of the capsule around the body
     float bodyLength = 0.0f;  // tip to tip of that capsule

@@ -3,10 +3,13 @@
 #include <cctype>
 #include <string>
 
+#include "content/FishModels.h"
+#include "content/LevelTemplates.h"
 #include "content/data/Species.h"
 #include "fish/AIPath.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Physics.h"
 
 namespace content {
 
@@ -15,6 +18,9 @@ using namespace engine;
 FishManager& addSiteFish(GameObject& siteRoot, const LevelEntry& site,
                          const std::array<fish::FishTemplate, 4>& species) {
     Scene& scene = siteRoot.scene();
+    // Fish swim inside the water's trigger volume and want nothing from it; left to report it, every
+    // fish's overlap with that one big box would cost the physics more than all the fish together.
+    physics::ignoreLayerCollision(fishModels::kFishLayer, kWaterLayer);
     GameObject& paths = scene.createObject("FishPaths", &siteRoot.transform());
     std::array<AIPath*, 4> path{};
     for (std::size_t i = 0; i < path.size(); ++i) {

@@ -6,6 +6,7 @@
 #include "fish/FishManager.h"
 #include "fish/SpawnPoint.h"
 #include "flow/DiveState.h"
+#include "flow/Game.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 
@@ -70,7 +71,8 @@ void FishAI::init(AIPath* _aiPath, float _scaleFactor) {
     getRandomAINode();
     currentSpeed = normalSwimSpeed;
 
-    level = findObjectOfType<Level>();
+    // The dive's own site when there is one: a search of the scene for every fish spawned adds up.
+    level = Game::ins && Game::ins->getLevel() ? Game::ins->getLevel() : findObjectOfType<Level>();
     if (!player && PlayerController::ins) player = &PlayerController::ins->gameObject();
     if (fish::beginnerDive()) {
         if (level) level->minimumSpawnDistance = 15.0f;

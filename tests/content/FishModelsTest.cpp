@@ -49,7 +49,7 @@ TEST_F(FishModelsTest, EverySpeciesHasThePartsItsFishAndTheShotUse) {
         Transform* spine = fish.transform().find("Spine");
         ASSERT_TRUE(head && spine);
         EXPECT_NE(head->gameObject().getComponent<SphereCollider>(), nullptr);
-        EXPECT_NE(spine->gameObject().getComponent<BoxCollider>(), nullptr);
+        EXPECT_NE(spine->gameObject().getComponent<CapsuleCollider>(), nullptr);
         // The head ahead of the middle, the spine above it, the tail behind.
         EXPECT_GT(head->localPosition().z, 0.0f);
         EXPECT_GT(spine->localPosition().y, 0.0f);
@@ -64,9 +64,8 @@ TEST_F(FishModelsTest, EverySpeciesHasThePartsItsFishAndTheShotUse) {
         auto* wave = fish.getComponent<Animator>();
         ASSERT_NE(wave, nullptr);
         EXPECT_FLOAT_EQ(wave->amplitude, data(i).model.tailBeat);
-        // Casts pass through every part of it.
         for (Collider* c : fish.getComponentsInChildren<Collider>())
-            EXPECT_EQ(c->gameObject().layer(), layers::kIgnoreRaycast) << c->gameObject().name();
+            EXPECT_EQ(c->gameObject().layer(), content::fishModels::kFishLayer) << c->gameObject().name();
         EXPECT_EQ(shippedContent().species[i].settings.fishName, kSpecies[i]);
     }
 }
