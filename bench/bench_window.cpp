@@ -3,20 +3,26 @@
 // renderer). The counters split the frame the way the F3 overlay does: simulation, scene draw (both
 // cameras), post-processing (the underwater chain and the vignette) and the user interface. The
 // renderer waits for the GPU at each stage, so the split is true; the total is a little slower than play.
+// The first site's fish are there: for a first dive (its few tame fish) and for a player of a few dives
+// (as many as the site draws), and cleared away, which leaves the rest of the scene.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "content/GameData.h"
 #include "content/Scenes.h"
 #include "diver/PlayerController.h"
+#include "fish/FishManager.h"
 #include "platform/app/Systems.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/gl/Context.h"
 #include "platform/gl/Renderer.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 
@@ -28,6 +34,8 @@ constexpr float kStep = 1.0f / 60.0f;
 
 void DiveSceneUnderWater(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    const int levelsPlayed = static_cast<int>(state.range(2));
+    const bool fish = state.range(3) != 0;
     log::setStderrEnabled(false);
     const auto options = gl::ContextOptions::offscreen(width, height);
     std::string error;
@@ -41,11 +49,15 @@ void DiveSceneUnderWater(benchmark::State& state) {
 
     content::LoadedData loaded = content::loadGameData(content::dataDirectory());
     const content::Content content(std::move(loaded.data));
-    setPrefs(std::make_unique<MemoryPrefs>());
+    auto prefs = std::make_unique<MemoryPrefs>();
+    prefs->setInt("LevelsPlayed", levelsPlayed);
+    setPrefs(std::move(prefs));
     {
         Engine engine;
         app::HeadlessSystems systems(engine);
         content::registerScenes(engine.scenes(), content);
+        // The dive seeds itself from the clock: a clock of the benchmark's own makes every run the same dive.
+        application::setClock([] { return std::int64_t{1}; });
         // Dive, lift the view to the horizon on the way down, and sink to about three metres.
         app::InputScript::Parsed script = app::InputScript::parse(
             "0.2 click Canvas/DiveButton\n"
@@ -62,10 +74,24 @@ void DiveSceneUnderWater(benchmark::State& state) {
         while (PlayerController::ins && PlayerController::ins->getPlayerDepth() > -3.0f &&
                engine.time() < 60.0)
             engine.frame(kStep);
+        if (!fish && FishManager::ins) FishManager::ins->clearFishes();
         systems.render().setBackend(&renderer);
         for (int i = 0; i < 10; ++i)
             engine.frame(kStep);
         state.counters["depth_m"] = PlayerController::ins ? PlayerController::ins->getPlayerDepth() : 0.0;
+        int inView = 0, spawned = 0;
+        if (FishManager::ins && Camera::main()) {
+            const Transform& eye = Camera::main()->transform();
+            for (const auto& f : FishManager::ins->getAllFishes()) {
+                if (!f) continue;
+                ++spawned;
+                const Vec3 to = f->transform().position() - eye.position();
+                // Inside the picture's width (the view is 65 degrees high and wider than tall).
+                if (dot(normalized(to), eye.forward()) > std::cos(50.0f * kDeg2Rad)) ++inView;
+            }
+        }
+        state.counters["fish"] = spawned;
+        state.counters["fish_in_view"] = inView;
 
         double sim = 0.0, scene = 0.0, post = 0.0, ui = 0.0;
         for (auto _ : state) {
@@ -87,11 +113,18 @@ void DiveSceneUnderWater(benchmark::State& state) {
         state.SetLabel(context->renderer());
         systems.render().setBackend(nullptr);
     }
+    application::setClock(nullptr);
     setPrefs(nullptr);
     screen::setSize(1920, 1080);
     ui::setScreenSize({1920, 1080});
 }
-BENCHMARK(DiveSceneUnderWater)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DiveSceneUnderWater)
+    ->ArgNames({"width", "height", "dives", "fish"})
+    ->Args({1280, 720, 0, 1})
+    ->Args({1280, 720, 5, 1})
+    ->Args({1280, 720, 5, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
