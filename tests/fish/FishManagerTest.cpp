@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fish/SpawnPoint.h"
+#include "platform/app/InputScript.h"
 #include "platform/core/Log.h"
 #include "support/FishAIProbe.h"
 #include "support/FishScene.h"
@@ -358,6 +359,31 @@ TEST_F(FishManagerTest, ClearingDestroysEveryFishOfTheLastDive) {
     for (const auto& f : fish)
         EXPECT_FALSE(f);
     EXPECT_EQ(find("Fishes")->transform().childCount(), 0u);
+}
+
+// The DIVE button is where a dive's fish come from: it clears whatever fish were there and, within a
+// second, the spawner starts on the site's.
+TEST_F(FishManagerTest, TheDiveButtonClearsTheLastFishAndSpawnsNewOnesWithinASecond) {
+    loadWithFish();
+    manager->seaBassCount = manager->orataCount = 6;
+    spawnAll();
+    const std::vector<Ref<FishAI>> before = manager->getAllFishes();
+    ASSERT_FALSE(before.empty());
+    log.clear();
+    auto parsed = app::InputScript::parse("0 click Canvas/DiveButton\n");
+    ASSERT_TRUE(parsed.ok());
+    systems.script().play(parsed.script);
+    ticks(1);
+    for (const auto& f : before)
+        EXPECT_FALSE(f);
+    const float clicked = now();
+    while (now() < clicked + 1.0f && !log.contains("seabass: "))
+        ticks(1);
+    EXPECT_TRUE(log.contains("seabass: "));
+    waitForSpawning();
+    EXPECT_FALSE(manager->getAllFishes().empty());
+    for (const auto& f : manager->getAllFishes())
+        EXPECT_TRUE(std::find(before.begin(), before.end(), f) == before.end());
 }
 
 TEST_F(FishManagerTest, WithoutTheFishesObjectNothingIsSpawnedAndTheLogSaysWhy) {
