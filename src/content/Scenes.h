@@ -24,6 +24,6 @@ void registerScenes(engine::SceneRegistry& registry, const Content& content);
 
 void buildGameScene(engine::Scene& scene, const Content& content);
 void buildBootScene(engine::Scene& scene);
-void buildMainScene(engine::Scene& scene);
+void buildMainScene(engine::Scene& scene, const Content& content);
 
 }  // namespace content
