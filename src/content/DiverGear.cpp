@@ -81,11 +81,15 @@ void wetsuitShape(GameObject& suit, const ItemEntry& d) {
     const Color c = d.model.color;
     part(suit, "Hood", {0, 0.02f, 0.2f}, {0.2f, 0.2f, 0.2f}, c);
     part(suit, "Torso", {0, 0, -0.2f}, {0.36f, 0.2f, 0.6f}, c);
-    part(suit, "Stripe", {0, 0.101f, -0.18f}, {0.06f, 0.004f, 0.5f}, shaded(c, 2.2f));
+    // Lighter panels down the back and the sides, so that even a black suit shows its shape.
+    const Color panel = engine::lerp(c, Color::white(), 0.35f);
+    part(suit, "Stripe", {0, 0.101f, -0.18f}, {0.06f, 0.004f, 0.5f}, panel);
     for (float side : {-1.0f, 1.0f}) {
         const std::string name = side < 0 ? "Left" : "Right";
-        part(suit, name + "Arm", {side * 0.24f, 0, -0.16f}, {0.1f, 0.1f, 0.5f}, c);
+        part(suit, name + "Arm", {side * 0.26f, 0, -0.16f}, {0.1f, 0.1f, 0.5f}, c);
         part(suit, name + "Leg", {side * 0.1f, 0, -0.85f}, {0.14f, 0.13f, 0.7f}, c);
+        part(suit, name + "Panel", {side * 0.181f, 0, -0.2f}, {0.004f, 0.12f, 0.5f}, panel);
+        part(suit, name + "Cuff", {side * 0.26f, 0, 0.07f}, {0.104f, 0.104f, 0.04f}, panel);
     }
 }
 
@@ -102,7 +106,7 @@ void finsShape(GameObject& fins, const ItemEntry& d) {
     }
 }
 
-// A frame round two lenses, no deeper than the frame itself, so it stays out of the diver's view.
+// A frame round two lenses, a nose pocket below.
 void maskShape(GameObject& mask, const ItemEntry& d) {
     const Color c = d.model.color;
     part(mask, "TopFrame", {0, 0.0325f, 0}, {0.18f, 0.015f, 0.03f}, c);
@@ -122,12 +126,12 @@ void weightsShape(GameObject& belt, const ItemEntry& d) {
     part(belt, "BackStrap", {0, 0, -0.15f}, {0.42f, 0.05f, 0.012f}, strap);
     part(belt, "LeftStrap", {-0.21f, 0, 0}, {0.012f, 0.05f, 0.3f}, strap);
     part(belt, "RightStrap", {0.21f, 0, 0}, {0.012f, 0.05f, 0.3f}, strap);
-    part(belt, "Buckle", {0, 0, 0.16f}, {0.06f, 0.045f, 0.014f}, kSteel);
+    part(belt, "Buckle", {0, 0, 0.162f}, {0.07f, 0.06f, 0.016f}, kSteel);
     // Slots either side of the buckle, filled from the middle out.
     constexpr float kSlots[] = {-0.075f, 0.075f, -0.135f, 0.135f, -0.19f, 0.19f};
     const int blocks = std::clamp(static_cast<int>(std::lround(d.weight)), 1, 6);
     for (int i = 0; i < blocks; ++i)
-        part(belt, "Lead" + std::to_string(i + 1), {kSlots[i], 0, 0.17f}, {0.05f, 0.075f, 0.028f},
+        part(belt, "Lead" + std::to_string(i + 1), {kSlots[i], 0, 0.172f}, {0.052f, 0.085f, 0.032f},
              d.model.color);
 }
 
@@ -172,8 +176,9 @@ SnapshotView pictureView(GearSlot slot) {
     v.height = kGearPictureHeight;
     v.margin = 0.08f;
     switch (slot) {
-        case GearSlot::Speargun:  // its right side, pointing right, a little from above
+        case GearSlot::Speargun:  // its right side, a little from above, raised towards the upper right
             v.viewDirection = normalized(Vec3(-1.0f, -0.35f, 0.0f));
+            v.up = normalized(Vec3(0.0f, 1.0f, 0.35f));
             break;
         case GearSlot::Wetsuit:  // from above, head to the right, as if swimming
         case GearSlot::Fins:
@@ -184,7 +189,7 @@ SnapshotView pictureView(GearSlot slot) {
             v.viewDirection = normalized(Vec3(0.25f, -0.3f, -1.0f));
             break;
         case GearSlot::Weights:  // its front, a little from above
-            v.viewDirection = normalized(Vec3(0.2f, -0.35f, -1.0f));
+            v.viewDirection = normalized(Vec3(0.15f, -0.2f, -1.0f));
             break;
     }
     v.lightDirection = normalized(v.viewDirection + Vec3(0.3f, -0.6f, 0.2f));
@@ -234,8 +239,9 @@ void buildDiverGear(GameObject& player, GameObject& canvas, const EquipmentData&
     Transform* eye = player.transform().find("Camera");
     if (eye) {
         eye->gameObject().addComponent<CameraShake>();
-        // The main camera leaves the gun to its own camera.
-        if (auto* cam = eye->gameObject().getComponent<Camera>()) cam->cullingMask &= ~(1u << kSpeargunLayer);
+        // The main camera leaves the gun to its own camera, and sees nothing of what the diver wears.
+        if (auto* cam = eye->gameObject().getComponent<Camera>())
+            cam->cullingMask &= ~((1u << kSpeargunLayer) | (1u << kWornLayer));
     }
     const Vec3 eyeHeight = eye ? eye->localPosition() : Vec3(0.0f);
 
@@ -255,16 +261,21 @@ void buildDiverGear(GameObject& player, GameObject& canvas, const EquipmentData&
     for (const ItemEntry& d : equipment.spearguns)
         speargunModel(guns, d, crosshair);
 
-    GameObject& suits = child(player, "WetsuitRoot", {0, -0.5f, -0.4f});
+    auto worn = [&player](const char* name, Vec3 at) -> GameObject& {
+        GameObject& root = child(player, name, at);
+        root.setLayer(kWornLayer);
+        return root;
+    };
+    GameObject& suits = worn("WetsuitRoot", {0, -0.5f, -0.4f});
     for (const ItemEntry& d : equipment.wetsuits)
         model<Wetsuit>(suits, d, GearSlot::Wetsuit);
-    GameObject& fins = child(player, "FinsRoot", {0, -0.6f, -1.3f});
+    GameObject& fins = worn("FinsRoot", {0, -0.6f, -1.3f});
     for (const ItemEntry& d : equipment.fins)
         model<Fins>(fins, d, GearSlot::Fins);
-    GameObject& masks = child(player, "MaskRoot", eyeHeight + Vec3(0, 0.02f, 0.02f));
+    GameObject& masks = worn("MaskRoot", eyeHeight + Vec3(0, 0.02f, 0.02f));
     for (const ItemEntry& d : equipment.masks)
         model<Mask>(masks, d, GearSlot::Mask);
-    GameObject& belts = child(player, "WeightsRoot", {0, -0.55f, -0.2f});
+    GameObject& belts = worn("WeightsRoot", {0, -0.55f, -0.2f});
     for (const ItemEntry& d : equipment.weights)
         model<Weights>(belts, d, GearSlot::Weights);
 }

@@ -11,6 +11,9 @@ namespace content {
 
 // The layer the speargun models sit on: only the speargun camera draws it, over the scene.
 inline constexpr int kSpeargunLayer = 8;
+// The layer of what the diver wears (suit, fins, mask, belt): the diver's own camera looks out through
+// the mask and never sees them; a camera that looks at the diver from outside may.
+inline constexpr int kWornLayer = 9;
 
 // `canvas` holds the crosshair the spearguns show when aimed.
 void buildDiverGear(engine::GameObject& player, engine::GameObject& canvas, const EquipmentData& equipment);

@@ -79,10 +79,13 @@ GameObject& counter(GameObject& parent, const std::string& name, Vec2 anchor, Ve
     Image& pill = image(parent, name, anchor, pos, {300, 84}, colors::badge, 42);
     pill.raycastTarget = false;
     GameObject& go = pill.gameObject();
-    if (coins)
+    if (coins) {
         icon(go, "Icon", textures::library().coin, kLeft, {44, 0}, 60, palette::accent);
-    else
-        label(go, "Icon", "XP", kLeft, {44, 0}, {70, 60}, 34).color = palette::xp;
+    } else {
+        Text& mark = label(go, "Icon", "XP", kLeft, {44, 0}, {70, 60}, 34);
+        mark.color = palette::xp;
+        mark.bold = true;
+    }
     Text& text = label(go, "Text", "0", kLeft, {178, 0}, {180, 70}, 44, TextAnchor::MiddleLeft);
     text.bold = true;
     return go;
@@ -137,7 +140,7 @@ float barFill(float value, float best) {
 }
 
 void statBar(GameObject& card, int row, const Stat& stat, float best) {
-    const float y = -10.0f - 66.0f * static_cast<float>(row);
+    const float y = -30.0f - 66.0f * static_cast<float>(row);
     GameObject& line =
         element(card, std::string("Stat") + std::to_string(row + 1), kCenter, {0, y}, {340, 56});
     label(line, "Label", stat.name, {0.0f, 1.0f}, {0, -2}, {340, 30}, 26, TextAnchor::MiddleLeft).color =
@@ -183,20 +186,21 @@ void purchaseButton(GameObject& card, const menu::ItemSettings& item) {
     Image& face = image(card, kPurchaseButton, kBottom, {0, 40}, {300, 96}, palette::accent, 30);
     auto& b = face.gameObject().addComponent<Button>();
     b.targetGraphic = &face;
-    icon(face.gameObject(), "Icon", textures::library().coin, kLeft, {62, 0}, 54, {1.0f, 0.93f, 0.7f, 1.0f});
-    Text& price = label(face.gameObject(), leaf(kPriceText), std::to_string(item.itemPrice), kLeft, {186, 0},
-                        {170, 80}, 42, TextAnchor::MiddleLeft);
+    icon(face.gameObject(), "Icon", textures::library().coin, kLeft, {50, 0}, 54, {1.0f, 0.93f, 0.7f, 1.0f});
+    // The price in the room right of the coin, so that four digits and a separator still fit.
+    Text& price = label(face.gameObject(), leaf(kPriceText), std::to_string(item.itemPrice), kLeft, {90, 0},
+                        {200, 80}, 42);
     price.bold = true;
     price.color = {0.16f, 0.1f, 0.02f, 1.0f};
 }
 
 void itemCard(GameObject& root, const menu::ItemSettings& item, const ItemEntry* model, GearSlot slot,
               const std::vector<float>& best, const TexturePtr& texture, Vec2 at) {
-    Image& face = image(root, item.itemCode, kCenter, at, {400, 700}, colors::card, 36);
+    Image& face = image(root, item.itemCode, kCenter, at, {400, 640}, colors::card, 36);
     face.raycastTarget = false;
     GameObject& card = face.gameObject();
     picture(card, texture, {0, -20}, {360, 210});
-    label(card, kNameText, item.itemName, kCenter, {0, 75}, {380, 70}, 40).bold = true;
+    label(card, kNameText, item.itemName, kCenter, {0, 50}, {380, 70}, 40).bold = true;
     if (model) {
         const std::vector<Stat> stats = statsOf(slot, *model);
         for (std::size_t i = 0; i < stats.size(); ++i)
@@ -211,15 +215,14 @@ void itemCard(GameObject& root, const menu::ItemSettings& item, const ItemEntry*
     static_cast<menu::ItemSettings&>(entry) = item;
 }
 
-// Every item's picture by its code; items without a model have none.
-std::map<std::string, TexturePtr> itemPictures(Scene& scene, const Content& content) {
-    std::map<std::string, TexturePtr> pictures;
+// Every item's picture by its code, made once; items without a model have none.
+const std::map<std::string, TexturePtr>& itemPictures(Scene& scene, const Content& content) {
     for (const menu::ItemSettings& item : content.data.shop.items) {
         const FoundItem found = findItem(content.data.equipment, item.itemCode);
-        if (found.entry && !pictures.count(item.itemCode))
-            pictures[item.itemCode] = gearPicture(scene, found.slot, *found.entry);
+        if (found.entry && !content.itemPictures.count(item.itemCode))
+            content.itemPictures[item.itemCode] = gearPicture(scene, found.slot, *found.entry);
     }
-    return pictures;
+    return content.itemPictures;
 }
 
 TexturePtr pictureOf(const std::map<std::string, TexturePtr>& pictures, const std::string& code) {
@@ -373,7 +376,7 @@ GameObject& buildMenuCanvas(Scene& scene, const Content& content) {
     canvas.addComponent<Canvas>();
     canvas.addComponent<RectTransform>();
     home(canvas, content);
-    const std::map<std::string, TexturePtr> pictures = itemPictures(scene, content);
+    const std::map<std::string, TexturePtr>& pictures = itemPictures(scene, content);
     // Later panels draw over earlier ones: the items over their categories, the map over both.
     categoryPanel(canvas, content, pictures);
     itemPanel(canvas, content, pictures);

@@ -290,7 +290,7 @@ TexturePtr coastMap() {
             const Color shallow{0.27f, 0.74f, 0.8f, 1.0f}, deep{0.05f, 0.24f, 0.45f, 1.0f};
             c = engine::lerp(shallow, deep, t);
             const float line = std::fabs(std::fmod(off * 7.0f, 1.0f) - 0.5f);
-            if (off > 0.08f && line > 0.47f) c = engine::lerp(c, Color::white(), 0.12f);
+            if (off > 0.08f && off < 0.98f && line > 0.47f) c = engine::lerp(c, Color::white(), 0.12f);
             if (d > -0.008f) c = engine::lerp(c, Color{0.92f, 0.97f, 1.0f, 1.0f}, 0.6f);  // surf
         }
         // A fine grid, as on a chart, and a little grain.
