@@ -54,9 +54,10 @@ void MainSceneFrame(benchmark::State& state) {
     Menu menu;
     menu.engine.loadSceneNow("Main");
     menu.engine.frame(1.0f / 60.0f);
-    ui::click(menu.engine.scene(), std::string("Canvas/") + content::menuPaths::kHomeShopButton);
+    GameObject& canvas = *find(content::menuPaths::kCanvas);
+    ui::click(canvas, content::menuPaths::kHomeShopButton);
     menu.engine.frame(1.0f / 60.0f);
-    ui::click(menu.engine.scene(), "Canvas/" + content::menuPaths::categoryPath("Spearguns"));
+    ui::click(canvas, content::menuPaths::categoryPath("Spearguns"));
     for (auto _ : state)
         menu.engine.frame(1.0f / 60.0f);
 }

@@ -13,6 +13,7 @@
 #include "menu/SiteLabel.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Format.h"
 
 namespace content {
 
@@ -91,7 +92,8 @@ GameObject& counter(GameObject& parent, const std::string& name, Vec2 anchor, Ve
     return go;
 }
 
-// The strip along the top of a panel: the way back, the title and the coins.
+// The strip along the top of a panel: the way back, the title and the coins. Every panel's header is the
+// same, so the item panel's paths name the parts of all three.
 void header(GameObject& panel, const std::string& title) {
     GameObject& strip = element(panel, "Header", kTop, {0, 0}, {0, 150});
     RectTransform& r = rect(strip);
@@ -188,8 +190,8 @@ void purchaseButton(GameObject& card, const menu::ItemSettings& item) {
     b.targetGraphic = &face;
     icon(face.gameObject(), "Icon", textures::library().coin, kLeft, {50, 0}, 54, {1.0f, 0.93f, 0.7f, 1.0f});
     // The price in the room right of the coin, so that four digits and a separator still fit.
-    Text& price = label(face.gameObject(), leaf(kPriceText), std::to_string(item.itemPrice), kLeft, {90, 0},
-                        {200, 80}, 42);
+    Text& price = label(face.gameObject(), leaf(kPriceText), engine::ui::format(item.itemPrice, "N0"), kLeft,
+                        {90, 0}, {200, 80}, 42);
     price.bold = true;
     price.color = {0.16f, 0.1f, 0.02f, 1.0f};
 }

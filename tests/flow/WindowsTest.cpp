@@ -113,7 +113,7 @@ TEST_F(WindowsTest, TheMainMenuButtonLeavesForTheMenuAndItsDiveButtonComesBack) 
     ASSERT_TRUE(click("PauseMenu/MainMenuButton"));
     frames(2);
     EXPECT_EQ(activeScene().name(), "Main");
-    ASSERT_TRUE(ui::click(activeScene(), std::string("Canvas/") + content::menuPaths::kHomeDiveButton));
+    ASSERT_TRUE(ui::click(*engine::find(content::menuPaths::kCanvas), content::menuPaths::kHomeDiveButton));
     frames(2);
     EXPECT_EQ(activeScene().name(), "Game");
     EXPECT_EQ(GameManager::ins->gameState, State::Running);

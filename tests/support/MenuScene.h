@@ -29,7 +29,8 @@ struct MenuScene : DiveScene {
     }
     // Presses the button at `path` under the canvas as a finger would; false when a finger could not.
     bool press(const std::string& path) {
-        return engine::ui::click(engine.scene(), std::string(content::menuPaths::kCanvas) + "/" + path);
+        engine::GameObject* canvas = engine::find(content::menuPaths::kCanvas);
+        return canvas && engine::ui::click(*canvas, path);
     }
     std::string menuText(const std::string& path) {
         auto* label = engine::ui::component<engine::ui::Text>(menuChild(path));
