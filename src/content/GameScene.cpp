@@ -73,23 +73,7 @@ Game& managers(Scene& scene, const Content& content) {
         controller.levels.push_back(&level);
     controller.tips = content.data.tips;
 
-    GameObject& soundObject = scene.createObject("SoundManager");
-    soundObject.addComponent<AudioSource>();
-    auto& sm = soundObject.addComponent<SoundManager>();
-    const sounds::Library& s = sounds::library();
-    sm.popSound = s.pop;
-    sm.levelCompletedSound = s.levelCompleted;
-    sm.levelFailedSound = s.levelFailed;
-    sm.dropSound = s.drop;
-    sm.crashSound = s.crash;
-    sm.hintSound = s.hint;
-    sm.clickSound = s.click;
-    sm.rewardSound = s.reward;
-    sm.coinSound = s.coin;
-    sm.speargunFire = s.speargunFire;
-    sm.blackoutSound = s.blackout;
-    sm.gulpSound = s.gulp;
-    sm.bubbleExhaleSound = s.bubbleExhale;
+    sounds::soundManager(scene);
 
     auto& particles = scene.createObject("ParticleManager").addComponent<ParticleManager>();
     particles.bloodParticle = &content.blood;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/DiveCanvas.h"
+#include "content/MenuCanvas.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "platform/ui/Button.h"
@@ -112,7 +113,7 @@ TEST_F(WindowsTest, TheMainMenuButtonLeavesForTheMenuAndItsDiveButtonComesBack) 
     ASSERT_TRUE(click("PauseMenu/MainMenuButton"));
     frames(2);
     EXPECT_EQ(activeScene().name(), "Main");
-    ASSERT_TRUE(ui::click(activeScene(), "Canvas/PlayButton"));
+    ASSERT_TRUE(ui::click(*engine::find(content::menuPaths::kCanvas), content::menuPaths::kHomeDiveButton));
     frames(2);
     EXPECT_EQ(activeScene().name(), "Game");
     EXPECT_EQ(GameManager::ins->gameState, State::Running);
