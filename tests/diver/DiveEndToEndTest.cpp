@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "camera/UnderWaterEffect.h"
+#include "content/DiveCanvas.h"
+#include "flow/Level.h"
+#include "platform/core/Transform.h"
+#include "support/ScriptedDive.h"
+
+using namespace engine;
+using testing_support::ScriptedDive;
+using State = GameManager::GameState;
+
+namespace paths = content::divePaths;
+
+namespace {
+
+constexpr float kSpeck = 0.005f;  // the radius of the camera's sphere in the water's trigger
+
+// The shipped content with every site's floor `size` metres across.
+content::Content sitesOfSize(float size) {
+    content::GameData data = testing_support::shippedContent().data;
+    for (content::LevelEntry& level : data.levels)
+        level.geometry.terrainSize = size;
+    return content::Content(std::move(data));
+}
+
+struct BigSite : ScriptedDive, ::testing::WithParamInterface<float> {
+    static const content::Content& content(float size) {
+        static std::map<float, std::unique_ptr<content::Content>> made;
+        auto& c = made[size];
+        if (!c) c = std::make_unique<content::Content>(sitesOfSize(size));
+        return *c;
+    }
+    BigSite() : ScriptedDive(content(GetParam())) {}
+};
+
+// However large the site, the camera stays in the water until the diver swims up: lying on the floor
+// never completes the dive, and UP does.
+TEST_P(BigSite, OnlySurfacingCompletesTheDiveEndToEnd) {
+    equipDefaultGear();
+    load();
+    diveToTheFloor();
+    seconds(10.0f);
+    EXPECT_EQ(state(), State::Running);
+    EXPECT_TRUE(diver().isUnderWater());
+    EXPECT_FALSE(log.contains("Camera out of water"));
+    EXPECT_FALSE(log.contains("Level Completed"));
+
+    press("click Canvas/UpButton");
+    ASSERT_TRUE(runUntilOver());
+    EXPECT_EQ(state(), State::LevelCompleted);
+    // One way in and one way out.
+    const std::vector<std::string> lines = log.texts(log::Level::Info);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Camera under water"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Camera out of water"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, BigSite, ::testing::Values(600.0f, 1200.0f, 2000.0f),
+                         [](const auto& info) { return std::to_string(static_cast<int>(info.param)) + "m"; });
+
+struct DiveEndToEnd : ScriptedDive {};
+
+// The camera's speck leaves the water in the physics step it clears the surface: no frame ends with the
+// camera above the water while the view still counts it under.
+TEST_F(DiveEndToEnd, TheCameraLeavesTheWaterTheMomentItClearsTheSurfaceEndToEnd) {
+    equipDefaultGear();
+    load();
+    diveToTheFloor();
+    const float surface = findObjectOfType<Level>()->waterSurfaceLevel;
+    Transform& camera = *engine::find("Player")->transform().find("Camera");
+    auto* view = camera.gameObject().getComponent<UnderWaterEffect>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isUnderWater());
+
+    press("click Canvas/UpButton");
+    float highestUnder = -1e9f;  // the camera's height at the end of the frames it counts as under water
+    ASSERT_TRUE(runWhile(
+        [&] {
+            if (view->isUnderWater()) highestUnder = std::max(highestUnder, camera.position().y);
+            return view->isUnderWater();
+        },
+        120.0));
+    EXPECT_LE(highestUnder, surface + kSpeck) << "clear of the water and still under it";
+    EXPECT_GT(highestUnder, surface - 0.05f) << "it came up to the surface from below";
+    EXPECT_TRUE(log.contains("Camera out of water"));
+    seconds(2.0f);
+    EXPECT_EQ(state(), State::LevelCompleted);
+}
+
+}  // namespace
