@@ -92,3 +92,38 @@ TEST_F(DiveEndToEnd, TheCameraLeavesTheWaterTheMomentItClearsTheSurfaceEndToEnd)
 }
 
 }  // namespace
+
+namespace {
+
+// However a dive ends, the level-end screen shows none of the dive's controls, then or later: up at once
+// after going under, before the speargun's swing-in was due; or held on the floor until the blackout.
+struct Ending {
+    const char* name;
+    bool upAtOnce;
+    State end;
+};
+class DiveEndings : public ScriptedDive, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(DiveEndings, TheLevelEndScreenShowsNoDiveControlsEndToEnd) {
+    equipDefaultGear();
+    load();
+    input({"click Canvas/DiveButton"});
+    ASSERT_TRUE(runWhile([&] { return !shown(paths::kUpButton); }, 10.0)) << "never went under";
+    if (GetParam().upAtOnce) press("click Canvas/UpButton");
+    ASSERT_TRUE(runUntilOver(300.0));
+    ASSERT_EQ(state(), GetParam().end);
+    for (int second = 0; second < 4; ++second) {
+        for (const char* control :
+             {paths::kFireButton, paths::kCrosshair, paths::kUpButton, paths::kDiveButton})
+            EXPECT_FALSE(shown(control)) << control << " " << second << " s after the window";
+        seconds(1.0f);
+    }
+    EXPECT_TRUE(shown(paths::kLevelEndWindow));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dives, DiveEndings,
+                         ::testing::Values(Ending{"UpAtOnce", true, State::LevelCompleted},
+                                           Ending{"Blackout", false, State::LevelFailed}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
