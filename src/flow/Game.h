@@ -49,6 +49,9 @@ private:
     void rotateCamera(engine::Vec3 amount);
     void hideStartupUI();
 
+    // Degrees up or down from level that turning the view never goes past.
+    static constexpr float kSteepestPitch = 89.0f;
+
     int levelToLoad = 0;
     bool clicked = false;
     bool released = false;

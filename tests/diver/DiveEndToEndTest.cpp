@@ -102,6 +102,9 @@ struct Ending {
     bool upAtOnce;
     State end;
 };
+void PrintTo(const Ending& e, std::ostream* os) {
+    *os << e.name;
+}
 class DiveEndings : public ScriptedDive, public ::testing::WithParamInterface<Ending> {};
 
 TEST_P(DiveEndings, TheLevelEndScreenShowsNoDiveControlsEndToEnd) {
@@ -124,6 +127,59 @@ TEST_P(DiveEndings, TheLevelEndScreenShowsNoDiveControlsEndToEnd) {
 INSTANTIATE_TEST_SUITE_P(Dives, DiveEndings,
                          ::testing::Values(Ending{"UpAtOnce", true, State::LevelCompleted},
                                            Ending{"Blackout", false, State::LevelFailed}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A long drag of the joystick that would carry the view past straight up or down: the view stops short
+// of vertical and turns smoothly all the way, never flipping the picture over.
+struct Drag {
+    const char* name;
+    const char* where;  // "surface", "floor" or "descent"
+    float towards;      // screen y the finger pulls to: above the start looks up, below looks down
+};
+void PrintTo(const Drag& d, std::ostream* os) {
+    *os << d.name;
+}
+class LongDrags : public ScriptedDive, public ::testing::WithParamInterface<Drag> {};
+
+TEST_P(LongDrags, TheViewStopsShortOfVerticalWithoutFlippingEndToEnd) {
+    const Drag& d = GetParam();
+    equipDefaultGear();
+    load();
+    const std::string where = d.where;
+    if (where == "floor") diveToTheFloor();
+    if (where == "descent") {
+        input({"click Canvas/DiveButton"});
+        ASSERT_TRUE(runWhile([&] { return !diver().isDuckDiveCompleted(); }, 10.0));
+    }
+    // Three seconds of pulling, a fresh move every 0.2 s so the turn never eases off.
+    std::vector<std::string> drag{"down 0 400 500"};
+    for (int i = 0; i < 15; ++i)
+        drag.push_back("move 0 " + std::to_string(400 + i % 2) + " " + std::to_string(d.towards));
+    drag.push_back("up 0 400 " + std::to_string(d.towards));
+    input(drag, 0.05, 0.2);
+
+    Transform& camera = *engine::find("Player")->transform().find("Camera");
+    Quat last = camera.rotation();
+    float steepest = 0.0f, largestTurn = 0.0f, lowestUp = 1.0f;
+    for (int frame = 0; frame < 60 * 4; ++frame) {
+        engine.frame(1.0f / 60.0f);
+        // The first turn on the floor (the first move, 0.25 s in) brings the descent's steep view up to 60
+        // degrees down at once.
+        if (frame > 21) largestTurn = std::max(largestTurn, angle(last, camera.rotation()));
+        last = camera.rotation();
+        lowestUp = std::min(lowestUp, camera.up().y);
+        steepest = std::max(steepest, std::abs(camera.forward().y));
+    }
+    ASSERT_EQ(state(), State::Running);
+    EXPECT_LE(largestTurn, 3.0f) << "degrees in one frame";
+    EXPECT_GE(lowestUp, 0.0f) << "the picture went over";
+    EXPECT_GT(steepest, 0.98f) << "the drag turned the view nearly vertical";
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, LongDrags,
+                         ::testing::Values(Drag{"UpAtTheSurface", "surface", 1000.0f},
+                                           Drag{"UpOnTheFloor", "floor", 1000.0f},
+                                           Drag{"DownWhileDescending", "descent", 0.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "diver/PlayerController.h"
 #include "flow/GameManager.h"
@@ -21,7 +22,7 @@ struct ScriptedDive : DiveScene {
 
     // Plays `lines` ("click Canvas/DiveButton", "key Escape", ...) one after another from now, `gap`
     // seconds apart, the first after `after` seconds.
-    void input(std::initializer_list<std::string> lines, double after = 0.05, double gap = 0.1) {
+    void input(const std::vector<std::string>& lines, double after = 0.05, double gap = 0.1) {
         std::string script;
         double at = engine.time() + after;
         for (const std::string& line : lines) {
