@@ -202,11 +202,13 @@ GameObject& buildDiveCanvas(Scene& scene) {
     canvas.addComponent<RectTransform>();
     topPanel(canvas);
     diveControls(canvas);
+    // Windows in the order they stack: the pause menu opens over the level-end window, the settings and
+    // the shop over the pause menu, the dialogs over everything.
+    levelEndWindow(canvas);
     pauseMenu(canvas);
     settingsWindow(canvas);
     shopWindow(canvas);
     dialogs(canvas);
-    levelEndWindow(canvas);
     return canvas;
 }
 

@@ -58,14 +58,7 @@ void Game::update() {
 void Game::checkInput() {
     GameManager* gm = GameManager::ins;
     if (!gm) return;
-    if (input::getKeyDown(Key::Escape)) {
-        if (!dive::isPaused(gm->gameState)) {
-            gm->showPauseMenu();
-        } else {
-            gm->closePauseMenu();
-            gm->closeSettingsWindow();
-        }
-    }
+    if (input::getKeyDown(Key::Escape)) gm->OnBackKey();
     if (!dive::inPlay(gm->gameState)) return;
 
     clicked = released = moved = false;

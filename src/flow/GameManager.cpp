@@ -449,6 +449,56 @@ void GameManager::closeShopWindow() {
     if (!isLevelEnded()) gameState = previousState;
 }
 
+namespace {
+bool isOpen(const Ref<GameObject>& window) {
+    return window && window->activeSelf();
+}
+}  // namespace
+
+bool GameManager::isWindowOpen() const {
+    return isOpen(levelEndWindow) || topWindow();
+}
+
+GameObject* GameManager::topWindow() const {
+    // The windows the back key closes, topmost first: the canvas draws its later children over earlier.
+    if (!canvas) return nullptr;
+    const std::vector<Transform*>& children = canvas->transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        GameObject& go = (*it)->gameObject();
+        for (const Ref<GameObject>* w :
+             {&pauseMenu, &settingsWindow, &shopWindow, &confirmationDialog, &messageDialog})
+            if (w->get() == &go && isOpen(*w)) return &go;
+    }
+    return nullptr;
+}
+
+void GameManager::OnBackKey() {
+    GameObject* top = topWindow();
+    if (!top) {
+        if (dive::isPaused(gameState)) {
+            closePauseMenu();  // paused with nothing on screen, as a cancelled settings window leaves it
+        } else {
+            showPauseMenu();
+        }
+        return;
+    }
+    if (top == messageDialog.get()) {
+        closeMessageDialog();
+    } else if (top == confirmationDialog.get()) {
+        // Backing out of a question answers no; its callbacks decide whether it closes.
+        if (auto* no = component<ui::Button>(canvasChild(paths::kConfirmationNoButton))) no->click();
+    } else if (top == shopWindow.get()) {
+        closeShopWindow();
+    } else if (top == settingsWindow.get()) {
+        closeSettingsWindow();
+    } else {
+        closePauseMenu();
+    }
+    // Closing the shop restores the state it paused; a window still over the dive keeps it paused.
+    if (!isLevelEnded() && (isOpen(pauseMenu) || isOpen(settingsWindow) || isOpen(shopWindow)))
+        gameState = GameState::Paused;
+}
+
 void GameManager::rateGame() {
     switch (application::platform()) {
         case RuntimePlatform::Android:

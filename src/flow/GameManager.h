@@ -119,6 +119,12 @@ public:
     void closeShopWindow();
     void rateGame();
 
+    // The back key: closes the topmost window over the dive, resuming only once none is left; with none
+    // open it pauses a running dive, or shows the pause menu over the level-end window.
+    void OnBackKey();
+    // Whether any window or dialog is on screen, the level-end window included.
+    bool isWindowOpen() const;
+
     // A child of the canvas by "A/B" path; null when the canvas or the child is missing.
     engine::GameObject* canvasChild(std::string_view path) const;
 
@@ -131,6 +137,7 @@ protected:
 
 private:
     void pauseWhenRunning();
+    engine::GameObject* topWindow() const;
     void showAds();
     void showSensitivity();
     engine::Routine updateCoinsTextEnumerator(int start, int end);

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "content/DiveCanvas.h"
+#include "platform/ui/RectTransform.h"
+#include "support/ScriptedDive.h"
+
+using namespace engine;
+using testing_support::ScriptedDive;
+using State = GameManager::GameState;
+
+namespace paths = content::divePaths;
+
+namespace {
+
+struct WindowsEndToEnd : ScriptedDive {
+    // A tap at the middle of the control at `path`, wherever it is drawn: it reaches the control only if
+    // nothing on screen lies over it.
+    std::string tapOn(const char* path) {
+        const Vec2 at = canvasChild(path)->getComponent<ui::RectTransform>()->screenRect().center();
+        return "tap " + std::to_string(at.x) + " " + std::to_string(at.y);
+    }
+    void completeADive() {
+        equipDefaultGear();
+        load();
+        input({"click Canvas/DiveButton"});
+        ASSERT_TRUE(runWhile([&] { return !shown(paths::kUpButton); }, 10.0));
+        press("click Canvas/UpButton");
+        ASSERT_TRUE(runUntilOver());
+        ASSERT_EQ(state(), State::LevelCompleted);
+    }
+};
+
+// After the dive the back key brings the pause menu up over the level-end window, where a tap reaches
+// it, and takes it away again; the dive stays over.
+TEST_F(WindowsEndToEnd, AfterTheDiveTheBackKeyShowsThePauseMenuOverTheLevelEndWindowEndToEnd) {
+    completeADive();
+    press("key Escape");
+    ASSERT_TRUE(shown(paths::kPauseMenu));
+    EXPECT_TRUE(shown(paths::kLevelEndWindow));
+    press(tapOn(paths::kPauseResumeButton));
+    EXPECT_FALSE(shown(paths::kPauseMenu)) << "RESUME lies under another window";
+    EXPECT_EQ(state(), State::LevelCompleted);
+
+    press("key Escape");
+    EXPECT_TRUE(shown(paths::kPauseMenu));
+    press("key Escape");
+    EXPECT_FALSE(shown(paths::kPauseMenu));
+    EXPECT_TRUE(shown(paths::kLevelEndWindow));
+    EXPECT_EQ(state(), State::LevelCompleted);
+}
+
+// A window opened from the pause menu goes first on the back key, and the dive under water stays still
+// until the pause menu has gone too.
+struct FromThePauseMenu {
+    const char* name;
+    const char* button;
+    const char* window;
+};
+void PrintTo(const FromThePauseMenu& c, std::ostream* os) {
+    *os << c.name;
+}
+class BackThroughWindows : public WindowsEndToEnd, public ::testing::WithParamInterface<FromThePauseMenu> {};
+
+TEST_P(BackThroughWindows, TheBackKeyClosesOneWindowAPressAndResumesOnlyWhenNoneIsLeftEndToEnd) {
+    equipDefaultGear();
+    load();
+    input({"click Canvas/DiveButton"});
+    ASSERT_TRUE(runWhile([&] { return !diver().isUnderWater(); }, 10.0));
+    press("key Escape");
+    ASSERT_EQ(state(), State::Paused);
+    press(std::string("click Canvas/") + GetParam().button);
+    ASSERT_TRUE(shown(GetParam().window));
+
+    press("key Escape");
+    EXPECT_FALSE(shown(GetParam().window));
+    EXPECT_TRUE(shown(paths::kPauseMenu));
+    EXPECT_EQ(state(), State::Paused);
+    const float oxygen = diver().getOxygenLevel();
+    const Vec3 at = diver().getPosition();
+    seconds(2.0f);
+    EXPECT_EQ(diver().getOxygenLevel(), oxygen) << "the breath burns behind the pause menu";
+    EXPECT_EQ(diver().getPosition(), at);
+
+    press("key Escape");
+    EXPECT_FALSE(shown(paths::kPauseMenu));
+    EXPECT_EQ(state(), State::Running);
+    seconds(1.0f);
+    EXPECT_LT(diver().getOxygenLevel(), oxygen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, BackThroughWindows,
+    ::testing::Values(FromThePauseMenu{"Shop", paths::kPauseShopButton, paths::kShopWindow},
+                      FromThePauseMenu{"Settings", paths::kPauseSettingsButton, paths::kSettingsWindow}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
