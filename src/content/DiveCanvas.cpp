@@ -4,6 +4,7 @@
 
 #include "content/Textures.h"
 #include "content/UiKit.h"
+#include "flow/HandMove.h"
 #include "flow/TextAnimation.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
@@ -119,6 +120,14 @@ void diveControls(GameObject& canvas) {
         .setActive(false);
     button(canvas, leaf(kPauseButton), "II", kTopRight, {-75, -205}, {110, 110}, palette::panel, 48);
     button(canvas, leaf(kRestartButton), "RESTART", kTopRight, {-300, -205}, {280, 110}, palette::panel, 36);
+
+    // The tutorial's hand beside the dive button, beneath every window, sliding some 40 px and back.
+    Image& hand = image(canvas, leaf(kTutorialHand), kBottomRight, {-400, 190}, {100, 100}, {1, 1, 1, 0.9f});
+    hand.raycastTarget = false;
+    hand.sprite = textures::sprite(textures::library().pointer);
+    auto& slide = hand.gameObject().addComponent<HandMove>();
+    slide.speed = 20.0f;
+    slide.distance = 40.0f;
 }
 
 void pauseMenu(GameObject& canvas) {

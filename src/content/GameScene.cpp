@@ -9,7 +9,6 @@
 #include "content/UnderWater.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
-#include "flow/HandMove.h"
 #include "flow/SoundManager.h"
 #include "flow/Tutorial.h"
 #include "platform/audio/AudioSource.h"
@@ -99,14 +98,9 @@ Game& managers(Scene& scene, const Content& content) {
 }
 
 void tutorial(Scene& scene, GameObject& canvas) {
-    // A hand pointing at the dive button, gone once the player dives on an early level.
-    engine::ui::Image& hand =
-        ui::image(canvas, "Hand1", {1.0f, 0.0f}, {-400, 190}, {100, 100}, {1, 1, 1, 0.9f}, 0);
-    hand.raycastTarget = false;
-    hand.sprite = textures::sprite(textures::library().pointer);
-    hand.gameObject().addComponent<HandMove>();
+    // The hand pointing at the dive button goes once the player dives on an early level.
     auto& t = scene.createObject("Tutorial").addComponent<Tutorial>();
-    t.handTemplates.push_back(&hand.gameObject());
+    t.handTemplates.push_back(engine::ui::child(&canvas, divePaths::kTutorialHand));
 }
 
 void bindControls(GameObject& canvas) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/DiveCanvas.h"
 #include "platform/ui/RectTransform.h"
 #include "support/ScriptedDive.h"
@@ -93,5 +95,49 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FromThePauseMenu{"Shop", paths::kPauseShopButton, paths::kShopWindow},
                       FromThePauseMenu{"Settings", paths::kPauseSettingsButton, paths::kSettingsWindow}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// On a site past the early ones the tutorial's hand stays after the dive starts. It slides some 40
+// reference pixels, is drawn beneath every window and hides while one is open: the pause menu by the back
+// key or its button, the level-end window at the end.
+TEST_F(WindowsEndToEnd, TheTutorialHandSlidesAndHidesWhileAWindowIsOpenEndToEnd) {
+    store->setInt("CurrentLevel", 4);
+    equipDefaultGear();
+    load();
+    GameObject& hand = *canvasChild(paths::kTutorialHand);
+    auto* rect = hand.getComponent<ui::RectTransform>();
+    ASSERT_TRUE(shown(paths::kTutorialHand));
+    float left = 1e9f, right = -1e9f;
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+        engine.frame(1.0f / 60.0f);
+        left = std::min(left, rect->screenRect().center().x);
+        right = std::max(right, rect->screenRect().center().x);
+    }
+    EXPECT_NEAR(right - left, 40.0f, 2.0f) << "reference pixels of slide";
+
+    for (const char* window : {paths::kLevelEndWindow, paths::kPauseMenu, paths::kSettingsWindow,
+                               paths::kShopWindow, paths::kConfirmationDialog, paths::kMessageDialog})
+        EXPECT_LT(hand.transform().siblingIndex(), canvasChild(window)->transform().siblingIndex()) << window;
+
+    press("key Escape");
+    EXPECT_TRUE(shown(paths::kPauseMenu));
+    EXPECT_FALSE(shown(paths::kTutorialHand));
+    press("key Escape");
+    EXPECT_TRUE(shown(paths::kTutorialHand));
+    press("click Canvas/PauseButton");
+    EXPECT_FALSE(shown(paths::kTutorialHand));
+    press("click Canvas/PauseMenu/ShopButton");
+    press("click Canvas/ShopWindow/CloseButton");
+    EXPECT_FALSE(shown(paths::kTutorialHand)) << "the pause menu is still open";
+    press("click Canvas/PauseMenu/ResumeButton");
+    EXPECT_TRUE(shown(paths::kTutorialHand));
+
+    input({"click Canvas/DiveButton"});
+    ASSERT_TRUE(runWhile([&] { return !shown(paths::kUpButton); }, 10.0));
+    EXPECT_TRUE(shown(paths::kTutorialHand)) << "only the early sites take it away";
+    press("click Canvas/UpButton");
+    ASSERT_TRUE(runUntilOver());
+    EXPECT_TRUE(shown(paths::kLevelEndWindow));
+    EXPECT_FALSE(shown(paths::kTutorialHand));
+}
 
 }  // namespace
