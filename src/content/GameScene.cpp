@@ -125,9 +125,8 @@ void bindControls(GameObject& canvas) {
         if (GameManager::ins) GameManager::ins->loadMainMenu();
     });
     on(kRewardedButton, [] {
+        // Plays the rewarded advertisement; watching it to the end triples the dive's coins.
         if (GameManager::ins) GameManager::ins->OnRewardedButtonClicked();
-        // The stand-in's rewarded advertisement; watching it to the end triples the dive's coins.
-        if (AdMobAds::ins) AdMobAds::ins->UserChoseToWatchAd("coins", 1);
     });
     if (auto* slider = engine::ui::component<engine::ui::Slider>(&canvas, kSensitivitySlider))
         slider->onValueChanged.addListener([](float) {

@@ -69,6 +69,7 @@ void GameManager::awake() {
     bind(canvasChild(paths::kNextLevelButton), *this, &GameManager::playNextLevel);
     bind(canvasChild(paths::kRateButton), *this, &GameManager::rateGame);
     setText(canvasChild(paths::kEarnedCoinsText), "0");
+    updateRewardedButton();
     closeLevelEndWindow();
 
     confirmationDialog = canvasChild(paths::kConfirmationDialog);
@@ -219,6 +220,7 @@ void GameManager::OnLevelCompleted() {
 
     coins += earnedCoins;
     saveCoins();
+    updateCoinsText();
     show(canvasChild(paths::kEarnedCoins), true);
     setText(canvasChild(paths::kEarnedCoinsText),
             "+" + ui::format(earnedCoins, "N0") + " (" + ui::format(coins, "N0") + ")");
@@ -227,6 +229,7 @@ void GameManager::OnLevelCompleted() {
             "+" + ui::format(diver ? diver->getLevelXp() : 0.0f, "F2") + " (" + ui::format(xp, "F2") + ")");
     levelsPlayed += 1;
     saved::levelsPlayed.store(levelsPlayed);
+    updateRewardedButton();
     showLevelEndWindow();
     log::info("Level Completed");
 }
@@ -246,7 +249,7 @@ void GameManager::OnLevelFailed() {
     if (Game::ins) setText(canvasChild(paths::kLevelEndSubText), Game::ins->getRamdomTip());
     show(canvasChild(paths::kLevelEndRestartButton), true);
     for (const char* hidden : {paths::kNextLevelButton, paths::kLevelEndCoins, paths::kEarnedCoins,
-                               paths::kLevelEndXp, paths::kFishInfo})
+                               paths::kLevelEndXp, paths::kFishInfo, paths::kRewardedButton})
         show(canvasChild(hidden), false);
     showLevelEndWindow();
     log::info("Level Failed");
@@ -309,7 +312,9 @@ Routine GameManager::updateEarnedTextEnumerator(int start, int end) {
 }
 
 void GameManager::OnUserEarnedReward(int) {
-    // After a completed dive coins already hold the earnings once: this triples what the dive paid.
+    // After a completed dive coins already hold the earnings once: this triples what the dive paid. A
+    // failed dive paid nothing, so there is nothing to triple.
+    if (gameState != GameState::LevelCompleted) return;
     coins += 2 * earnedCoins;
     earnedCoins = 3 * earnedCoins;
     saveCoins();
@@ -317,8 +322,20 @@ void GameManager::OnUserEarnedReward(int) {
     updateEarnedTextAnimated();
 }
 
+bool GameManager::rewardOffered() const {
+    return gameState == GameState::LevelCompleted && earnedCoins > 0 && AdMobAds::ins &&
+           AdMobAds::ins->isRewardedAdLoaded();
+}
+
+void GameManager::updateRewardedButton() {
+    show(canvasChild(paths::kRewardedButton), rewardOffered());
+}
+
 void GameManager::OnRewardedButtonClicked() {
+    // The offer goes only with an advertisement to show for it.
+    if (!rewardOffered()) return;
     show(canvasChild(paths::kRewardedButton), false);
+    AdMobAds::ins->UserChoseToWatchAd("coins", 1);
 }
 
 void GameManager::showFeedbackMessage(const std::string& msg, float dur, bool anim) {

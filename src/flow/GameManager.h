@@ -95,6 +95,9 @@ public:
     void updateEarnedTextAnimated();
     void OnUserEarnedReward(int amount);
     void OnRewardedButtonClicked();
+    // TRIPLE COINS is offered after a completed dive that earned coins, while the rewarded
+    // advertisement is loaded; this shows or hides it as that stands now.
+    void updateRewardedButton();
 
     // ---- leaving the dive ----
     void restartLevel();
@@ -137,6 +140,7 @@ protected:
 
 private:
     void pauseWhenRunning();
+    bool rewardOffered() const;
     engine::GameObject* topWindow() const;
     void showAds();
     void showSensitivity();
