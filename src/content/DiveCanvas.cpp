@@ -196,10 +196,11 @@ void levelEndWindow(GameObject& canvas) {
     label(xp, "Label", "XP", {0.0f, 0.5f}, {30, 0}, {60, 60}, 34).color = palette::xp;
     label(xp, leaf(kLevelEndXpText), "", {0.0f, 0.5f}, {290, 0}, {440, 80}, 44, TextAnchor::MiddleLeft);
 
-    button(end, leaf(kLevelEndRestartButton), "DIVE AGAIN", kCenter, {-330, -260}, {440, 120});
-    button(end, leaf(kNextLevelButton), "NEXT DIVE", kCenter, {330, -260}, {440, 120});
-    button(end, leaf(kRateButton), "RATE", kCenter, {-330, -400}, {300, 90}, palette::accent, 34);
-    button(end, leaf(kRewardedButton), "TRIPLE COINS", kCenter, {330, -400}, {400, 90}, palette::accent, 34);
+    button(end, leaf(kLevelEndRestartButton), "DIVE AGAIN", kCenter, {-330, -250}, {440, 120});
+    button(end, leaf(kNextLevelButton), "NEXT DIVE", kCenter, {330, -250}, {440, 120});
+    // The lowest row stays clear of the strip along the bottom where a banner comes after a dive.
+    button(end, leaf(kRateButton), "RATE", kCenter, {-330, -375}, {300, 90}, palette::accent, 34);
+    button(end, leaf(kRewardedButton), "TRIPLE COINS", kCenter, {330, -375}, {400, 90}, palette::accent, 34);
 }
 
 }  // namespace
