@@ -6,6 +6,7 @@
 #include "content/Textures.h"
 #include "diver/ItemInfo.h"
 #include "diver/PlayerController.h"
+#include "diver/RubberAnimation.h"
 #include "diver/Slots.h"
 #include "diver/Speargun.h"
 #include "platform/core/Scene.h"
@@ -83,6 +84,7 @@ void speargunModel(GameObject& root, const ItemEntry& d, ui::Image* crosshair) {
         GameObject& hanging = part(gun, "Rubber" + std::to_string(i + 1), {side, -0.03f, length - 0.03f},
                                    {0.008f, 0.08f, 0.008f}, d.model.rubberColor);
         part(hanging, "Wishbone", {-side, -0.04f, 0.0f}, {0.04f, 0.004f, 0.004f}, {0.7f, 0.7f, 0.7f, 1.0f});
+        hanging.addComponent<RubberAnimation>();
         speargun.loadedRubbers.push_back(&loaded);
         speargun.rubbers.push_back(&hanging);
     }

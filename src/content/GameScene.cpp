@@ -1,7 +1,9 @@
 #include "ads/AdMobAds.h"
+#include "camera/CameraEffectScript.h"
 #include "camera/ParticleManager.h"
 #include "content/DiveCanvas.h"
 #include "content/DiverGear.h"
+#include "content/Effects.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
 #include "content/Textures.h"
@@ -44,6 +46,7 @@ void player(Scene& scene, const Content& content, GameObject& canvas) {
     camera.backgroundColor = {0.55f, 0.75f, 0.92f, 1.0f};
     eye.addComponent<AudioSource>();  // the camera's own sounds: entering and leaving the water
     underwater::equipCamera(eye);
+    eye.addComponent<CameraEffectScript>().rainParticle = &effects::rain(eye);
 
     GameObject& ambience = scene.createObject("SurfaceAmbiance");
     ambience.transform().setParent(&diver.transform(), false);

@@ -20,7 +20,7 @@ public:
     static Game* ins;
 
     int getLevelToLoad() const { return levelToLoad; }
-    bool levelHasRain() const { return false; }
+    bool levelHasRain() const { return level && level->rain; }
     void closeConfirmationDialog();
     void resetGame();
     void OnOutOfWater();
