@@ -4,8 +4,11 @@
 #include "platform/core/Transform.h"
 #include "platform/render/ParticleSystem.h"
 #include "support/DiveScene.h"
+#include "support/NamedCases.h"
 
 using namespace engine;
+using testing_support::caseName;
+using testing_support::Named;
 
 namespace {
 
@@ -19,14 +22,10 @@ const content::Content& rainOnTheSecondSite() {
     return c;
 }
 
-struct Weather {
-    const char* name;
+struct Weather : Named {
     int level;
     bool rains;
 };
-void PrintTo(const Weather& w, std::ostream* os) {
-    *os << w.name;
-}
 class SiteWeather : public testing_support::DiveScene, public ::testing::WithParamInterface<Weather> {
 public:
     SiteWeather() : DiveScene(rainOnTheSecondSite()) {}
@@ -57,8 +56,8 @@ TEST_P(SiteWeather, TheRainShowsOnlyWhereTheSiteSaysItRainsEndToEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sites, SiteWeather,
-                         ::testing::Values(Weather{"Dry", 1, false}, Weather{"Raining", 2, true},
-                                           Weather{"DryAfterARainingOne", 3, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(Weather{{"Dry"}, 1, false}, Weather{{"Raining"}, 2, true},
+                                           Weather{{"DryAfterARainingOne"}, 3, false}),
+                         caseName);
 
 }  // namespace

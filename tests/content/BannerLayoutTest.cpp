@@ -9,19 +9,18 @@
 #include "platform/ui/Pointer.h"
 #include "platform/ui/RectTransform.h"
 #include "support/DiveScene.h"
+#include "support/NamedCases.h"
 
 using namespace engine;
+using testing_support::caseName;
+using testing_support::Named;
 
 namespace {
 
 // The landscape phones the game is laid out for, from 16:9 to 21:9, at their pixel sizes.
-struct Screen {
-    const char* name;
+struct Screen : Named {
     Vec2 pixels;
 };
-void PrintTo(const Screen& s, std::ostream* os) {
-    *os << s.name;
-}
 
 class BannerLayout : public testing_support::DiveScene, public ::testing::WithParamInterface<Screen> {
 public:
@@ -69,10 +68,11 @@ TEST_P(BannerLayout, NoControlLiesUnderTheBanner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, BannerLayout,
-                         ::testing::Values(Screen{"Wide16x9", {1920, 1080}}, Screen{"Small16x9", {1280, 720}},
-                                           Screen{"Tall19_5x9", {2340, 1080}},
-                                           Screen{"Tall20x9", {3200, 1440}},
-                                           Screen{"Tall21x9", {2520, 1080}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(Screen{{"Wide16x9"}, {1920, 1080}},
+                                           Screen{{"Small16x9"}, {1280, 720}},
+                                           Screen{{"Tall19_5x9"}, {2340, 1080}},
+                                           Screen{{"Tall20x9"}, {3200, 1440}},
+                                           Screen{{"Tall21x9"}, {2520, 1080}}),
+                         caseName);
 
 }  // namespace

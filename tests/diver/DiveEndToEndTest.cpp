@@ -8,9 +8,12 @@
 #include "content/DiveCanvas.h"
 #include "flow/Level.h"
 #include "platform/core/Transform.h"
+#include "support/NamedCases.h"
 #include "support/ScriptedDive.h"
 
 using namespace engine;
+using testing_support::caseName;
+using testing_support::Named;
 using testing_support::ScriptedDive;
 using State = GameManager::GameState;
 
@@ -97,21 +100,16 @@ namespace {
 
 // However a dive ends, the level-end screen shows none of the dive's controls, then or later: up at once
 // after going under, before the speargun's swing-in was due; or held on the floor until the blackout.
-struct Ending {
-    const char* name;
+struct Ending : Named {
     bool upAtOnce;
     State end;
 };
-void PrintTo(const Ending& e, std::ostream* os) {
-    *os << e.name;
-}
 class DiveEndings : public ScriptedDive, public ::testing::WithParamInterface<Ending> {};
 
 TEST_P(DiveEndings, TheLevelEndScreenShowsNoDiveControlsEndToEnd) {
     equipDefaultGear();
     load();
-    input({"click Canvas/DiveButton"});
-    ASSERT_TRUE(runWhile([&] { return !shown(paths::kUpButton); }, 10.0)) << "never went under";
+    goUnder();
     if (GetParam().upAtOnce) press("click Canvas/UpButton");
     ASSERT_TRUE(runUntilOver(300.0));
     ASSERT_EQ(state(), GetParam().end);
@@ -125,20 +123,16 @@ TEST_P(DiveEndings, TheLevelEndScreenShowsNoDiveControlsEndToEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dives, DiveEndings,
-                         ::testing::Values(Ending{"UpAtOnce", true, State::LevelCompleted},
-                                           Ending{"Blackout", false, State::LevelFailed}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(Ending{{"UpAtOnce"}, true, State::LevelCompleted},
+                                           Ending{{"Blackout"}, false, State::LevelFailed}),
+                         caseName);
 
 // A long drag of the joystick that would carry the view past straight up or down: the view stops short
 // of vertical and turns smoothly all the way, never flipping the picture over.
-struct Drag {
-    const char* name;
+struct Drag : Named {
     const char* where;  // "surface", "floor" or "descent"
     float towards;      // screen y the finger pulls to: above the start looks up, below looks down
 };
-void PrintTo(const Drag& d, std::ostream* os) {
-    *os << d.name;
-}
 class LongDrags : public ScriptedDive, public ::testing::WithParamInterface<Drag> {};
 
 TEST_P(LongDrags, TheViewStopsShortOfVerticalWithoutFlippingEndToEnd) {
@@ -177,9 +171,9 @@ TEST_P(LongDrags, TheViewStopsShortOfVerticalWithoutFlippingEndToEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, LongDrags,
-                         ::testing::Values(Drag{"UpAtTheSurface", "surface", 1000.0f},
-                                           Drag{"UpOnTheFloor", "floor", 1000.0f},
-                                           Drag{"DownWhileDescending", "descent", 0.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(Drag{{"UpAtTheSurface"}, "surface", 1000.0f},
+                                           Drag{{"UpOnTheFloor"}, "floor", 1000.0f},
+                                           Drag{{"DownWhileDescending"}, "descent", 0.0f}),
+                         caseName);
 
 }  // namespace

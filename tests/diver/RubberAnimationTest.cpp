@@ -8,8 +8,11 @@
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "support/GameGlobals.h"
+#include "support/NamedCases.h"
 
 using namespace engine;
+using testing_support::caseName;
+using testing_support::Named;
 
 namespace {
 
@@ -26,13 +29,9 @@ protected:
     }
 };
 
-struct Start {
-    const char* name;
+struct Start : Named {
     Vec3 euler;
 };
-void PrintTo(const Start& s, std::ostream* os) {
-    *os << s.name;
-}
 class RubberTremble : public ::testing::TestWithParam<Start> {};
 
 // Each tick adds cos(game time + a draw from 0.1 to 5) degrees to the local pitch, held between 0 and
@@ -72,8 +71,8 @@ TEST_P(RubberTremble, EachTickMovesThePitchByTheCosineOfTimeAndADraw) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rubbers, RubberTremble,
-                         ::testing::Values(Start{"Hanging", {0, 0, 0}}, Start{"Tilted", {20, 30, 10}},
-                                           Start{"AtTheTop", {349.5f, 0, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(Start{{"Hanging"}, {0, 0, 0}}, Start{{"Tilted"}, {20, 30, 10}},
+                                           Start{{"AtTheTop"}, {349.5f, 0, 0}}),
+                         caseName);
 
 }  // namespace

@@ -3,11 +3,11 @@
 #include "content/DiveCanvas.h"
 #include "platform/ads/Ads.h"
 #include "platform/ui/RectTransform.h"
+#include "support/NamedCases.h"
 #include "support/ScriptedDive.h"
 
 using namespace engine;
-using testing_support::ScriptedDive;
-using State = GameManager::GameState;
+using namespace testing_support;
 
 namespace paths = content::divePaths;
 
@@ -26,8 +26,7 @@ struct TripleCoins : ScriptedDive {
         store->setInt("Coins", 300);
         equipDefaultGear();
         load();
-        input({"click Canvas/DiveButton"});
-        ASSERT_TRUE(runWhile([&] { return !shown(paths::kUpButton); }, 10.0));
+        goUnder();
         if (earned > 0) GameManager::ins->addEarnedCoins(earned);
         if (surface) press("click Canvas/UpButton");
         ASSERT_TRUE(runUntilOver(300.0));
@@ -40,13 +39,9 @@ struct TripleCoins : ScriptedDive {
 
 // A dive that paid nothing has nothing to triple: a completed dive without a catch, a blackout. The
 // button never shows, and a tap on it does nothing.
-struct NoOffer {
-    const char* name;
+struct NoOffer : Named {
     bool surface;
 };
-void PrintTo(const NoOffer& c, std::ostream* os) {
-    *os << c.name;
-}
 class NoTripleCoins : public TripleCoins, public ::testing::WithParamInterface<NoOffer> {};
 
 TEST_P(NoTripleCoins, ADiveThatPaidNothingOffersNoTripleCoinsEndToEnd) {
@@ -63,9 +58,9 @@ TEST_P(NoTripleCoins, ADiveThatPaidNothingOffersNoTripleCoinsEndToEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dives, NoTripleCoins,
-                         ::testing::Values(NoOffer{"CompletedWithoutACatch", true},
-                                           NoOffer{"Blackout", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(NoOffer{{"CompletedWithoutACatch"}, true},
+                                           NoOffer{{"Blackout"}, false}),
+                         caseName);
 
 // A completed dive that earned coins offers to triple them from the moment the advertisement has
 // loaded; watching it to the end pays, once.

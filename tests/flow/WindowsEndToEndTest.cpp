@@ -4,11 +4,11 @@
 
 #include "content/DiveCanvas.h"
 #include "platform/ui/RectTransform.h"
+#include "support/NamedCases.h"
 #include "support/ScriptedDive.h"
 
 using namespace engine;
-using testing_support::ScriptedDive;
-using State = GameManager::GameState;
+using namespace testing_support;
 
 namespace paths = content::divePaths;
 
@@ -24,8 +24,7 @@ struct WindowsEndToEnd : ScriptedDive {
     void completeADive() {
         equipDefaultGear();
         load();
-        input({"click Canvas/DiveButton"});
-        ASSERT_TRUE(runWhile([&] { return !shown(paths::kUpButton); }, 10.0));
+        goUnder();
         press("click Canvas/UpButton");
         ASSERT_TRUE(runUntilOver());
         ASSERT_EQ(state(), State::LevelCompleted);
@@ -53,21 +52,16 @@ TEST_F(WindowsEndToEnd, AfterTheDiveTheBackKeyShowsThePauseMenuOverTheLevelEndWi
 
 // A window opened from the pause menu goes first on the back key, and the dive under water stays still
 // until the pause menu has gone too.
-struct FromThePauseMenu {
-    const char* name;
+struct FromThePauseMenu : Named {
     const char* button;
     const char* window;
 };
-void PrintTo(const FromThePauseMenu& c, std::ostream* os) {
-    *os << c.name;
-}
 class BackThroughWindows : public WindowsEndToEnd, public ::testing::WithParamInterface<FromThePauseMenu> {};
 
 TEST_P(BackThroughWindows, TheBackKeyClosesOneWindowAPressAndResumesOnlyWhenNoneIsLeftEndToEnd) {
     equipDefaultGear();
     load();
-    input({"click Canvas/DiveButton"});
-    ASSERT_TRUE(runWhile([&] { return !diver().isUnderWater(); }, 10.0));
+    goUnder();
     press("key Escape");
     ASSERT_EQ(state(), State::Paused);
     press(std::string("click Canvas/") + GetParam().button);
@@ -92,9 +86,9 @@ TEST_P(BackThroughWindows, TheBackKeyClosesOneWindowAPressAndResumesOnlyWhenNone
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, BackThroughWindows,
-    ::testing::Values(FromThePauseMenu{"Shop", paths::kPauseShopButton, paths::kShopWindow},
-                      FromThePauseMenu{"Settings", paths::kPauseSettingsButton, paths::kSettingsWindow}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(FromThePauseMenu{{"Shop"}, paths::kPauseShopButton, paths::kShopWindow},
+                      FromThePauseMenu{{"Settings"}, paths::kPauseSettingsButton, paths::kSettingsWindow}),
+    caseName);
 
 // On a site past the early ones the tutorial's hand stays after the dive starts. It slides some 40
 // reference pixels, is drawn beneath every window and hides while one is open: the pause menu by the back
@@ -131,8 +125,7 @@ TEST_F(WindowsEndToEnd, TheTutorialHandSlidesAndHidesWhileAWindowIsOpenEndToEnd)
     press("click Canvas/PauseMenu/ResumeButton");
     EXPECT_TRUE(shown(paths::kTutorialHand));
 
-    input({"click Canvas/DiveButton"});
-    ASSERT_TRUE(runWhile([&] { return !shown(paths::kUpButton); }, 10.0));
+    goUnder();
     EXPECT_TRUE(shown(paths::kTutorialHand)) << "only the early sites take it away";
     press("click Canvas/UpButton");
     ASSERT_TRUE(runUntilOver());

@@ -58,6 +58,11 @@ struct ScriptedDive : DiveScene {
         return runWhile([&] { return state() != State::LevelCompleted && state() != State::LevelFailed; },
                         limit);
     }
+    // Dives from the surface and waits for the camera to go under, when UP shows.
+    void goUnder() {
+        input({"click Canvas/DiveButton"});
+        ASSERT_TRUE(runWhile([&] { return !diver().isUnderWater(); }, 10.0)) << "never went under";
+    }
     // Dives from the surface and lies on the floor.
     void diveToTheFloor() {
         input({"click Canvas/DiveButton"});
