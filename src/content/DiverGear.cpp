@@ -9,6 +9,7 @@
 #include "content/Textures.h"
 #include "diver/ItemInfo.h"
 #include "diver/PlayerController.h"
+#include "diver/RubberAnimation.h"
 #include "diver/Slots.h"
 #include "diver/Speargun.h"
 #include "platform/core/Engine.h"
@@ -165,8 +166,11 @@ void speargunModel(GameObject& root, const ItemEntry& d, ui::Image* crosshair) {
     speargun.dummySpearShaft = found(gun, "DummyShaft");
     for (const char* name : {"LoadedRubber1", "LoadedRubber2"})
         speargun.loadedRubbers.push_back(found(gun, name));
-    for (const char* name : {"Rubber1", "Rubber2"})
-        speargun.rubbers.push_back(found(gun, name));
+    for (const char* name : {"Rubber1", "Rubber2"}) {
+        GameObject* hanging = found(gun, name);
+        if (hanging) hanging->addComponent<RubberAnimation>();  // released rubbers tremble in the water
+        speargun.rubbers.push_back(hanging);
+    }
 }
 
 // How each slot is pictured: the eye's direction and the picture's up.

@@ -83,6 +83,8 @@ TEST(GameData, ABrokenFileIsReportedByFileAndField) {
          "levels[0].maxFishSpawnDepth"},
         {"no levels", "levels.json", [](nlohmann::json& j) { j["levels"] = nlohmann::json::array(); },
          nullptr, "field \"levels\": must be a non-empty list"},
+        {"rain not a flag", "levels.json", [](nlohmann::json& j) { j["levels"][4]["rain"] = "sometimes"; },
+         nullptr, "field \"levels[4].rain\": must be true or false"},
         {"geometry field", "levels.json",
          [](nlohmann::json& j) { j["levels"][3]["geometry"]["rocks"] = 1.5; }, nullptr,
          "field \"levels[3].geometry.rocks\": must be a whole number"},
