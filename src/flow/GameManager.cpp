@@ -420,6 +420,7 @@ void GameManager::saveAndCloseSettingsWindow() {
     if (Game::ins) Game::ins->onControlSensitivityChanged(sensitivity);
     show(settingsWindow, false);
     gameState = previousState;
+    holdPauseUnderWindows();
 }
 
 void GameManager::showConfirmationDialog(const std::string& message, std::function<void()> yesCallback,
@@ -464,6 +465,7 @@ void GameManager::closeShopWindow() {
     show(shopWindow, false);
     show(settingsWindow, false);
     if (!isLevelEnded()) gameState = previousState;
+    holdPauseUnderWindows();
 }
 
 namespace {
@@ -511,7 +513,12 @@ void GameManager::OnBackKey() {
     } else {
         closePauseMenu();
     }
-    // Closing the shop restores the state it paused; a window still over the dive keeps it paused.
+    holdPauseUnderWindows();
+}
+
+void GameManager::holdPauseUnderWindows() {
+    // Closing the shop or the settings restores the state they paused, but a window still over the dive
+    // (the pause menu they were opened from) keeps it paused: no breath burns behind a window.
     if (!isLevelEnded() && (isOpen(pauseMenu) || isOpen(settingsWindow) || isOpen(shopWindow)))
         gameState = GameState::Paused;
 }

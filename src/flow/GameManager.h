@@ -140,6 +140,7 @@ protected:
 
 private:
     void pauseWhenRunning();
+    void holdPauseUnderWindows();
     bool rewardOffered() const;
     engine::GameObject* topWindow() const;
     void showAds();

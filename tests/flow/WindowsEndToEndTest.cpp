@@ -50,15 +50,16 @@ TEST_F(WindowsEndToEnd, AfterTheDiveTheBackKeyShowsThePauseMenuOverTheLevelEndWi
     EXPECT_EQ(state(), State::LevelCompleted);
 }
 
-// A window opened from the pause menu goes first on the back key, and the dive under water stays still
-// until the pause menu has gone too.
+// A window opened from the pause menu goes first, on the back key or its own button, and the dive under
+// water stays still until the pause menu has gone too.
 struct FromThePauseMenu : Named {
     const char* button;
     const char* window;
+    const char* closer;  // the window's own button that closes it; the back key when null
 };
 class BackThroughWindows : public WindowsEndToEnd, public ::testing::WithParamInterface<FromThePauseMenu> {};
 
-TEST_P(BackThroughWindows, TheBackKeyClosesOneWindowAPressAndResumesOnlyWhenNoneIsLeftEndToEnd) {
+TEST_P(BackThroughWindows, OneWindowGoesAtATimeAndTheDiveResumesOnlyWhenNoneIsLeftEndToEnd) {
     equipDefaultGear();
     load();
     goUnder();
@@ -67,7 +68,7 @@ TEST_P(BackThroughWindows, TheBackKeyClosesOneWindowAPressAndResumesOnlyWhenNone
     press(std::string("click Canvas/") + GetParam().button);
     ASSERT_TRUE(shown(GetParam().window));
 
-    press("key Escape");
+    press(GetParam().closer ? std::string("click Canvas/") + GetParam().closer : std::string("key Escape"));
     EXPECT_FALSE(shown(GetParam().window));
     EXPECT_TRUE(shown(paths::kPauseMenu));
     EXPECT_EQ(state(), State::Paused);
@@ -86,8 +87,19 @@ TEST_P(BackThroughWindows, TheBackKeyClosesOneWindowAPressAndResumesOnlyWhenNone
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, BackThroughWindows,
-    ::testing::Values(FromThePauseMenu{{"Shop"}, paths::kPauseShopButton, paths::kShopWindow},
-                      FromThePauseMenu{{"Settings"}, paths::kPauseSettingsButton, paths::kSettingsWindow}),
+    ::testing::Values(
+        FromThePauseMenu{{"Shop"}, paths::kPauseShopButton, paths::kShopWindow, nullptr},
+        FromThePauseMenu{{"Settings"}, paths::kPauseSettingsButton, paths::kSettingsWindow, nullptr},
+        FromThePauseMenu{
+            {"ShopClosed"}, paths::kPauseShopButton, paths::kShopWindow, paths::kShopCloseButton},
+        FromThePauseMenu{{"SettingsSaved"},
+                         paths::kPauseSettingsButton,
+                         paths::kSettingsWindow,
+                         paths::kSettingsSaveButton},
+        FromThePauseMenu{{"SettingsCancelled"},
+                         paths::kPauseSettingsButton,
+                         paths::kSettingsWindow,
+                         paths::kSettingsCancelButton}),
     caseName);
 
 // On a site past the early ones the tutorial's hand stays after the dive starts. It slides some 40

@@ -41,7 +41,7 @@ TEST_F(WindowsTest, SettingsFromARunningDivePauseItCancelLeavesItPausedAndSaveRe
     EXPECT_FALSE(shown(paths::kSettingsWindow));
     EXPECT_TRUE(store->events().empty());
 
-    // From the pause menu: saving returns to the dive, the menu stays up.
+    // From the pause menu: saving goes back to the menu, and the dive stays paused until it is resumed.
     gm().gameState = State::Running;
     ASSERT_TRUE(click("PauseButton"));
     ASSERT_TRUE(click("PauseMenu/SettingsButton"));
@@ -49,10 +49,12 @@ TEST_F(WindowsTest, SettingsFromARunningDivePauseItCancelLeavesItPausedAndSaveRe
     canvasChild(paths::kSensitivitySlider)->getComponent<ui::Slider>()->setValue(2.0f);
     EXPECT_EQ(text(paths::kSensitivityText), "Control sensitivity: 2.0");
     ASSERT_TRUE(click("SettingsWindow/SaveButton"));
-    EXPECT_EQ(gm().gameState, State::Running);
+    EXPECT_EQ(gm().gameState, State::Paused);
     EXPECT_TRUE(shown(paths::kPauseMenu));
     EXPECT_FLOAT_EQ(store->getFloat("ControlSensitivity"), 2.0f);
     EXPECT_FLOAT_EQ(Game::ins->getControlSensitivity(), 2.0f);
+    ASSERT_TRUE(click("PauseMenu/ResumeButton"));
+    EXPECT_EQ(gm().gameState, State::Running);
 }
 
 TEST_F(WindowsTest, AConfirmationShownTwiceFiresOnlyTheSecondCallback) {
@@ -92,6 +94,8 @@ TEST_F(WindowsTest, TheShopWindowPausesShowsTheCoinsAndRestoresTheState) {
     EXPECT_EQ(text(paths::kShopCoinsText), "1234");
     ASSERT_TRUE(click("ShopWindow/CloseButton"));
     EXPECT_FALSE(shown(paths::kShopWindow));
+    EXPECT_EQ(gm().gameState, State::Paused) << "the pause menu is still over the dive";
+    ASSERT_TRUE(click("PauseMenu/ResumeButton"));
     EXPECT_EQ(gm().gameState, State::Running);  // the state the pause menu left
 }
 
