@@ -3,11 +3,14 @@
 
 #include <array>
 #include <deque>
+#include <map>
+#include <string>
 
 #include "content/GameData.h"
 #include "fish/FishManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefab.h"
+#include "platform/render/Texture.h"
 
 namespace content {
 
@@ -18,6 +21,9 @@ struct Content {
     std::array<fish::FishTemplate, 4> species;  // in the spawner's order
     std::deque<engine::Prefab> levelTemplates;  // level 1 first
     engine::Prefab blood, bubbles, dust;
+    // The shop's pictures of the items, by code: made on the menu's first visit and kept, so that the
+    // window draws each once in the program's life.
+    mutable std::map<std::string, engine::TexturePtr> itemPictures;
 
     explicit Content(GameData data);
 };
@@ -27,6 +33,6 @@ void registerScenes(engine::SceneRegistry& registry, const Content& content);
 
 void buildGameScene(engine::Scene& scene, const Content& content);
 void buildBootScene(engine::Scene& scene);
-void buildMainScene(engine::Scene& scene);
+void buildMainScene(engine::Scene& scene, const Content& content);
 
 }  // namespace content

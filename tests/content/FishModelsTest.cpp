@@ -7,8 +7,10 @@
 #include "fish/FishEyeController.h"
 #include "fish/FishManager.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Layers.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextureLibrary.h"
 #include "support/DiveScene.h"
@@ -66,6 +68,10 @@ TEST_F(FishModelsTest, EverySpeciesHasThePartsItsFishAndTheShotUse) {
         EXPECT_FLOAT_EQ(wave->amplitude, data(i).model.tailBeat);
         for (Collider* c : fish.getComponentsInChildren<Collider>())
             EXPECT_EQ(c->gameObject().layer(), content::fishModels::kFishLayer) << c->gameObject().name();
+        // The diver's view draws every part of it.
+        for (MeshRenderer* r : fish.getComponentsInChildren<MeshRenderer>())
+            EXPECT_TRUE(layers::contains(Camera::main()->cullingMask, r->gameObject().layer()))
+                << r->gameObject().name();
         EXPECT_EQ(shippedContent().species[i].settings.fishName, kSpecies[i]);
     }
 }

@@ -21,8 +21,8 @@ fs::path freshDir(const std::string& name) {
 }
 
 void copyShipped(const fs::path& dir) {
-    for (const char* f :
-         {"levels.json", "species.json", "tips.json", "equipment.json", "ads.json", "stores.json"})
+    for (const char* f : {"levels.json", "species.json", "tips.json", "equipment.json", "ads.json",
+                          "stores.json", "shop.json", "map.json"})
         fs::copy_file(fs::path(content::dataDirectory()) / f, dir / f, fs::copy_options::overwrite_existing);
 }
 
@@ -103,6 +103,8 @@ TEST(GameData, ABrokenFileIsReportedByFileAndField) {
          "levels[0].maxFishSpawnDepth"},
         {"no levels", "levels.json", [](nlohmann::json& j) { j["levels"] = nlohmann::json::array(); },
          nullptr, "field \"levels\": must be a non-empty list"},
+        {"rain not a flag", "levels.json", [](nlohmann::json& j) { j["levels"][4]["rain"] = "sometimes"; },
+         nullptr, "field \"levels[4].rain\": must be true or false"},
         {"geometry field", "levels.json",
          [](nlohmann::json& j) { j["levels"][3]["geometry"]["rocks"] = 1.5; }, nullptr,
          "field \"levels[3].geometry.rocks\": must be a whole number"},
@@ -166,6 +168,30 @@ TEST(GameData, ABrokenFileIsReportedByFileAndField) {
         {"negative count", "levels.json",
          [](nlohmann::json& j) { j["levels"][3]["fish"]["barracuda"]["count"] = -1; }, nullptr,
          "field \"levels[3].fish.barracuda.count\": must lie between 0 and 200"},
+        {"category twice", "shop.json",
+         [](nlohmann::json& j) { j["categories"][3]["categoryName"] = "Fins"; }, nullptr,
+         "field \"categories[3].categoryName\": \"Fins\" names another category too"},
+        {"shop code twice", "shop.json", [](nlohmann::json& j) { j["items"][4]["itemCode"] = "SG_Reef75"; },
+         nullptr, "field \"items[4].itemCode\": \"SG_Reef75\" is used by another item"},
+        {"misspelt category", "shop.json", [](nlohmann::json& j) { j["items"][8]["categoryName"] = "fins"; },
+         nullptr, "field \"items[8].categoryName\": \"fins\" is not one of the shop's categories"},
+        {"negative price", "shop.json", [](nlohmann::json& j) { j["items"][1]["itemPrice"] = -5; }, nullptr,
+         "field \"items[1].itemPrice\": must lie between 0 and 1000000"},
+        {"fractional price", "shop.json", [](nlohmann::json& j) { j["items"][1]["itemPrice"] = 2.5; },
+         nullptr, "field \"items[1].itemPrice\": must be a whole number"},
+        {"no items", "shop.json", [](nlohmann::json& j) { j["items"] = nlohmann::json::array(); }, nullptr,
+         "field \"items\": must be a non-empty list"},
+        {"level 0", "map.json", [](nlohmann::json& j) { j["markers"][0]["levelIndex"] = 0; }, nullptr,
+         "field \"markers[0].levelIndex\": must be 1 or more"},
+        {"a level's second marker", "map.json", [](nlohmann::json& j) { j["markers"][3]["levelIndex"] = 2; },
+         nullptr, "field \"markers[3].levelIndex\": level 2 has another marker"},
+        {"experience out of reach", "map.json", [](nlohmann::json& j) { j["markers"][4]["requiredXP"] = 60; },
+         nullptr, "field \"markers[4].requiredXP\": must lie between 0 and 50"},
+        {"off the map", "map.json",
+         [](nlohmann::json& j) {
+             j["markers"][2]["position"] = {0.5, 1.2};
+         },
+         nullptr, "field \"markers[2].position\": must lie on the map"},
     };
     for (const Case& c : cases) {
         fs::path dir = freshDir("broken");
@@ -214,6 +240,9 @@ TEST(GameData, EveryShippedFieldIsRequired) {
         {"tips.json", ptr(""), ""},
         {"ads.json", ptr(""), ""},
         {"stores.json", ptr(""), ""},
+        {"shop.json", ptr("/categories/2"), "categories[2]."},
+        {"shop.json", ptr("/items/5"), "items[5]."},
+        {"map.json", ptr("/markers/1"), "markers[1]."},
     };
     fs::path dir = freshDir("required");
     copyShipped(dir);
@@ -238,6 +267,62 @@ TEST(GameData, EveryShippedFieldIsRequired) {
     fs::remove_all(dir);
 }
 
+// The files must agree with each other: the dive dresses the diver by the codes the shop stores, and the
+// map's markers load levels by number.
+TEST(GameData, BrokenLinksBetweenFilesNameTheCodeOrTheMarker) {
+    struct Case {
+        const char* what;
+        const char* file;  // the one changed
+        std::function<void(nlohmann::json&)> breakIt;
+        const char* named;     // the file the message names
+        const char* expected;  // a part of the message
+    };
+    const Case cases[] = {
+        {"a shop item without a model", "shop.json",
+         [](nlohmann::json& j) { j["items"][9]["itemCode"] = "FN_Rubber"; }, "shop.json",
+         "field \"items[9].itemCode\": \"FN_Rubber\" has no equipment model in"},
+        {"a model on sale nowhere", "shop.json", [](nlohmann::json& j) { j["items"].erase(11); },
+         "equipment.json", "field \"masks[1].itemCode\": \"MK_LowVolume\" is sold by no item of"},
+        {"a marker past the last level", "map.json",
+         [](nlohmann::json& j) { j["markers"][4]["levelIndex"] = 6; }, "map.json",
+         "field \"markers[4].levelIndex\": the marker opens level 6, but"},
+    };
+    for (const Case& c : cases) {
+        fs::path dir = freshDir("links");
+        copyShipped(dir);
+        nlohmann::json j = readJson(dir / c.file);
+        c.breakIt(j);
+        writeText(dir / c.file, j.dump(2));
+        auto loaded = loadGameData(dir.string());
+        ASSERT_TRUE(loaded.error) << c.what;
+        const std::string message = loaded.error->message();
+        EXPECT_EQ(message.rfind((dir / c.named).string(), 0), 0u) << message;
+        EXPECT_NE(message.find(c.expected), std::string::npos) << c.what << ": " << message;
+        fs::remove_all(dir);
+    }
+}
+
+TEST(GameData, TheShippedShopSellsEveryModelAndTheMapOpensEverySite) {
+    auto loaded = loadGameData(content::dataDirectory());
+    ASSERT_FALSE(loaded.error) << loaded.error->message();
+    const content::GameData& d = loaded.data;
+    std::size_t models = 0;
+    for (const content::SlotList& slot : content::kSlotLists)
+        models += (d.equipment.*slot.items).size();
+    EXPECT_EQ(d.shop.items.size(), models);
+    // One free default per category, so a first dive never lacks gear.
+    for (const auto& c : d.shop.categories) {
+        int free = 0;
+        for (const auto& i : d.shop.items)
+            free += i.categoryName == c.categoryName && i.defaultItem && i.itemPrice == 0 ? 1 : 0;
+        EXPECT_EQ(free, 1) << c.categoryName;
+    }
+    ASSERT_EQ(d.markers.size(), d.levels.size());
+    EXPECT_EQ(d.markers.front().requiredXP, 0.0f);  // the first site is open from the start
+    for (std::size_t i = 1; i < d.markers.size(); ++i)
+        EXPECT_GT(d.markers[i].requiredXP, d.markers[i - 1].requiredXP) << "marker " << i;
+}
+
 TEST(GameData, AMissingFileIsNamed) {
     fs::path dir = freshDir("missing");
     copyShipped(dir);
@@ -249,20 +334,37 @@ TEST(GameData, AMissingFileIsNamed) {
 }
 
 TEST(GameData, TheGameRefusesToStartOnABrokenFileWithExitCodeTwo) {
-    fs::path dir = freshDir("binary");
-    copyShipped(dir);
-    writeText(dir / "levels.json", "{\"levels\": [{\"name\": 3}]}");
-    const std::string cmd = "APNEA_DATA='" + dir.string() + "' '" + APNEA_BINARY +
-                            "' --headless --frames 1 --prefs '" + (dir / "p.json").string() + "' 2>" +
-                            (dir / "err.txt").string();
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    std::ifstream err(dir / "err.txt");
-    const std::string text((std::istreambuf_iterator<char>(err)), {});
-    EXPECT_NE(text.find("levels[0].name"), std::string::npos) << text;
-    EXPECT_FALSE(fs::exists(dir / "p.json"));  // nothing was played, nothing written
-    fs::remove_all(dir);
+    struct Case {
+        const char* file;
+        std::function<void(nlohmann::json&)> breakIt;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"levels.json",
+         [](nlohmann::json& j) {
+             j = {{"levels", {{{"name", 3}}}}};
+         },
+         "levels[0].name"},
+        {"shop.json", [](nlohmann::json& j) { j["items"][0]["itemCode"] = "SG_Nowhere"; }, "\"SG_Nowhere\""},
+    };
+    for (const Case& c : cases) {
+        fs::path dir = freshDir("binary");
+        copyShipped(dir);
+        nlohmann::json j = readJson(dir / c.file);
+        c.breakIt(j);
+        writeText(dir / c.file, j.dump());
+        const std::string cmd = "APNEA_DATA='" + dir.string() + "' '" + APNEA_BINARY +
+                                "' --headless --frames 1 --prefs '" + (dir / "p.json").string() + "' 2>" +
+                                (dir / "err.txt").string();
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2) << c.file;
+        std::ifstream err(dir / "err.txt");
+        const std::string text((std::istreambuf_iterator<char>(err)), {});
+        EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+        EXPECT_FALSE(fs::exists(dir / "p.json"));  // nothing was played, nothing written
+        fs::remove_all(dir);
+    }
 }
 
 }  // namespace

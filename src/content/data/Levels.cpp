@@ -18,6 +18,7 @@ constexpr Field<LevelSettings> kLevelFields[] = {
     {"fogDensity", &LevelSettings::fogDensity},
     {"murkiness", &LevelSettings::murkiness},
     {"murkinessDepth", &LevelSettings::murkinessDepth},
+    {"rain", &LevelSettings::rain},
 };
 
 constexpr Field<LevelGeometry> kGeometryFields[] = {
