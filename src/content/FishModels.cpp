@@ -37,10 +37,6 @@ float smoothstep(float a, float b, float x) {
     return t * t * (3.0f - 2.0f * t);
 }
 
-Color mix(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 // The body's outline: depth, width and midline along it, from the species' shape.
 struct Outline {
     const FishShape& m;
@@ -267,8 +263,8 @@ TexturePtr eyePicture(const FishShape& shape, std::string name) {
                 const float dx = (static_cast<float>(x) + 0.5f) / t.width - 0.5f;
                 const float dy = (static_cast<float>(y) + 0.5f) / t.height - 0.5f;
                 const float r = 2.0f * std::sqrt(dx * dx + dy * dy);  // 0 in the middle, 1 at the rim
-                Color c = mix(pupil, iris, smoothstep(0.38f, 0.46f, r));
-                c = mix(c, mix(iris, pupil, 0.6f), smoothstep(0.8f, 0.95f, r));
+                Color c = lerp(pupil, iris, smoothstep(0.38f, 0.46f, r));
+                c = lerp(c, lerp(iris, pupil, 0.6f), smoothstep(0.8f, 0.95f, r));
                 t.setPixel(x, y, c);
             }
     });
@@ -283,13 +279,13 @@ TexturePtr skin(const FishShape& shape, std::string name) {
                 const float along = (static_cast<float>(x) + 0.5f) / static_cast<float>(t.width);
                 if (v > 0.5f * (kBodyV + kFinV)) {
                     // The fins: their colour, a little darker towards the tail.
-                    t.setPixel(x, y, mix(shape.finColor, Color{0.1f, 0.1f, 0.12f, 1.0f}, 0.3f * along));
+                    t.setPixel(x, y, lerp(shape.finColor, Color{0.1f, 0.1f, 0.12f, 1.0f}, 0.3f * along));
                     continue;
                 }
                 const float rise = std::min(v / kBodyV, 1.0f);
                 // Countershaded: a pale belly, silver flanks, a dark back.
-                Color c = mix(shape.bellyColor, shape.flankColor, smoothstep(0.18f, 0.45f, rise));
-                c = mix(c, shape.backColor, smoothstep(0.62f, 0.88f, rise));
+                Color c = lerp(shape.bellyColor, shape.flankColor, smoothstep(0.18f, 0.45f, rise));
+                c = lerp(c, shape.backColor, smoothstep(0.62f, 0.88f, rise));
                 // Rows of scales, each a faint diamond darker at its edge.
                 const float a = along * 70.0f + rise * 18.0f, b = along * 70.0f - rise * 18.0f;
                 const float edge = std::min(std::abs(a - std::round(a)), std::abs(b - std::round(b)));
@@ -298,10 +294,10 @@ TexturePtr skin(const FishShape& shape, std::string name) {
                 // The gill cover's rim, an arc behind the eye.
                 const float gill = shape.eyeAlong * 1.9f + 0.02f - 0.05f * (rise - 0.5f) * (rise - 0.5f);
                 if (rise > 0.25f && rise < 0.85f)
-                    c = mix(c, shape.backColor,
-                            0.35f * (1.0f - smoothstep(0.0f, 0.008f, std::abs(along - gill))));
+                    c = lerp(c, shape.backColor,
+                             0.35f * (1.0f - smoothstep(0.0f, 0.008f, std::abs(along - gill))));
                 for (const FishMarking& mark : shape.markings)
-                    c = mix(c, mark.color, markingCover(mark, along, rise) * mark.color.a);
+                    c = lerp(c, mark.color, markingCover(mark, along, rise) * mark.color.a);
                 t.setPixel(x, y, c);
             }
         }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <string>
+#include <tuple>
 
 #include "content/FishModels.h"
 #include "content/LevelTemplates.h"
@@ -22,25 +23,22 @@ FishManager& addSiteFish(GameObject& siteRoot, const LevelEntry& site,
     // fish's overlap with that one big box would cost the physics more than all the fish together.
     physics::ignoreLayerCollision(fishModels::kFishLayer, kWaterLayer);
     GameObject& paths = scene.createObject("FishPaths", &siteRoot.transform());
-    std::array<AIPath*, 4> path{};
-    for (std::size_t i = 0; i < path.size(); ++i) {
+    auto& manager = scene.createObject("FishManager", &siteRoot.transform()).addComponent<FishManager>();
+    // The spawner's own fields per species, in the order the data lists them.
+    const std::array<std::tuple<fish::FishTemplate*, int*, Ref<AIPath>*>, 4> slots{{
+        {&manager.seaBassTemplate, &manager.seaBassCount, &manager.seaBassAIPath},
+        {&manager.orataTemplate, &manager.orataCount, &manager.orataAIPath},
+        {&manager.barracudaTemplate, &manager.barracudaCount, &manager.barracudaAIPath},
+        {&manager.amberjackTemplate, &manager.amberjackCount, &manager.amberjackAIPath},
+    }};
+    for (std::size_t i = 0; i < slots.size(); ++i) {
         std::string name = kSpeciesKeys[i];
         name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-        path[i] = &fish::buildPath(scene, name + "Path", site.siteFish[i].path, &paths.transform());
+        const auto [model, count, path] = slots[i];
+        *model = species[i];
+        *count = site.siteFish[i].count;
+        *path = &fish::buildPath(scene, name + "Path", site.siteFish[i].path, &paths.transform());
     }
-    auto& manager = scene.createObject("FishManager", &siteRoot.transform()).addComponent<FishManager>();
-    manager.seaBassTemplate = species[0];
-    manager.seaBassCount = site.siteFish[0].count;
-    manager.seaBassAIPath = path[0];
-    manager.orataTemplate = species[1];
-    manager.orataCount = site.siteFish[1].count;
-    manager.orataAIPath = path[1];
-    manager.barracudaTemplate = species[2];
-    manager.barracudaCount = site.siteFish[2].count;
-    manager.barracudaAIPath = path[2];
-    manager.amberjackTemplate = species[3];
-    manager.amberjackCount = site.siteFish[3].count;
-    manager.amberjackAIPath = path[3];
     return manager;
 }
 
