@@ -1,0 +1,74 @@
+#pragma once
+// Finding a school fish's neighbours. The flocking rules sum over every other fish of the school within
+// a distance, in school order; whatever finds those fish must hand the rules exactly that list in that
+// order, or the floating-point sums, and from them the whole school, come out different. Checking every
+// pair is the reference. The grid files the fish by cell once a frame and looks only at the cells
+// around the asking fish, widened by how far any fish has moved since it was filed, so it finds the
+// same list for a fraction of the cost.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace schools {
+
+enum class NeighbourSearch { Grid, AllPairs };
+
+// engine::distance(a, b) <= radius, decided exactly as that comparison would be; the square root is
+// taken only for pairs within a hair of the radius.
+inline bool withinDistance(engine::Vec3 a, engine::Vec3 b, float radius) {
+    const engine::Vec3 d = b - a;
+    const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
+    const float r2 = radius * radius;
+    if (d2 > r2 * 1.0001f) return false;
+    if (d2 < r2 * 0.9999f) return radius >= 0.0f;
+    return engine::distance(a, b) <= radius;
+}
+
+// What a search reads of a school: each member's position, and whether it is still there (a destroyed
+// fish is not).
+struct Members {
+    std::span<const engine::Vec3> positions;
+    std::span<const std::uint8_t> present;
+};
+
+// Every present member but `self` within `radius` of `p`, in ascending order: the reference.
+void allPairsNeighbours(const Members& members, int self, engine::Vec3 p, float radius,
+                        std::vector<int>& out);
+
+class NeighbourGrid {
+public:
+    // Files every present member by the cell its position falls in. Cells are cubes of `cellSize`
+    // metres over the members' bounds, made larger where the school is too spread out for them.
+    void rebuild(const Members& members, float cellSize);
+    // A member has moved since the rebuild. Searches widen by the farthest any member has gone; one that
+    // jumps farther than a cell is checked by every search instead, until the next rebuild. Members only
+    // ever leave between rebuilds: one that was absent at the rebuild is not looked for.
+    void moved(int member, engine::Vec3 position);
+    // Exactly what allPairsNeighbours gives for the members as they are now.
+    void neighbours(const Members& members, int self, engine::Vec3 p, float radius,
+                    std::vector<int>& out) const;
+
+    float cellSize() const { return static_cast<float>(cell_); }
+    float slack() const { return slack_; }
+
+private:
+    void addCandidate(const Members& members, int j, int self, engine::Vec3 p, float radius,
+                      std::vector<int>& out) const;
+
+    double origin_[3] = {0.0, 0.0, 0.0};
+    double cell_ = 1.0;
+    int dims_[3] = {0, 0, 0};
+    std::vector<int> cellStart_;        // members of cell c are entries_[cellStart_[c] .. cellStart_[c + 1])
+    std::vector<int> entries_;          // member indices, ascending within each cell
+    std::vector<int> cellOf_, cursor_;  // scratch of the rebuild
+    std::vector<engine::Vec3> filed_;   // where each member was when filed
+    enum State : std::uint8_t { Absent, InCell, Stray };
+    std::vector<State> state_;
+    std::vector<int> strays_;  // members every search checks
+    float slack_ = 0.0f;       // farthest any filed member has moved since the rebuild
+};
+
+}  // namespace schools
