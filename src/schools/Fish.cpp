@@ -23,29 +23,31 @@ void Fish::setSpeed(float value) {
     if (animator_ && averageSpeed > 0.0f) animator_->speed = speed / averageSpeed;
 }
 
-void Fish::turnTowards(Vec3 direction, float fraction) {
+void Fish::turnTowards(Quat& heading, Vec3 direction, float fraction) {
     if (sqrMagnitude(direction) < 1e-10f) return;
-    transform().setRotation(slerp(transform().rotation(), lookRotation(direction), fraction));
+    heading = slerp(heading, lookRotation(direction), fraction);
+    transform().setRotation(heading);
 }
 
 void Fish::update() {
     Transform& t = transform();
     const float dt = deltaTime();
-    const Vec3 p = t.position();
     GlobalFlock* school = this->school();
-    if (school && school->target) {
-        school->beginTick(member_, p);
+    const bool schooling = school && school->target;
+    const Vec3 p = schooling ? school->beginTick(member_) : t.position();
+    Quat heading = t.rotation();
+    if (schooling) {
         const Vec3 goal = school->getGoal();
         turning = distance(p, goal) >= school->wanderSize;
         if (turning) {
             const Vec3 aim = goal + axis::up * static_cast<float>(Random::range(-2, 2));
-            turnTowards(school->getWater().keepInside(aim) - p, Random::range(0.2f, 0.4f) * speed * dt);
+            turnTowards(heading, school->getWater().keepInside(aim) - p,
+                        Random::range(0.2f, 0.4f) * speed * dt);
         } else if (Random::range(0, performance + 1) == 0) {
-            ApplyRules(*school, p, goal, dt);
+            ApplyRules(*school, p, goal, heading, dt);
         }
     }
 
-    const Quat heading = t.rotation();
     Vec3 next = p + rotate(heading, Vec3(0.0f, 0.0f, dt * speed));
     if (school && !school->getWater().contains(next.y)) {
         // At the floor or the surface: swim along it, and the school's pull brings the fish back in.
@@ -55,10 +57,10 @@ void Fish::update() {
         if (sqrMagnitude(level) >= 1e-10f) t.setRotation(lookRotation(level));
     }
     t.setPosition(next);
-    if (school) school->setPosition(member_, t.position());
+    if (school) school->setPosition(member_, next);
 }
 
-void Fish::ApplyRules(GlobalFlock& school, Vec3 p, Vec3 goal, float dt) {
+void Fish::ApplyRules(GlobalFlock& school, Vec3 p, Vec3 goal, Quat& heading, float dt) {
     setSpeed(Random::range(0.5f, 1.5f) * averageSpeed);
 
     Vec3 centre = goal;
@@ -70,13 +72,13 @@ void Fish::ApplyRules(GlobalFlock& school, Vec3 p, Vec3 goal, float dt) {
         centre += other;
         speedSum += school.speeds_[j];
         ++count;
-        if (distance(p, other) < kAvoidDistance) avoid += p - other;
+        if (closerThan(p, other, kAvoidDistance)) avoid += p - other;
     }
     if (count == 0) return;
 
     setSpeed(speedSum / static_cast<float>(count));
     centre = centre / static_cast<float>(count) + (goal - p);
-    turnTowards((centre + avoid) - p, Random::range(0.2f, 0.4f) * speed * dt);
+    turnTowards(heading, (centre + avoid) - p, Random::range(0.2f, 0.4f) * speed * dt);
 }
 
 void Fish::onDestroy() {

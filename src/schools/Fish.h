@@ -33,10 +33,12 @@ private:
     friend class ::GlobalFlock;
     // The school that made this fish, while it lives.
     GlobalFlock* school() const { return member_ >= 0 ? flock.get() : nullptr; }
-    void ApplyRules(GlobalFlock& school, engine::Vec3 position, engine::Vec3 goal, float dt);
+    void ApplyRules(GlobalFlock& school, engine::Vec3 position, engine::Vec3 goal, engine::Quat& heading,
+                    float dt);
     void setSpeed(float value);
-    // Turns by `fraction` of the way towards the heading along `direction`; no direction, no turn.
-    void turnTowards(engine::Vec3 direction, float fraction);
+    // Turns `heading` by `fraction` of the way towards the heading along `direction`, and the fish with
+    // it; no direction, no turn.
+    void turnTowards(engine::Quat& heading, engine::Vec3 direction, float fraction);
 
     float speed = 0.0f;
     float neighborDistance = kNeighborDistance;

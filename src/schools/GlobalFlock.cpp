@@ -15,10 +15,6 @@ constexpr float kCellsPerNeighbourDistance = 2.0f;
 
 }  // namespace
 
-Vec3 GlobalFlock::getGoal() const {
-    return target ? water_.keepInside(target->position()) : transform().position();
-}
-
 void GlobalFlock::start() {
     water_ = schools::waterColumn(findObjectOfType<Level>(), floorClearance, surfaceClearance);
     if (!target) log::info("School '" + gameObject().name() + "' has no target to swim around");
@@ -50,8 +46,10 @@ void GlobalFlock::start() {
     }
 }
 
-void GlobalFlock::beginTick(int member, Vec3 position) {
-    // Once a frame the record is read afresh from the fish, in case anything else moved them.
+Vec3 GlobalFlock::beginTick(int member) {
+    // Once a frame, at the first member's tick, the record is read afresh from the fish and the
+    // target, in case anything else moved them. Members tick one after another with nothing between
+    // them that moves fish or targets, so what is read here is what each would read at its own tick.
     if (readFrame_ != engine::frameCount()) {
         readFrame_ = engine::frameCount();
         for (std::size_t j = 0; j < fish_.size(); ++j) {
@@ -59,8 +57,9 @@ void GlobalFlock::beginTick(int member, Vec3 position) {
             present_[j] = fish != nullptr && present_[j];
             if (present_[j]) positions_[j] = fish->transform().position();
         }
+        goal_ = target ? water_.keepInside(target->position()) : transform().position();
     }
-    setPosition(member, position);
+    return positions_[member];
 }
 
 void GlobalFlock::setSpeed(int member, float speed) {

@@ -34,8 +34,8 @@ public:
     float floorClearance = 0.5f;
     float surfaceClearance = 0.5f;
 
-    // The target's position, kept inside the water the fish may swim in.
-    engine::Vec3 getGoal() const;
+    // The target's position as this frame's ticks see it, kept inside the water the fish may swim in.
+    engine::Vec3 getGoal() const { return goal_; }
     const schools::WaterColumn& getWater() const { return water_; }
 
 protected:
@@ -43,8 +43,8 @@ protected:
 
 private:
     friend class schools::Fish;
-    // A member's tick begins: the frame's first reads every member's position afresh.
-    void beginTick(int member, engine::Vec3 position);
+    // A member's tick begins; its position as it stands.
+    engine::Vec3 beginTick(int member);
     void setSpeed(int member, float speed);
     void setPosition(int member, engine::Vec3 position);
     void leave(int member);
@@ -61,4 +61,5 @@ private:
     std::uint64_t gridFrame_ = ~std::uint64_t{0};  // the grid files the members as read in this frame
     std::vector<int> found_;
     schools::WaterColumn water_;
+    engine::Vec3 goal_{0.0f};
 };

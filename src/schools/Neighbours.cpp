@@ -1,6 +1,7 @@
 #include "schools/Neighbours.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace schools {
@@ -13,16 +14,7 @@ bool finite(Vec3 p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-// The cell along one axis, computed in double so that filing and searching agree at every boundary:
-// the index only grows with the coordinate. Outside [0, dim) it comes back as -1 or dim.
-int cellIndex(double coordinate, double origin, double cell, int dim) {
-    const double f = std::floor((coordinate - origin) / cell);
-    if (!(f >= 0.0)) return -1;
-    if (f >= dim) return dim;
-    return static_cast<int>(f);
-}
-
-// Cells per axis, and in all, beyond which the grid coarsens instead of growing.
+// Cells per axis beyond which the grid coarsens instead of growing.
 constexpr int kMaxCellsPerAxis = 512;
 
 }  // namespace
@@ -31,8 +23,8 @@ void allPairsNeighbours(const Members& members, int self, Vec3 p, float radius, 
     out.clear();
     const int n = static_cast<int>(members.positions.size());
     for (int j = 0; j < n; ++j) {
-        if (j == self || !members.present[j]) continue;
-        if (withinDistance(p, members.positions[j], radius)) out.push_back(j);
+        if (j != self && members.present[j] && withinDistance(p, members.positions[j], radius))
+            out.push_back(j);
     }
 }
 
@@ -67,15 +59,16 @@ void NeighbourGrid::rebuild(const Members& members, float cellSize) {
         return;
     }
 
-    // A school spread far and wide would need more cells than fish; bigger cells keep the grid's size
-    // in proportion to the school's.
-    const double maxCells = std::max(64.0, 4.0 * n);
+    // A school strewn far and wide would need cells by the million; bigger cells keep the grid in
+    // proportion to the school.
+    const double maxCells = std::max(4096.0, 8.0 * n);
     cell_ = cellSize > 0.0f ? cellSize : 1.0;
     for (;;) {
+        inverse_ = 1.0 / cell_;
         double total = 1.0;
         bool fits = true;
         for (int k = 0; k < 3; ++k) {
-            const double d = std::floor((hi[k] - lo[k]) / cell_) + 1.0;
+            const double d = std::floor((hi[k] - lo[k]) * inverse_) + 1.0;
             fits = fits && d <= kMaxCellsPerAxis;
             total *= d;
         }
@@ -84,7 +77,7 @@ void NeighbourGrid::rebuild(const Members& members, float cellSize) {
     }
     for (int k = 0; k < 3; ++k) {
         origin_[k] = lo[k];
-        dims_[k] = static_cast<int>(std::floor((hi[k] - lo[k]) / cell_)) + 1;
+        dims_[k] = static_cast<int>((hi[k] - lo[k]) * inverse_) + 1;
     }
 
     const int cells = dims_[0] * dims_[1] * dims_[2];
@@ -93,7 +86,7 @@ void NeighbourGrid::rebuild(const Members& members, float cellSize) {
         if (!members.present[j] || !finite(filed_[j])) continue;
         int c[3];
         for (int k = 0; k < 3; ++k)
-            c[k] = std::clamp(cellIndex(filed_[j][k], origin_[k], cell_, dims_[k]), 0, dims_[k] - 1);
+            c[k] = std::clamp(index(filed_[j][k], k), 0, dims_[k] - 1);
         cellOf_[j] = (c[2] * dims_[1] + c[1]) * dims_[0] + c[0];
         state_[j] = InCell;
         ++cellStart_[cellOf_[j] + 1];
@@ -120,44 +113,70 @@ void NeighbourGrid::moved(int member, Vec3 position) {
     strays_.push_back(member);
 }
 
-void NeighbourGrid::addCandidate(const Members& members, int j, int self, Vec3 p, float radius,
-                                 std::vector<int>& out) const {
-    if (j == self || !members.present[j]) return;
-    if (withinDistance(p, members.positions[j], radius)) out.push_back(j);
+double NeighbourGrid::gap(double coordinate, int cell, int axis) const {
+    const double lo = origin_[axis] + cell * cell_;
+    if (coordinate < lo) return lo - coordinate;
+    const double hi = lo + cell_;
+    return coordinate > hi ? coordinate - hi : 0.0;
 }
 
 void NeighbourGrid::neighbours(const Members& members, int self, Vec3 p, float radius,
-                               std::vector<int>& out) const {
+                               std::vector<int>& out) {
     out.clear();
     for (int j : strays_)
-        addCandidate(members, j, self, p, radius, out);
+        consider(members, j, self, p, radius, out);
+    if (dims_[0] == 0 || !finite(p) || radius < 0.0f) return order(out);
 
-    if (dims_[0] > 0 && finite(p) && radius >= 0.0f) {
-        // A filed member within `radius` of p now lies within radius + slack of p where it was filed;
-        // the extra millionths cover the rounding of the distances involved.
-        const double reach = (static_cast<double>(radius) + slack_) * (1.0 + 1e-5) + 1e-6;
-        int lo[3], hi[3];
-        bool empty = false;
-        for (int k = 0; k < 3; ++k) {
-            lo[k] = std::max(0, cellIndex(p[k] - reach, origin_[k], cell_, dims_[k]));
-            hi[k] = std::min(dims_[k] - 1, cellIndex(p[k] + reach, origin_[k], cell_, dims_[k]));
-            empty = empty || lo[k] > hi[k];
-        }
-        if (!empty) {
-            for (int z = lo[2]; z <= hi[2]; ++z) {
-                for (int y = lo[1]; y <= hi[1]; ++y) {
-                    // The cells of one row are consecutive, and so are their entries.
-                    const int row = (z * dims_[1] + y) * dims_[0];
-                    const int end = cellStart_[row + hi[0] + 1];
-                    for (int e = cellStart_[row + lo[0]]; e < end; ++e) {
-                        const int j = entries_[e];
-                        if (state_[j] == InCell) addCandidate(members, j, self, p, radius, out);
-                    }
-                }
+    // A filed member within `radius` of p now lies within radius + slack of p where it was filed; the
+    // extra millionths cover the rounding of the distances involved.
+    const double reach = (static_cast<double>(radius) + slack_) * (1.0 + 1e-5) + 1e-6;
+    int lo[3] = {0, 0, 0}, hi[3] = {-1, -1, -1};
+    for (int k = 1; k < 3; ++k) {
+        lo[k] = std::max(0, index(p[k] - reach, k));
+        hi[k] = std::min(dims_[k] - 1, index(p[k] + reach, k));
+    }
+    for (int z = lo[2]; z <= hi[2]; ++z) {
+        const double dz = gap(p.z, z, 2);
+        for (int y = lo[1]; y <= hi[1]; ++y) {
+            // Only the stretch of the row that the sphere of reach passes through.
+            const double dy = gap(p.y, y, 1);
+            const double chord2 = reach * reach - dy * dy - dz * dz;
+            if (chord2 < 0.0) continue;
+            const double half = std::sqrt(chord2);
+            const int x0 = std::max(0, index(p.x - half, 0));
+            const int x1 = std::min(dims_[0] - 1, index(p.x + half, 0));
+            // The cells of one row are consecutive, and so are their entries.
+            const int row = (z * dims_[1] + y) * dims_[0];
+            const int end = x0 <= x1 ? cellStart_[row + x1 + 1] : 0;
+            for (int e = x0 <= x1 ? cellStart_[row + x0] : 0; e < end; ++e) {
+                const int j = entries_[e];
+                if (state_[j] == InCell) consider(members, j, self, p, radius, out);
             }
         }
     }
-    std::sort(out.begin(), out.end());
+    order(out);
+}
+
+void NeighbourGrid::order(std::vector<int>& found) {
+    // A short list sorts quickly; a long one goes through one bit a member, in a single pass.
+    if (found.size() <= 32) {
+        std::sort(found.begin(), found.end());
+        return;
+    }
+    const std::size_t words = (state_.size() + 63) / 64;
+    marks_.resize(words);
+    int first = static_cast<int>(words), last = -1;
+    for (int j : found) {
+        marks_[j >> 6] |= std::uint64_t{1} << (j & 63);
+        first = std::min(first, j >> 6);
+        last = std::max(last, j >> 6);
+    }
+    found.clear();
+    for (int w = first; w <= last; ++w) {
+        for (std::uint64_t bits = marks_[w]; bits != 0; bits &= bits - 1)
+            found.push_back(w * 64 + std::countr_zero(bits));
+        marks_[w] = 0;
+    }
 }
 
 }  // namespace schools

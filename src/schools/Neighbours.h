@@ -16,15 +16,32 @@ namespace schools {
 
 enum class NeighbourSearch { Grid, AllPairs };
 
-// engine::distance(a, b) <= radius, decided exactly as that comparison would be; the square root is
-// taken only for pairs within a hair of the radius.
-inline bool withinDistance(engine::Vec3 a, engine::Vec3 b, float radius) {
+namespace detail {
+inline float squaredGap(engine::Vec3 a, engine::Vec3 b) {
     const engine::Vec3 d = b - a;
-    const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
+    return d.x * d.x + d.y * d.y + d.z * d.z;
+}
+// Squared distances this far either side of radius² are decided without the square root.
+inline constexpr float kSureBelow = 0.9999f;
+inline constexpr float kSureAbove = 1.0001f;
+}  // namespace detail
+
+// engine::distance(a, b) <= radius, and < radius, decided exactly as those comparisons would be; the
+// square root is taken only for pairs within a hair of the radius.
+inline bool withinDistance(engine::Vec3 a, engine::Vec3 b, float radius) {
+    const float d2 = detail::squaredGap(a, b);
     const float r2 = radius * radius;
-    if (d2 > r2 * 1.0001f) return false;
-    if (d2 < r2 * 0.9999f) return radius >= 0.0f;
+    if (d2 > r2 * detail::kSureAbove) return false;
+    if (d2 < r2 * detail::kSureBelow) return radius >= 0.0f;
     return engine::distance(a, b) <= radius;
+}
+
+inline bool closerThan(engine::Vec3 a, engine::Vec3 b, float radius) {
+    const float d2 = detail::squaredGap(a, b);
+    const float r2 = radius * radius;
+    if (d2 > r2 * detail::kSureAbove) return false;
+    if (d2 < r2 * detail::kSureBelow) return radius > 0.0f;
+    return engine::distance(a, b) < radius;
 }
 
 // What a search reads of a school: each member's position, and whether it is still there (a destroyed
@@ -43,23 +60,37 @@ public:
     // Files every present member by the cell its position falls in. Cells are cubes of `cellSize`
     // metres over the members' bounds, made larger where the school is too spread out for them.
     void rebuild(const Members& members, float cellSize);
-    // A member has moved since the rebuild. Searches widen by the farthest any member has gone; one that
-    // jumps farther than a cell is checked by every search instead, until the next rebuild. Members only
-    // ever leave between rebuilds: one that was absent at the rebuild is not looked for.
+    // A member has moved since the rebuild; every move must be reported before the next search. Searches
+    // widen by the farthest any member has gone; one that jumps farther than a cell is checked by every
+    // search instead, until the next rebuild. A member absent at the rebuild is not looked for.
     void moved(int member, engine::Vec3 position);
     // Exactly what allPairsNeighbours gives for the members as they are now.
-    void neighbours(const Members& members, int self, engine::Vec3 p, float radius,
-                    std::vector<int>& out) const;
+    void neighbours(const Members& members, int self, engine::Vec3 p, float radius, std::vector<int>& out);
 
     float cellSize() const { return static_cast<float>(cell_); }
     float slack() const { return slack_; }
 
 private:
-    void addCandidate(const Members& members, int j, int self, engine::Vec3 p, float radius,
-                      std::vector<int>& out) const;
+    // The cell along one axis. Filing and searching both go through here, and the index only grows
+    // with the coordinate, so they agree at every border. Outside the grid it is -1 or the axis's size.
+    int index(double coordinate, int axis) const {
+        const double t = (coordinate - origin_[axis]) * inverse_;
+        if (!(t >= 0.0)) return -1;
+        return t >= dims_[axis] ? dims_[axis] : static_cast<int>(t);
+    }
+    // How far `coordinate` lies outside the slab of cells with index `cell` along `axis`.
+    double gap(double coordinate, int cell, int axis) const;
+    void consider(const Members& members, int j, int self, engine::Vec3 p, float radius,
+                  std::vector<int>& out) const {
+        if (j != self && members.present[j] && withinDistance(p, members.positions[j], radius))
+            out.push_back(j);
+    }
+    // Puts what the cells gave, in the order of the cells, in ascending order.
+    void order(std::vector<int>& found);
 
     double origin_[3] = {0.0, 0.0, 0.0};
     double cell_ = 1.0;
+    double inverse_ = 1.0;
     int dims_[3] = {0, 0, 0};
     std::vector<int> cellStart_;        // members of cell c are entries_[cellStart_[c] .. cellStart_[c + 1])
     std::vector<int> entries_;          // member indices, ascending within each cell
@@ -67,8 +98,9 @@ private:
     std::vector<engine::Vec3> filed_;   // where each member was when filed
     enum State : std::uint8_t { Absent, InCell, Stray };
     std::vector<State> state_;
-    std::vector<int> strays_;  // members every search checks
-    float slack_ = 0.0f;       // farthest any filed member has moved since the rebuild
+    std::vector<int> strays_;           // members every search checks
+    float slack_ = 0.0f;                // farthest any filed member has moved since the rebuild
+    std::vector<std::uint64_t> marks_;  // one bit a member, for ordering long lists
 };
 
 }  // namespace schools

@@ -29,8 +29,7 @@ std::vector<int> reference(const Cloud& c, int self, Vec3 p, float radius = kRad
     return out;
 }
 
-std::vector<int> fromGrid(const NeighbourGrid& grid, const Cloud& c, int self, Vec3 p,
-                          float radius = kRadius) {
+std::vector<int> fromGrid(NeighbourGrid& grid, const Cloud& c, int self, Vec3 p, float radius = kRadius) {
     std::vector<int> out;
     grid.neighbours(c.view(), self, p, radius, out);
     return out;
@@ -38,7 +37,7 @@ std::vector<int> fromGrid(const NeighbourGrid& grid, const Cloud& c, int self, V
 
 // Every member asks, and so do points around and beyond the cloud; the grid must answer each one
 // exactly as checking every pair does.
-void expectSameAnswers(const NeighbourGrid& grid, const Cloud& c, std::mt19937& rng, const char* what) {
+void expectSameAnswers(NeighbourGrid& grid, const Cloud& c, std::mt19937& rng, const char* what) {
     std::size_t found = 0;
     for (int i = 0; i < static_cast<int>(c.positions.size()); ++i) {
         const auto expected = reference(c, i, c.positions[i]);
