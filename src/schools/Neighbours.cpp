@@ -22,9 +22,17 @@ constexpr int kMaxCellsPerAxis = 512;
 void allPairsNeighbours(const Members& members, int self, Vec3 p, float radius, std::vector<int>& out) {
     out.clear();
     const int n = static_cast<int>(members.positions.size());
-    for (int j = 0; j < n; ++j) {
-        if (j != self && members.present[j] && withinDistance(p, members.positions[j], radius))
-            out.push_back(j);
+    const Reach reach(radius);
+    // Sixty-four members at a time, found ones as bits of a word: no branch for the clear cases.
+    for (int base = 0; base < n; base += 64) {
+        const int count = std::min(64, n - base);
+        std::uint64_t found = 0;
+        for (int k = 0; k < count; ++k)
+            found |= std::uint64_t{reach.holds(p, members.positions[base + k])} << k;
+        for (; found != 0; found &= found - 1) {
+            const int j = base + std::countr_zero(found);
+            if (j != self && members.present[j]) out.push_back(j);
+        }
     }
 }
 
@@ -122,10 +130,15 @@ double NeighbourGrid::gap(double coordinate, int cell, int axis) const {
 
 void NeighbourGrid::neighbours(const Members& members, int self, Vec3 p, float radius,
                                std::vector<int>& out) {
-    out.clear();
-    for (int j : strays_)
-        consider(members, j, self, p, radius, out);
-    if (dims_[0] == 0 || !finite(p) || radius < 0.0f) return order(out);
+    const Reach within(radius);
+    // Every candidate is written down and kept only when within reach, without a branch.
+    buffer_.resize(members.positions.size() + strays_.size());
+    int* next = buffer_.data();
+    for (int j : strays_) {
+        *next = j;
+        next += within.holds(p, members.positions[j]);
+    }
+    if (dims_[0] == 0 || !finite(p) || radius < 0.0f) return order(members, self, next, out);
 
     // A filed member within `radius` of p now lies within radius + slack of p where it was filed; the
     // extra millionths cover the rounding of the distances involved.
@@ -150,31 +163,37 @@ void NeighbourGrid::neighbours(const Members& members, int self, Vec3 p, float r
             const int end = x0 <= x1 ? cellStart_[row + x1 + 1] : 0;
             for (int e = x0 <= x1 ? cellStart_[row + x0] : 0; e < end; ++e) {
                 const int j = entries_[e];
-                if (state_[j] == InCell) consider(members, j, self, p, radius, out);
+                *next = j;
+                next += state_[j] == InCell && within.holds(p, members.positions[j]);
             }
         }
     }
-    order(out);
+    order(members, self, next, out);
 }
 
-void NeighbourGrid::order(std::vector<int>& found) {
+void NeighbourGrid::order(const Members& members, int self, const int* end, std::vector<int>& out) {
+    out.clear();
+    const int* begin = buffer_.data();
+    auto keep = [&](int j) {
+        if (j != self && members.present[j]) out.push_back(j);
+    };
     // A short list sorts quickly; a long one goes through one bit a member, in a single pass.
-    if (found.size() <= 32) {
-        std::sort(found.begin(), found.end());
+    if (end - begin <= 32) {
+        std::sort(buffer_.data(), buffer_.data() + (end - begin));
+        std::for_each(begin, end, keep);
         return;
     }
     const std::size_t words = (state_.size() + 63) / 64;
     marks_.resize(words);
     int first = static_cast<int>(words), last = -1;
-    for (int j : found) {
-        marks_[j >> 6] |= std::uint64_t{1} << (j & 63);
-        first = std::min(first, j >> 6);
-        last = std::max(last, j >> 6);
+    for (const int* j = begin; j != end; ++j) {
+        marks_[*j >> 6] |= std::uint64_t{1} << (*j & 63);
+        first = std::min(first, *j >> 6);
+        last = std::max(last, *j >> 6);
     }
-    found.clear();
     for (int w = first; w <= last; ++w) {
         for (std::uint64_t bits = marks_[w]; bits != 0; bits &= bits - 1)
-            found.push_back(w * 64 + std::countr_zero(bits));
+            keep(w * 64 + std::countr_zero(bits));
         marks_[w] = 0;
     }
 }

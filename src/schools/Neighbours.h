@@ -44,6 +44,25 @@ inline bool closerThan(engine::Vec3 a, engine::Vec3 b, float radius) {
     return engine::distance(a, b) < radius;
 }
 
+// withinDistance for one radius and many pairs, written so that the clear cases (nearly all of them)
+// take no branch.
+class Reach {
+public:
+    explicit Reach(float radius)
+        : radius_(radius),
+          sureIn_(radius >= 0.0f ? radius * radius * detail::kSureBelow : -1.0f),
+          sureOut_(radius >= 0.0f ? radius * radius * detail::kSureAbove : -1.0f) {}
+    bool holds(engine::Vec3 a, engine::Vec3 b) const {
+        const float d2 = detail::squaredGap(a, b);
+        if (!(d2 < sureIn_) && d2 <= sureOut_) [[unlikely]]
+            return withinDistance(a, b, radius_);
+        return d2 < sureIn_;
+    }
+
+private:
+    float radius_, sureIn_, sureOut_;
+};
+
 // What a search reads of a school: each member's position, and whether it is still there (a destroyed
 // fish is not).
 struct Members {
@@ -80,13 +99,9 @@ private:
     }
     // How far `coordinate` lies outside the slab of cells with index `cell` along `axis`.
     double gap(double coordinate, int cell, int axis) const;
-    void consider(const Members& members, int j, int self, engine::Vec3 p, float radius,
-                  std::vector<int>& out) const {
-        if (j != self && members.present[j] && withinDistance(p, members.positions[j], radius))
-            out.push_back(j);
-    }
-    // Puts what the cells gave, in the order of the cells, in ascending order.
-    void order(std::vector<int>& found);
+    // Hands out what the search found, buffer_ up to `end`, in ascending order, leaving out `self` and
+    // the absent.
+    void order(const Members& members, int self, const int* end, std::vector<int>& out);
 
     double origin_[3] = {0.0, 0.0, 0.0};
     double cell_ = 1.0;
@@ -100,6 +115,7 @@ private:
     std::vector<State> state_;
     std::vector<int> strays_;           // members every search checks
     float slack_ = 0.0f;                // farthest any filed member has moved since the rebuild
+    std::vector<int> buffer_;           // what a search finds, in the order of the cells
     std::vector<std::uint64_t> marks_;  // one bit a member, for ordering long lists
 };
 

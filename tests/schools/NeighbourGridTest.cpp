@@ -23,7 +23,15 @@ struct Cloud {
     Members view() const { return {positions, present}; }
 };
 
+// The rule as written: every other member, in order, whose distance is within the radius.
 std::vector<int> reference(const Cloud& c, int self, Vec3 p, float radius = kRadius) {
+    std::vector<int> out;
+    for (int j = 0; j < static_cast<int>(c.positions.size()); ++j)
+        if (j != self && c.present[j] && engine::distance(p, c.positions[j]) <= radius) out.push_back(j);
+    return out;
+}
+
+std::vector<int> allPairs(const Cloud& c, int self, Vec3 p, float radius = kRadius) {
     std::vector<int> out;
     schools::allPairsNeighbours(c.view(), self, p, radius, out);
     return out;
@@ -35,19 +43,21 @@ std::vector<int> fromGrid(NeighbourGrid& grid, const Cloud& c, int self, Vec3 p,
     return out;
 }
 
-// Every member asks, and so do points around and beyond the cloud; the grid must answer each one
-// exactly as checking every pair does.
+// Every member asks, and so do points around and beyond the cloud; the grid and the check of every
+// pair must each answer exactly as the rule reads.
 void expectSameAnswers(NeighbourGrid& grid, const Cloud& c, std::mt19937& rng, const char* what) {
     std::size_t found = 0;
     for (int i = 0; i < static_cast<int>(c.positions.size()); ++i) {
         const auto expected = reference(c, i, c.positions[i]);
         found += expected.size();
         ASSERT_EQ(fromGrid(grid, c, i, c.positions[i]), expected) << what << ", member " << i;
+        ASSERT_EQ(allPairs(c, i, c.positions[i]), expected) << what << ", member " << i;
     }
     std::uniform_real_distribution<float> far(-400.0f, 400.0f);
     for (int q = 0; q < 50; ++q) {
         const Vec3 p = c.positions[q % c.positions.size()] + Vec3(far(rng), far(rng), far(rng)) * 0.01f;
         ASSERT_EQ(fromGrid(grid, c, -1, p), reference(c, -1, p)) << what << ", point " << q;
+        ASSERT_EQ(allPairs(c, -1, p), reference(c, -1, p)) << what << ", point " << q;
         const Vec3 outside(far(rng), far(rng), far(rng));
         ASSERT_EQ(fromGrid(grid, c, -1, outside), reference(c, -1, outside)) << what;
     }
@@ -179,9 +189,10 @@ TEST(NeighbourGrid, AbsentMembersAndUnusablePositionsAreNeverNeighbours) {
     // Nothing is near a point that is not a number, and nothing within a negative radius.
     const Vec3 nan(std::numeric_limits<float>::quiet_NaN());
     EXPECT_TRUE(fromGrid(grid, cloud, -1, nan).empty());
-    EXPECT_TRUE(reference(cloud, -1, nan).empty());
+    EXPECT_TRUE(allPairs(cloud, -1, nan).empty());
     EXPECT_TRUE(fromGrid(grid, cloud, -1, {0, 0, 0}, -1.0f).empty());
-    EXPECT_TRUE(reference(cloud, -1, {0, 0, 0}, -1.0f).empty());
+    EXPECT_TRUE(allPairs(cloud, -1, {0, 0, 0}, -1.0f).empty());
+    EXPECT_EQ(allPairs(cloud, 0, cloud.positions[0]), (std::vector<int>{2}));
 
     Cloud nobody;
     nobody.positions = {{0, 0, 0}};
@@ -203,6 +214,8 @@ TEST(NeighbourGrid, TheDistanceTestAgreesWithTheEnginesDistanceAtTheEdge) {
         const Vec3 b = a + dir * (r + u(rng) * 4e-6f);
         const bool expected = engine::distance(a, b) <= r;
         ASSERT_EQ(schools::withinDistance(a, b, r), expected) << i;
+        ASSERT_EQ(schools::Reach(r).holds(a, b), expected) << i;
+        ASSERT_EQ(schools::closerThan(a, b, r), engine::distance(a, b) < r) << i;
         edge += expected;
     }
     EXPECT_GT(edge, 1000);
