@@ -18,7 +18,7 @@ enum class SchoolMover {
 };
 
 struct SchoolLook {
-    engine::Color color{0.78f, 0.82f, 0.86f, 1.0f};  // silver; multiplies the shared material's colour
+    engine::Color color{0.78f, 0.82f, 0.86f, 1.0f};  // silver: the colour of the school's own material
     float size = 0.25f;                              // scale of the shared fish mesh
     float waveAmplitude = 0.1f;                      // tail reach, as a share of the body's length
     float wavesPerSecond = 2.5f;                     // tail beats a second at the average speed
