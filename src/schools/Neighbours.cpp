@@ -68,8 +68,10 @@ void NeighbourGrid::rebuild(const Members& members, float cellSize) {
     }
 
     // A school strewn far and wide would need cells by the million; bigger cells keep the grid in
-    // proportion to the school.
-    const double maxCells = std::max(4096.0, 8.0 * n);
+    // proportion to the school. Four cells a fish measured best: a sparse school is searched in fewer,
+    // fuller cells, and the cell table stays small enough to stay in the cache between the fish's
+    // ticks.
+    const double maxCells = std::max(2048.0, 4.0 * n);
     cell_ = cellSize > 0.0f ? cellSize : 1.0;
     for (;;) {
         inverse_ = 1.0 / cell_;
