@@ -42,10 +42,11 @@ constexpr Field<SchoolLook> kLookFields[] = {
     {"wavesPerSecond", &SchoolLook::wavesPerSecond},
 };
 
-// The designer's bounds of one number, each with its reason.
-struct Range {
+// The bounds a designer may give one number of a school, both included, and what the number does.
+struct Bounds {
     const char* key;
     float least, most;
+    const char* doc;
 };
 
 // The shortest text that reads back as `v`, whatever the player's number culture.
@@ -55,26 +56,26 @@ std::string text(float v) {
 }
 
 template <class T>
-void checkRange(const DataNode& node, const Range& r, T value) {
+void check(const DataNode& node, const Bounds& b, T value) {
     const auto v = static_cast<float>(value);
-    if (v < r.least || v > r.most)
-        node.field(r.key).fail("must lie between " + text(r.least) + " and " + text(r.most));
+    if (v < b.least || v > b.most)
+        node.field(b.key).fail("must lie between " + text(b.least) + " and " + text(b.most));
 }
 
-constexpr Range kNumFish{"numFish", 20, 60};             // a school, not a pair or a swarm
-constexpr Range kWanderSize{"wanderSize", 1, 30};        // metres around the target
-constexpr Range kAverageSpeed{"averageSpeed", 0.1f, 5};  // metres a second: a drift to a dash
-constexpr Range kPerformance{"performance", 0, 10};      // the rules run once in 1 to 11 frames
-constexpr Range kFloorClearance{"floorClearance", 0, 5};
-constexpr Range kSurfaceClearance{"surfaceClearance", 0, 5};
-constexpr Range kMoveRange{"moveRange", 0, 30};  // metres a random step may take
-constexpr Range kMoveSpeed{"moveSpeed", 0, 5};   // metres a second of the target
-constexpr Range kChangeSeconds{"positionChangeSpeed", 0, 120};
-constexpr Range kWaypointSpeed{"moveSpeed", 0.1f, 5};
-constexpr Range kTurnSpeed{"turnSpeed", 1, 360};  // degrees a second
-constexpr Range kSize{"size", 0.05f, 1};          // metres from snout to tail
-constexpr Range kWaveAmplitude{"waveAmplitude", 0, 0.5f};
-constexpr Range kWavesPerSecond{"wavesPerSecond", 0, 10};
+constexpr Bounds kNumFish{"numFish", 20, 60, "fish in the school"};
+constexpr Bounds kWanderSize{"wanderSize", 1, 30, "metres: the spawn radius and the school's boundary"};
+constexpr Bounds kAverageSpeed{"averageSpeed", 0.1f, 5, "metres a second, a fish's base speed"};
+constexpr Bounds kPerformance{"performance", 0, 10, "the rules run once in performance + 1 frames"};
+constexpr Bounds kFloorClearance{"floorClearance", 0, 5, "metres the fish keep above the highest hill"};
+constexpr Bounds kSurfaceClearance{"surfaceClearance", 0, 5, "metres the fish keep under the surface"};
+constexpr Bounds kMoveRange{"moveRange", 0, 30, "metres: the radius of each random step"};
+constexpr Bounds kMoveSpeed{"moveSpeed", 0, 5, "metres a second of the school's target"};
+constexpr Bounds kChangeSeconds{"positionChangeSpeed", 0, 120, "the least and most seconds between steps"};
+constexpr Bounds kWaypointSpeed{"moveSpeed", 0.1f, 5, "metres a second of the school's target"};
+constexpr Bounds kTurnSpeed{"turnSpeed", 1, 360, "degrees a second the target turns"};
+constexpr Bounds kSize{"size", 0.05f, 1, "metres from snout to tail"};
+constexpr Bounds kWaveAmplitude{"waveAmplitude", 0, 0.5f, "the tail's reach, a share of the length"};
+constexpr Bounds kWavesPerSecond{"wavesPerSecond", 0, 10, "tail beats a second at the average speed"};
 constexpr int kMostWaypoints = 64;
 
 SchoolMover moverKind(const DataNode& mover) {
@@ -99,12 +100,12 @@ SchoolSettings readSchool(const DataNode& n, const LevelSettings& water, const L
     SchoolSettings s;
     readFields(n, s, kSchoolFields);
     if (s.name.empty()) n.field("name").fail("must not be empty");
-    checkRange(n, kNumFish, s.numFish);
-    checkRange(n, kWanderSize, s.wanderSize);
-    checkRange(n, kAverageSpeed, s.averageSpeed);
-    checkRange(n, kPerformance, s.performance);
-    checkRange(n, kFloorClearance, s.floorClearance);
-    checkRange(n, kSurfaceClearance, s.surfaceClearance);
+    check(n, kNumFish, s.numFish);
+    check(n, kWanderSize, s.wanderSize);
+    check(n, kAverageSpeed, s.averageSpeed);
+    check(n, kPerformance, s.performance);
+    check(n, kFloorClearance, s.floorClearance);
+    check(n, kSurfaceClearance, s.surfaceClearance);
     if (!inBand(s.position, water))
         n.field("position")
             .fail("must lie inside the site's fish band (maxFishSpawnDepth to minFishSpawnDepth)");
@@ -121,16 +122,16 @@ SchoolSettings readSchool(const DataNode& n, const LevelSettings& water, const L
     s.mover = moverKind(mover);
     if (s.mover == SchoolMover::Random) {
         readFields(mover, s, kRandomMoverFields);
-        checkRange(mover, kMoveRange, s.moveRange);
-        checkRange(mover, kMoveSpeed, s.moveSpeed);
-        checkRange(mover, kChangeSeconds, s.positionChangeSpeed.x);
-        checkRange(mover, kChangeSeconds, s.positionChangeSpeed.y);
+        check(mover, kMoveRange, s.moveRange);
+        check(mover, kMoveSpeed, s.moveSpeed);
+        check(mover, kChangeSeconds, s.positionChangeSpeed.x);
+        check(mover, kChangeSeconds, s.positionChangeSpeed.y);
         if (s.positionChangeSpeed.x > s.positionChangeSpeed.y)
             mover.field("positionChangeSpeed").fail("must be [least, most] seconds with least <= most");
     } else if (s.mover == SchoolMover::Waypoints) {
         readFields(mover, s, kWaypointMoverFields);
-        checkRange(mover, kWaypointSpeed, s.waypointSpeed);
-        checkRange(mover, kTurnSpeed, s.turnSpeed);
+        check(mover, kWaypointSpeed, s.waypointSpeed);
+        check(mover, kTurnSpeed, s.turnSpeed);
         const std::vector<DataNode> points = mover.items("waypoints");
         if (points.size() > kMostWaypoints)
             mover.field("waypoints").fail("must hold at most " + std::to_string(kMostWaypoints) + " points");
@@ -144,9 +145,9 @@ SchoolSettings readSchool(const DataNode& n, const LevelSettings& water, const L
 
     readFields(n.field("look"), s.look, kLookFields);
     DataNode look = n.field("look");
-    checkRange(look, kSize, s.look.size);
-    checkRange(look, kWaveAmplitude, s.look.waveAmplitude);
-    checkRange(look, kWavesPerSecond, s.look.wavesPerSecond);
+    check(look, kSize, s.look.size);
+    check(look, kWaveAmplitude, s.look.waveAmplitude);
+    check(look, kWavesPerSecond, s.look.wavesPerSecond);
     return s;
 }
 
