@@ -87,7 +87,8 @@ SchoolMover moverKind(const DataNode& mover) {
     return SchoolMover::None;
 }
 
-// The point's height inside the fish band, the point over the floor.
+// Whether a point's height lies in the site's fish band, and whether it lies over the floor with
+// `margin` to spare.
 bool inBand(engine::Vec3 p, const LevelSettings& water) {
     return p.y >= water.maxFishSpawnDepth && p.y <= water.minFishSpawnDepth;
 }
@@ -99,7 +100,9 @@ bool overFloor(engine::Vec3 p, float margin, const LevelGeometry& geometry) {
 SchoolSettings readSchool(const DataNode& n, const LevelSettings& water, const LevelGeometry& geometry) {
     SchoolSettings s;
     readFields(n, s, kSchoolFields);
-    if (s.name.empty()) n.field("name").fail("must not be empty");
+    // The school is found in the level by its name, and a slash would read as a path.
+    if (s.name.empty() || s.name.find('/') != std::string::npos)
+        n.field("name").fail("must be a name without a '/'");
     check(n, kNumFish, s.numFish);
     check(n, kWanderSize, s.wanderSize);
     check(n, kAverageSpeed, s.averageSpeed);
@@ -143,8 +146,8 @@ SchoolSettings readSchool(const DataNode& n, const LevelSettings& water, const L
         }
     }
 
-    readFields(n.field("look"), s.look, kLookFields);
-    DataNode look = n.field("look");
+    const DataNode look = n.field("look");
+    readFields(look, s.look, kLookFields);
     check(look, kSize, s.look.size);
     check(look, kWaveAmplitude, s.look.waveAmplitude);
     check(look, kWavesPerSecond, s.look.wavesPerSecond);
