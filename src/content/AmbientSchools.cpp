@@ -1,5 +1,6 @@
 #include "content/AmbientSchools.h"
 
+#include "content/LevelTemplates.h"
 #include "content/Meshes.h"
 #include "content/Textures.h"
 #include "platform/core/Scene.h"
@@ -18,6 +19,7 @@ const MeshPtr& schoolFishMesh() {
 void addSchools(GameObject& levelRoot, const LevelEntry& level) {
     if (level.schools.empty()) return;
     GameObject& folder = levelRoot.scene().createObject("Schools", &levelRoot.transform());
+    folder.setLayer(kSchoolLayer);
     // Lit and fogged like the rest of the site; the vertex colours shade each fish, a school's own
     // material tints it.
     Material shared("Standard");

@@ -10,6 +10,7 @@ namespace content {
 
 // Layers the level's objects sit on.
 inline constexpr int kWaterLayer = 4;
+inline constexpr int kSchoolLayer = 9;  // the ambient schools' fish
 // The names and tags the diver's camera and the diver look for.
 inline constexpr const char* kWaterName = "Water";
 inline constexpr const char* kWaterTag = "Respawn";

@@ -17,6 +17,7 @@ namespace {
 
 GameObject& childAt(Transform& parent, const std::string& name, Vec3 worldPosition) {
     GameObject& go = parent.gameObject().scene().createObject(name, &parent);
+    go.setLayer(parent.gameObject().layer());
     go.transform().setPosition(worldPosition);
     return go;
 }
@@ -30,10 +31,11 @@ MaterialPtr schoolMaterial(const Material& shared, const SchoolSettings& setting
     return material;
 }
 
-Prefab fishTemplate(const SchoolSettings& settings, MeshPtr mesh, MaterialPtr material) {
+Prefab fishTemplate(const SchoolSettings& settings, MeshPtr mesh, MaterialPtr material, int layer) {
     Prefab p;
     p.name = settings.name + "Fish";
-    p.build = [settings, mesh = std::move(mesh), material = std::move(material)](GameObject& root) {
+    p.build = [settings, mesh = std::move(mesh), material = std::move(material), layer](GameObject& root) {
+        root.setLayer(layer);
         auto& wave = root.addComponent<Animator>();
         wave.amplitude = settings.look.waveAmplitude;
         wave.wavesPerSecond = settings.look.wavesPerSecond;
@@ -42,6 +44,7 @@ Prefab fishTemplate(const SchoolSettings& settings, MeshPtr mesh, MaterialPtr ma
         fish.performance = settings.performance;
 
         GameObject& body = root.scene().createObject("Body", &root.transform());
+        body.setLayer(layer);
         body.transform().setLocalScale(axis::one * settings.look.size);
         auto& renderer = body.addComponent<MeshRenderer>(mesh, material);
         renderer.castShadows = false;
@@ -88,8 +91,8 @@ GlobalFlock& buildSchool(Transform& parent, const SchoolSettings& settings, Mesh
     }
 
     auto& flock = root.addComponent<GlobalFlock>();
-    flock.fishTemplates.push_back(
-        fishTemplate(settings, std::move(mesh), schoolMaterial(sharedMaterial, settings)));
+    flock.fishTemplates.push_back(fishTemplate(
+        settings, std::move(mesh), schoolMaterial(sharedMaterial, settings), parent.gameObject().layer()));
     flock.fishSchool = &fishFolder.transform();
     flock.target = target;
     flock.wanderSize = settings.wanderSize;

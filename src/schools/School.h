@@ -18,12 +18,12 @@ namespace schools {
 // The school's own copy of the shared material, in the look's colour.
 engine::MaterialPtr schoolMaterial(const engine::Material& shared, const SchoolSettings& settings);
 
-// One fish: the flocking component and the swimming wave on the root, the mesh on a child "Body"
-// scaled to the look (the root's own scale is the school's to set).
+// One fish on `layer`: the flocking component and the swimming wave on the root, the mesh on a child
+// "Body" scaled to the look (the root's own scale is the school's to set).
 engine::Prefab fishTemplate(const SchoolSettings& settings, engine::MeshPtr mesh,
-                            engine::MaterialPtr material);
+                            engine::MaterialPtr material, int layer = 0);
 
-// Under `parent`:
+// Under `parent`, every object and fish on its layer:
 //   <name>            GlobalFlock, at settings.position
 //     Fish            the fish, made when the school starts
 //     Target          what they swim around (the random mover's first child, with that mover)

@@ -3,9 +3,12 @@
 #include <set>
 
 #include "content/AmbientSchools.h"
+#include "content/LevelTemplates.h"
 #include "flow/Level.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Projector.h"
 #include "schools/Fish.h"
 #include "schools/GlobalFlock.h"
 #include "support/DiveScene.h"
@@ -51,11 +54,21 @@ TEST_F(AmbientSchoolsTest, EverySiteSwimsItsSchoolsInItsWater) {
                 if (!material) material = renderer->sharedMaterial().get();
                 EXPECT_EQ(renderer->sharedMaterial().get(), material);
                 EXPECT_NE(fish->getComponent<Animator>(), nullptr);
+                EXPECT_EQ(renderer->gameObject().layer(), content::kSchoolLayer);
             }
             ASSERT_NE(material, nullptr);
             EXPECT_EQ(material->color(), settings.look.color);
             EXPECT_TRUE(materials.insert(material).second) << "a material of its own";
         }
+
+        // The diver's camera sees them; the caustics, which would only draw each fish again, leave them.
+        const std::uint32_t schoolMask = 1u << content::kSchoolLayer;
+        ASSERT_NE(Camera::main(), nullptr);
+        EXPECT_TRUE(Camera::main()->cullingMask & schoolMask);
+        const std::vector<Projector*> projectors = findObjectsOfType<Projector>();
+        ASSERT_FALSE(projectors.empty());
+        for (const Projector* projector : projectors)
+            EXPECT_TRUE(projector->ignoreLayers & schoolMask);
 
         seconds(30.0f);
         const float highestHill = site.waterBottomLevel + site.geometry.hillHeight;
