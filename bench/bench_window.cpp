@@ -3,8 +3,10 @@
 // renderer). The counters split the frame the way the F3 overlay does: simulation, scene draw (both
 // cameras), post-processing (the underwater chain and the vignette) and the user interface. The
 // renderer waits for the GPU at each stage, so the split is true; the total is a little slower than play.
-// The first site's fish are there: for a first dive (its few tame fish) and for a player of a few dives
-// (as many as the site draws), and cleared away, which leaves the rest of the scene.
+// The same frame is timed with the site's ambient schools and without them (the third argument), whose
+// fish circle in front of the diver on the way down, and with the first site's fish of the hunt: for a
+// first dive (its few tame fish), for a player of a few dives (as many as the site draws), and cleared
+// away (the fourth and fifth).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -34,8 +36,8 @@ constexpr float kStep = 1.0f / 60.0f;
 
 void DiveSceneUnderWater(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    const int levelsPlayed = static_cast<int>(state.range(2));
-    const bool fish = state.range(3) != 0;
+    const int levelsPlayed = static_cast<int>(state.range(3));
+    const bool fish = state.range(4) != 0;
     log::setStderrEnabled(false);
     const auto options = gl::ContextOptions::offscreen(width, height);
     std::string error;
@@ -48,6 +50,12 @@ void DiveSceneUnderWater(benchmark::State& state) {
     ui::setScreenSize(Vec2(static_cast<float>(width), static_cast<float>(height)));
 
     content::LoadedData loaded = content::loadGameData(content::dataDirectory());
+    if (state.range(2) == 0)
+        for (content::LevelEntry& level : loaded.data.levels)
+            level.schools.clear();
+    int schoolFish = 0;  // at the first site, where the dive is
+    for (const auto& school : loaded.data.levels.front().schools)
+        schoolFish += school.numFish;
     const content::Content content(std::move(loaded.data));
     auto prefs = std::make_unique<MemoryPrefs>();
     prefs->setInt("LevelsPlayed", levelsPlayed);
@@ -78,6 +86,7 @@ void DiveSceneUnderWater(benchmark::State& state) {
         systems.render().setBackend(&renderer);
         for (int i = 0; i < 10; ++i)
             engine.frame(kStep);
+        state.counters["school_fish"] = schoolFish;
         state.counters["depth_m"] = PlayerController::ins ? PlayerController::ins->getPlayerDepth() : 0.0;
         int inView = 0, spawned = 0;
         if (FishManager::ins && Camera::main()) {
@@ -119,10 +128,11 @@ void DiveSceneUnderWater(benchmark::State& state) {
     ui::setScreenSize({1920, 1080});
 }
 BENCHMARK(DiveSceneUnderWater)
-    ->ArgNames({"width", "height", "dives", "fish"})
-    ->Args({1280, 720, 0, 1})
-    ->Args({1280, 720, 5, 1})
-    ->Args({1280, 720, 5, 0})
+    ->ArgNames({"width", "height", "schools", "dives", "fish"})
+    ->Args({1280, 720, 0, 0, 0})
+    ->Args({1280, 720, 1, 0, 0})
+    ->Args({1280, 720, 1, 0, 1})
+    ->Args({1280, 720, 1, 5, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

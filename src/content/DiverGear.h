@@ -3,17 +3,12 @@
 // procedural model per equipment item under the five slot roots of "Player". The same models, seen from
 // outside, are the shop's pictures of the items.
 
+#include "content/Layers.h"
 #include "content/data/Equipment.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Texture.h"
 
 namespace content {
-
-// The layer the speargun models sit on: only the speargun camera draws it, over the scene.
-inline constexpr int kSpeargunLayer = 8;
-// The layer of what the diver wears (suit, fins, mask, belt): the diver's own camera looks out through
-// the mask and never sees them; a camera that looks at the diver from outside may.
-inline constexpr int kWornLayer = 9;
 
 // `canvas` holds the crosshair the spearguns show when aimed.
 void buildDiverGear(engine::GameObject& player, engine::GameObject& canvas, const EquipmentData& equipment);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/Layers.h"
 #include "content/Textures.h"
 #include "fish/FishEyeController.h"
 #include "platform/core/GameObject.h"

@@ -14,10 +14,6 @@
 
 namespace content::fishModels {
 
-// Every part of a fish sits on a layer of its own, so that the physics can be told what fish need not
-// touch (the water volume they swim in). The diver's gear has 8 and 9 (DiverGear.h), the water 4.
-inline constexpr int kFishLayer = 10;
-
 // Where a fish's parts are, in its own space (snout towards +z, centred on the origin along z), at scale
 // factor 1.
 struct Anatomy {

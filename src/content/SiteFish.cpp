@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "content/FishModels.h"
-#include "content/LevelTemplates.h"
+#include "content/Layers.h"
 #include "content/data/Species.h"
 #include "fish/AIPath.h"
 #include "platform/core/Scene.h"
@@ -21,7 +21,7 @@ FishManager& addSiteFish(GameObject& siteRoot, const LevelEntry& site,
     Scene& scene = siteRoot.scene();
     // Fish swim inside the water's trigger volume and want nothing from it; left to report it, every
     // fish's overlap with that one big box would cost the physics more than all the fish together.
-    physics::ignoreLayerCollision(fishModels::kFishLayer, kWaterLayer);
+    physics::ignoreLayerCollision(kFishLayer, kWaterLayer);
     GameObject& paths = scene.createObject("FishPaths", &siteRoot.transform());
     auto& manager = scene.createObject("FishManager", &siteRoot.transform()).addComponent<FishManager>();
     // The spawner's own fields per species, in the order the data lists them.

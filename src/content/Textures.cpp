@@ -195,6 +195,22 @@ TexturePtr softDot() {
     });
 }
 
+// The skin of a school fish: u from the tail to the snout, v from the belly to the back. Rows of small
+// bright-edged scales and a faint line along the flank, near white: the mesh's colours shade it.
+TexturePtr schoolFish() {
+    return paint("SchoolFish", 64, 32, false, [](float u, float v, int x, int y) {
+        const float row = v * 10.0f;
+        const float shift = static_cast<int>(std::floor(row)) % 2 == 0 ? 0.0f : 0.5f;
+        const float cu = u * 28.0f + shift - std::floor(u * 28.0f + shift) - 0.5f;
+        const float cv = row - std::floor(row) - 0.5f;
+        const float rim =
+            std::clamp(1.0f - std::fabs(std::sqrt(cu * cu + cv * cv) - 0.45f) * 8.0f, 0.0f, 1.0f);
+        const float line = std::clamp(1.0f - std::fabs(v - 0.55f) * 40.0f, 0.0f, 1.0f);
+        const float l = 0.9f + 0.1f * rim - 0.2f * line + 0.03f * (hash01(x, y, 71u) - 0.5f);
+        return Color{grey(l), grey(l), grey(l * 1.02f), 1.0f};
+    });
+}
+
 // A ring with four short ticks pointing in; the red dot in the middle is an image of its own.
 TexturePtr crosshair() {
     return paintRound("CrosshairRing", 128, [](Vec2 p, float r, float px) {
@@ -321,7 +337,7 @@ TexturePtr ring() {
     });
 }
 
-constexpr std::array<Painter, 18> kPainters{{
+constexpr std::array<Painter, 19> kPainters{{
     {"Sand", sand},
     {"SandDetail", sandDetail},
     {"Rock", rock},
@@ -331,6 +347,7 @@ constexpr std::array<Painter, 18> kPainters{{
     {"SeaGrass", seaGrass},
     {"Gear", gear},
     {"SoftDot", softDot},
+    {"SchoolFish", schoolFish},
     {"CrosshairRing", crosshair},
     {"JoystickBase", joystickBase},
     {"JoystickKnob", joystickKnob},
@@ -343,9 +360,9 @@ constexpr std::array<Painter, 18> kPainters{{
 }};
 
 Library build() {
-    return {sand(),     sandDetail(), rock(),         water(),     waterDetail(),  boat(),
-            seaGrass(), gear(),       softDot(),      crosshair(), joystickBase(), joystickKnob(),
-            coin(),     pointer(),    menuBackdrop(), coastMap(),  lock(),         ring()};
+    return {sand(),     sandDetail(), rock(),       water(),        waterDetail(), boat(),
+            seaGrass(), gear(),       softDot(),    schoolFish(),   crosshair(),   joystickBase(),
+            joystickKnob(), coin(),   pointer(),    menuBackdrop(), coastMap(),    lock(), ring()};
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ namespace content::textures {
 struct Library {
     engine::TexturePtr sand, sandDetail, rock, water, waterDetail, boat, seaGrass, gear;
     engine::TexturePtr softDot;
+    engine::TexturePtr schoolFish;
     engine::TexturePtr crosshair, joystickBase, joystickKnob, coin, pointer;
     engine::TexturePtr menuBackdrop, coastMap, lock, ring;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "content/FishModels.h"
+#include "content/Layers.h"
 #include "fish/AIPath.h"
 #include "fish/FishEyeController.h"
 #include "fish/FishManager.h"
@@ -67,7 +68,7 @@ TEST_F(FishModelsTest, EverySpeciesHasThePartsItsFishAndTheShotUse) {
         ASSERT_NE(wave, nullptr);
         EXPECT_FLOAT_EQ(wave->amplitude, data(i).model.tailBeat);
         for (Collider* c : fish.getComponentsInChildren<Collider>())
-            EXPECT_EQ(c->gameObject().layer(), content::fishModels::kFishLayer) << c->gameObject().name();
+            EXPECT_EQ(c->gameObject().layer(), content::kFishLayer) << c->gameObject().name();
         // The diver's view draws every part of it.
         for (MeshRenderer* r : fish.getComponentsInChildren<MeshRenderer>())
             EXPECT_TRUE(layers::contains(Camera::main()->cullingMask, r->gameObject().layer()))

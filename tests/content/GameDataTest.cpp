@@ -108,6 +108,64 @@ TEST(GameData, ABrokenFileIsReportedByFileAndField) {
         {"geometry field", "levels.json",
          [](nlohmann::json& j) { j["levels"][3]["geometry"]["rocks"] = 1.5; }, nullptr,
          "field \"levels[3].geometry.rocks\": must be a whole number"},
+        {"too few fish in a school", "levels.json",
+         [](nlohmann::json& j) { j["levels"][0]["schools"][0]["numFish"] = 19; }, nullptr,
+         "field \"levels[0].schools[0].numFish\": must lie between 20 and 60"},
+        {"too many fish in a school", "levels.json",
+         [](nlohmann::json& j) { j["levels"][4]["schools"][1]["numFish"] = 61; }, nullptr,
+         "field \"levels[4].schools[1].numFish\": must lie between 20 and 60"},
+        {"unknown mover", "levels.json",
+         [](nlohmann::json& j) { j["levels"][1]["schools"][0]["mover"]["kind"] = "current"; }, nullptr,
+         "field \"levels[1].schools[0].mover.kind\": must be \"random\", \"waypoints\" or \"none\""},
+        {"school above the fish band", "levels.json",
+         [](nlohmann::json& j) {
+             j["levels"][0]["schools"][1]["position"] = {0, -1, 0};
+         },
+         nullptr, "field \"levels[0].schools[1].position\": must lie inside the site's fish band"},
+        {"school over the floor's edge", "levels.json",
+         [](nlohmann::json& j) {
+             j["levels"][0]["schools"][1]["position"] = {78, -3, 0};
+         },
+         nullptr, "field \"levels[0].schools[1].position\": must lie over the sea floor"},
+        {"school in the hills", "levels.json",
+         [](nlohmann::json& j) {
+             j["levels"][4]["schools"][1]["position"] = {0, -29.5, 0};
+         },
+         nullptr, "field \"levels[4].schools[1].position\": must lie floorClearance above the hills"},
+        {"waypoint out of the band", "levels.json",
+         [](nlohmann::json& j) {
+             j["levels"][2]["schools"][0]["mover"]["waypoints"][1] = {0, -3, 0};
+         },
+         nullptr, "field \"levels[2].schools[0].mover.waypoints[1]\": must lie inside the site's fish band"},
+        {"waypoint short of a number", "levels.json",
+         [](nlohmann::json& j) {
+             j["levels"][2]["schools"][0]["mover"]["waypoints"][0] = {0, -8};
+         },
+         nullptr, "field \"levels[2].schools[0].mover.waypoints[0]\": must be a list of 3 numbers"},
+        {"waypoint mover without waypoints", "levels.json",
+         [](nlohmann::json& j) {
+             j["levels"][2]["schools"][0]["mover"]["waypoints"] = nlohmann::json::array();
+         },
+         nullptr, "field \"levels[2].schools[0].mover.waypoints\": must be a non-empty list"},
+        {"destinations out of order", "levels.json",
+         [](nlohmann::json& j) {
+             j["levels"][0]["schools"][1]["mover"]["positionChangeSpeed"] = {9, 4};
+         },
+         nullptr, "field \"levels[0].schools[1].mover.positionChangeSpeed\": must be [least, most]"},
+        {"school fish too big", "levels.json",
+         [](nlohmann::json& j) { j["levels"][3]["schools"][0]["look"]["size"] = 1.5; }, nullptr,
+         "field \"levels[3].schools[0].look.size\": must lie between 0.05 and 1"},
+        {"two schools of one name", "levels.json",
+         [](nlohmann::json& j) {
+             j["levels"][1]["schools"][1]["name"] = j["levels"][1]["schools"][0]["name"];
+         },
+         nullptr,
+         "field \"levels[1].schools[1].name\": \"Sand smelt\" is used by another school of this site"},
+        {"school's name a path", "levels.json",
+         [](nlohmann::json& j) { j["levels"][3]["schools"][1]["name"] = "Kelp/Bogue"; }, nullptr,
+         "field \"levels[3].schools[1].name\": must be a name without a '/'"},
+        {"schools not a list", "levels.json", [](nlohmann::json& j) { j["levels"][0]["schools"] = 3; },
+         nullptr, "field \"levels[0].schools\": must be a list"},
         {"bad syntax", "levels.json", nullptr, "{ \"levels\": [ {,] }", "is not valid JSON"},
         {"not an object", "tips.json", nullptr, "[1, 2]", "must hold a JSON object"},
         {"tip not a text", "tips.json", nullptr, "{\"tips\": [\"a\", 3]}",
@@ -224,6 +282,10 @@ TEST(GameData, EveryShippedFieldIsRequired) {
     const Where places[] = {
         {"levels.json", ptr("/levels/2"), "levels[2]."},
         {"levels.json", ptr("/levels/2/geometry"), "levels[2].geometry."},
+        {"levels.json", ptr("/levels/2/schools/0"), "levels[2].schools[0]."},
+        {"levels.json", ptr("/levels/2/schools/0/mover"), "levels[2].schools[0].mover."},
+        {"levels.json", ptr("/levels/2/schools/0/look"), "levels[2].schools[0].look."},
+        {"levels.json", ptr("/levels/2/schools/1/mover"), "levels[2].schools[1].mover."},
         {"equipment.json", ptr("/spearguns/1"), "spearguns[1]."},
         {"equipment.json", ptr("/spearguns/1/model"), "spearguns[1].model."},
         {"equipment.json", ptr("/wetsuits/0"), "wetsuits[0]."},
@@ -321,6 +383,47 @@ TEST(GameData, TheShippedShopSellsEveryModelAndTheMapOpensEverySite) {
     EXPECT_EQ(d.markers.front().requiredXP, 0.0f);  // the first site is open from the start
     for (std::size_t i = 1; i < d.markers.size(); ++i)
         EXPECT_GT(d.markers[i].requiredXP, d.markers[i - 1].requiredXP) << "marker " << i;
+}
+
+// A school's numbers reach its settings as the file gives them, the floor's clearance counted from the
+// top of the site's hills; a site may have no schools at all.
+TEST(GameData, SchoolsAreReadIntoTheirSettings) {
+    fs::path dir = freshDir("schools");
+    copyShipped(dir);
+    nlohmann::json j = readJson(dir / "levels.json");
+    j["levels"][1]["schools"] = nlohmann::json::array();
+    nlohmann::json& random = j["levels"][0]["schools"][1];
+    random["mover"] = {
+        {"kind", "random"}, {"moveRange", 2.5}, {"moveSpeed", 0.4}, {"positionChangeSpeed", {3, 7}}};
+    nlohmann::json& still = j["levels"][2]["schools"][1];
+    still["mover"] = {{"kind", "none"}};
+    writeText(dir / "levels.json", j.dump(2));
+
+    auto loaded = loadGameData(dir.string());
+    ASSERT_FALSE(loaded.error) << loaded.error->message();
+    const auto& levels = loaded.data.levels;
+    EXPECT_TRUE(levels[1].schools.empty());
+
+    const schools::SchoolSettings& r = levels[0].schools[1];
+    EXPECT_EQ(r.name, random["name"].get<std::string>());
+    EXPECT_EQ(r.numFish, random["numFish"].get<int>());
+    EXPECT_EQ(r.mover, schools::SchoolMover::Random);
+    EXPECT_FLOAT_EQ(r.moveRange, 2.5f);
+    EXPECT_FLOAT_EQ(r.moveSpeed, 0.4f);
+    EXPECT_EQ(r.positionChangeSpeed, engine::Vec2(3.0f, 7.0f));
+    EXPECT_FLOAT_EQ(r.floorClearance, random["floorClearance"].get<float>() + levels[0].geometry.hillHeight);
+    EXPECT_FLOAT_EQ(r.surfaceClearance, random["surfaceClearance"].get<float>());
+    EXPECT_FLOAT_EQ(r.look.size, random["look"]["size"].get<float>());
+
+    const schools::SchoolSettings& w = levels[2].schools[0];
+    const nlohmann::json& shipped = j["levels"][2]["schools"][0];
+    EXPECT_EQ(w.mover, schools::SchoolMover::Waypoints);
+    ASSERT_EQ(w.waypoints.size(), shipped["mover"]["waypoints"].size());
+    EXPECT_FLOAT_EQ(w.waypoints.back().z, shipped["mover"]["waypoints"].back()[2].get<float>());
+    EXPECT_FLOAT_EQ(w.waypointSpeed, shipped["mover"]["moveSpeed"].get<float>());
+    EXPECT_FLOAT_EQ(w.turnSpeed, shipped["mover"]["turnSpeed"].get<float>());
+    EXPECT_EQ(levels[2].schools[1].mover, schools::SchoolMover::None);
+    fs::remove_all(dir);
 }
 
 TEST(GameData, AMissingFileIsNamed) {

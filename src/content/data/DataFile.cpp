@@ -37,14 +37,27 @@ DataNode DataNode::field(const std::string& key) const {
 
 std::vector<DataNode> DataNode::items(const std::string& key) const {
     DataNode list = field(key);
-    std::vector<DataNode> out;
-    if (!list.value_) return out;
-    if (!list.value_->is_array() || list.value_->empty()) {
+    if (list.value_ && (!list.value_->is_array() || list.value_->empty())) {
         list.fail("must be a non-empty list");
-        return out;
+        return {};
     }
-    for (std::size_t i = 0; i < list.value_->size(); ++i)
-        out.push_back({&(*list.value_)[i], file_, list.path_ + "[" + std::to_string(i) + "]", error_});
+    return list.elements();
+}
+
+std::vector<DataNode> DataNode::list(const std::string& key) const {
+    DataNode list = field(key);
+    if (list.value_ && !list.value_->is_array()) {
+        list.fail("must be a list");
+        return {};
+    }
+    return list.elements();
+}
+
+std::vector<DataNode> DataNode::elements() const {
+    std::vector<DataNode> out;
+    if (!value_) return out;
+    for (std::size_t i = 0; i < value_->size(); ++i)
+        out.push_back({&(*value_)[i], file_, path_ + "[" + std::to_string(i) + "]", error_});
     return out;
 }
 
@@ -110,7 +123,7 @@ std::vector<float> DataNode::numbers(std::size_t count) const {
 }
 
 engine::Color DataNode::color(const std::string& key) const {
-    auto v = field(key).numbers(4);
+    auto v = numbers(key, 4);
     for (float c : v)
         if (c < 0.0f || c > 1.0f) {
             field(key).fail("colour channels must lie between 0 and 1");
@@ -120,7 +133,7 @@ engine::Color DataNode::color(const std::string& key) const {
 }
 
 engine::Vec2 DataNode::vec2(const std::string& key) const {
-    auto v = field(key).numbers(2);
+    auto v = numbers(key, 2);
     return {v[0], v[1]};
 }
 

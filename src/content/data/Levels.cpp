@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/data/Schools.h"
 #include "content/data/Species.h"
 
 namespace content {
@@ -84,6 +85,7 @@ LevelEntry readLevel(const DataNode& n) {
     DataNode fish = n.field("fish");
     for (std::size_t i = 0; i < kSpeciesKeys.size(); ++i)
         l.siteFish[i] = readSiteSpecies(fish.field(kSpeciesKeys[i]), l);
+    l.schools = readSchools(n, l, geo);
     return l;
 }
 

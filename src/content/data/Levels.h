@@ -10,6 +10,7 @@
 #include "fish/FishSettings.h"
 #include "flow/Level.h"
 #include "platform/core/Math.h"
+#include "schools/SchoolSettings.h"
 
 namespace content {
 
@@ -31,6 +32,7 @@ struct LevelEntry : LevelSettings {
     std::string name;
     LevelGeometry geometry;
     std::array<fish::SiteSpecies, 4> siteFish;
+    std::vector<schools::SchoolSettings> schools;  // the site's ambient schools
 };
 
 // The sites of the file's "levels" list, level 1 first. Problems go to the node's error.
