@@ -15,6 +15,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Snapshot.h"
+#include "platform/render/TextureLibrary.h"
 
 namespace content::fishModels {
 
@@ -321,10 +322,23 @@ fish::FishTemplate speciesTemplate(const SpeciesEntry& species) {
     const Vec3 leftEye{-a.rightEye.x, a.rightEye.y, a.rightEye.z};
     const Quat lookLeft = euler({0.0f, 180.0f, 0.0f});
 
+    // The level-end window's picture: the model's right side.
+    std::vector<SnapshotPart> parts;
+    parts.push_back({bodyMesh, Mat4(1.0f), Color::white(), skinMaterial->mainTexture()});
+    parts.push_back(
+        {eyeMesh, trs(a.rightEye, identityQuat(), axis::one), Color::white(), eyeMaterial->mainTexture()});
+    SnapshotView view;
+    view.width = 384;
+    view.height = 192;
+    const TexturePtr picture = lazySnapshot(std::move(parts), view, key);
+
     fish::FishTemplate t;
     t.settings = species;
+    t.settings.fishImage = textures::sprite(picture);
     t.prefab.name = species.fishName;
     t.prefab.build = [=](GameObject& root) {
+        // Known by name for as long as the species swims, for the level-end window to find.
+        engine::textures().add(picture);
         Scene& scene = root.scene();
         root.setLayer(kFishLayer);
         auto part = [&](const char* name, Vec3 at) -> GameObject& {
@@ -360,15 +374,6 @@ fish::FishTemplate speciesTemplate(const SpeciesEntry& species) {
         eyes.leftEye = &left;
     };
 
-    // The level-end window's picture: the model's right side.
-    std::vector<SnapshotPart> parts;
-    parts.push_back({bodyMesh, Mat4(1.0f), Color::white(), skinMaterial->mainTexture()});
-    parts.push_back(
-        {eyeMesh, trs(a.rightEye, identityQuat(), axis::one), Color::white(), eyeMaterial->mainTexture()});
-    SnapshotView view;
-    view.width = 384;
-    view.height = 192;
-    t.settings.fishImage = textures::sprite(lazySnapshot(std::move(parts), view, key));
     return t;
 }
 

@@ -177,14 +177,22 @@ TEST(FishShapes, BodiesFaceOutwardsLeadWithTheSnoutAndComeOutTheSameEachTime) {
 }
 
 // The level-end window's picture of each species: known by its name from the start, painted only when
-// its pixels are first asked for, and then a side view: the fish across the middle, clear around it.
-TEST(FishPictures, ArePaintedOnFirstUseAsASideViewOfTheModel) {
-    for (const fish::FishTemplate& t : shippedContent().species) {
+// its pixels are first asked for (a headless run never asks), and then a side view: the fish across the
+// middle, clear around it.
+TEST(FishPictures, ArePaintedOnlyWhenFirstShownAsASideViewOfTheModel) {
+    // Templates of the test's own, so that no earlier test can have shown their pictures; the library's
+    // entries under the same names are put back after.
+    std::vector<TexturePtr> before;
+    for (const fish::FishTemplate& t : shippedContent().species)
+        before.push_back(engine::textures().find(t.settings.fishImage.name));
+    const auto species = content::fishModels::speciesTemplates(shippedContent().data.species);
+    for (const fish::FishTemplate& t : species) {
         SCOPED_TRACE(t.settings.fishName);
         const ui::Sprite& sprite = t.settings.fishImage;
         ASSERT_FALSE(sprite.empty());
         const TexturePtr picture = engine::textures().find(sprite.name);
         ASSERT_TRUE(picture);
+        EXPECT_FALSE(picture->painted());
         EXPECT_EQ(sprite.size, Vec2(static_cast<float>(picture->width), static_cast<float>(picture->height)));
         int left = picture->width, right = -1, bottom = picture->height, top = -1;
         for (int y = 0; y < picture->height; ++y)
@@ -201,21 +209,23 @@ TEST(FishPictures, ArePaintedOnFirstUseAsASideViewOfTheModel) {
         EXPECT_GT(right - left, picture->width * 3 / 4);
         EXPECT_EQ(picture->pixel(0, 0).a, 0.0f);
     }
+    for (const TexturePtr& picture : before)
+        if (picture) engine::textures().add(picture);
 }
 
-TEST(FishPictures, AreNotPaintedUntilShown) {
-    std::vector<TexturePtr> shipped;
-    for (const fish::FishTemplate& t : shippedContent().species)
-        shipped.push_back(engine::textures().find(t.settings.fishImage.name));
-    // A fresh set of templates, as a headless run makes them: the shipped ones may have been shown.
-    const auto species = content::fishModels::speciesTemplates(shippedContent().data.species);
-    for (const fish::FishTemplate& t : species) {
-        const TexturePtr picture = engine::textures().find(t.settings.fishImage.name);
-        ASSERT_TRUE(picture);
-        EXPECT_FALSE(picture->painted()) << t.settings.fishName;
-    }
-    for (const TexturePtr& picture : shipped)
-        engine::textures().add(picture);
+// Whatever became of the picture library meanwhile, a species' fish bring their picture back into it,
+// so the level-end window always finds it.
+TEST_F(FishModelsTest, AFishInTheSceneKeepsItsPictureKnown) {
+    load();
+    const std::string name = shippedContent().species[1].settings.fishImage.name;
+    // Another picture under its name, as a test of the library might leave behind.
+    auto stranger = std::make_shared<Texture>(name, 4, 4);
+    engine::textures().add(stranger);
+    model(1);
+    const TexturePtr found = engine::textures().find(name);
+    ASSERT_TRUE(found);
+    EXPECT_NE(found, stranger);
+    EXPECT_EQ(found->width, static_cast<int>(shippedContent().species[1].settings.fishImage.size.x));
 }
 
 // Each site's spawner: the four species, the site's counts, and a path per species whose nodes stand
