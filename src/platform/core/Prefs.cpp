@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/core/RenameNoReplace.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/gl/Context.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <cstdlib>
 
@@ -25,7 +25,7 @@ void releaseVideo() {
     if (--videoUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool envSet(const char* name) {
+[[maybe_unused]] bool envSet(const char* name) {  // only where X11 or Wayland is asked about
     const char* v = std::getenv(name);
     return v && *v;
 }

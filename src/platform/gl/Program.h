@@ -1,7 +1,7 @@
 #pragma once
 // A linked GLSL program and the uniforms it reads. Needs the window's context current.
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <memory>
 #include <string>
