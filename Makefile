@@ -11,7 +11,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DAPNEA_WERROR=ON
 endif
 
-.PHONY: all deps configure build play test bench format clean
+.PHONY: all deps configure build play test bench format clean web
 
 all: build
 
@@ -33,8 +33,17 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; scripts/with-display $$b --benchmark_min_time=0.2; done
 
+# The browser build, into build-web/: emscripten and the web libraries (built once into .cache/web/) first.
+WEB_BUILD ?= build-web
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web:
+	@scripts/install-deps web
+	@scripts/web-deps -j$(JOBS)
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DAPNEA_WEB=ON $(filter -DAPNEA_WERROR=%,$(CMAKE_FLAGS)) >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-san
+	rm -rf build build-san build-web

@@ -1,0 +1,46 @@
+# The browser build: configured with emcmake and -DAPNEA_WEB=ON (make web does both). The same targets
+# as the native build; only where the libraries come from and how the program is linked differ here.
+if(NOT EMSCRIPTEN)
+  message(FATAL_ERROR "APNEA_WEB builds for the browser: configure with emcmake (make web does)")
+endif()
+
+# scripts/web-deps builds Bullet, SDL2 and FreeType into this prefix and puts the header-only libraries
+# the native build uses (GLM, JSON, stb) beside them, with pkg-config files for all.
+set(APNEA_WEB_PREFIX "${CMAKE_SOURCE_DIR}/.cache/web/prefix" CACHE PATH "The web libraries' prefix")
+if(NOT EXISTS "${APNEA_WEB_PREFIX}/lib/pkgconfig/bullet.pc")
+  message(FATAL_ERROR "No web libraries in ${APNEA_WEB_PREFIX}: run scripts/web-deps (make web does)")
+endif()
+list(PREPEND CMAKE_FIND_ROOT_PATH "${APNEA_WEB_PREFIX}")
+set(ENV{PKG_CONFIG_LIBDIR} "${APNEA_WEB_PREFIX}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+include_directories(SYSTEM "${APNEA_WEB_PREFIX}/include")
+
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE Release)
+endif()
+set(APNEA_BENCH OFF CACHE BOOL "" FORCE)
+
+# nlohmann::json reports errors by throwing; emscripten turns exceptions off unless asked.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# libc++ 13 has coroutines only as std::experimental (platform/core/Coroutine.h); clang 14 warns on each.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# The browser's GL is WebGL 2, reached through emscripten's OpenGL ES 3 headers: no loader. This stands
+# in for the epoxy target the native build gets from pkg-config.
+add_library(PkgConfig::EPOXY INTERFACE IMPORTED)
+target_link_options(PkgConfig::EPOXY INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
+
+# How the game itself is linked and what it carries: the data files and the fonts at the paths the game
+# reads them from, packed into apnea.data beside apnea.js and apnea.wasm.
+function(apnea_web_executable target)
+  set_target_properties(${target} PROPERTIES SUFFIX ".html")
+  target_link_options(${target} PRIVATE
+    -sALLOW_MEMORY_GROWTH=1 -sMINIFY_HTML=0 -sEXIT_RUNTIME=1
+    "SHELL:--extern-pre-js ${CMAKE_SOURCE_DIR}/cmake/WebNode.js"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@${CMAKE_SOURCE_DIR}/data"
+    "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+    "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+  file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${data_files} ${CMAKE_SOURCE_DIR}/cmake/WebNode.js)
+endfunction()
