@@ -32,11 +32,12 @@ add_library(PkgConfig::EPOXY INTERFACE IMPORTED)
 target_link_options(PkgConfig::EPOXY INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 
 # How the game itself is linked and what it carries: the data files and the fonts at the paths the game
-# reads them from, packed into apnea.data beside apnea.js and apnea.wasm.
+# reads them from, packed into apnea.data beside apnea.js and apnea.wasm. Returning from main ends the
+# run with its exit code (headless runs under Node.js); emscripten's HTML minifier crashes when on.
 function(apnea_web_executable target)
   set_target_properties(${target} PROPERTIES SUFFIX ".html")
   target_link_options(${target} PRIVATE
-    -sALLOW_MEMORY_GROWTH=1 -sMINIFY_HTML=0 -sEXIT_RUNTIME=1
+    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sMINIFY_HTML=0
     "SHELL:--extern-pre-js ${CMAKE_SOURCE_DIR}/cmake/WebNode.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@${CMAKE_SOURCE_DIR}/data"
     "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
