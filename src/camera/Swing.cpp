@@ -1,7 +1,7 @@
 #include "camera/Swing.h"
 
 #include "camera/PropAxis.h"
-#include "flow/GameManager.h"
+#include "flow/DiveState.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 
@@ -12,7 +12,7 @@ void Swing::start() {
 }
 
 void Swing::update() {
-    if (GameManager::ins && GameManager::ins->isLevelEnded()) return;
+    if (dive::isOver()) return;
     const auto now = static_cast<float>(time());
     // The first tick already reverses, so the first leg runs against the configured direction.
     if (swingTime <= now) {

@@ -1,5 +1,7 @@
 #include "content/DiveCanvas.h"
 
+#include <string_view>
+
 #include "content/Textures.h"
 #include "content/UiKit.h"
 #include "flow/TextAnimation.h"
@@ -12,6 +14,7 @@ namespace content {
 using namespace engine;
 using namespace engine::ui;
 using namespace content::ui;
+using namespace content::divePaths;
 
 namespace {
 
@@ -19,6 +22,7 @@ constexpr Vec2 kTopLeft{0.0f, 1.0f}, kTop{0.5f, 1.0f}, kTopRight{1.0f, 1.0f};
 constexpr Vec2 kCenter{0.5f, 0.5f}, kBottomLeft{0.0f, 0.0f}, kBottomRight{1.0f, 0.0f};
 
 // A bar of the heads-up display: a dark rounded track and a rounded "Fill" that fills from the left.
+static_assert(std::string_view(leaf(kOxygenFill)) == "Fill" && std::string_view(leaf(kXpFill)) == "Fill");
 Image& bar(GameObject& parent, const std::string& name, Vec2 pos, Vec2 size, Color fillColor) {
     Image& track = image(parent, name, kTopLeft, pos, size, {0, 0, 0, 0.45f}, size.y * 0.5f);
     track.getComponent<RectTransform>()->pivot = {0.0f, 1.0f};
@@ -39,7 +43,7 @@ void coinIcon(GameObject& row, Vec2 pos, float size) {
 }
 
 void topPanel(GameObject& canvas) {
-    GameObject& top = element(canvas, "TopPanel", kTop, {0, 0}, {0, 130});
+    GameObject& top = element(canvas, leaf(kTopPanel), kTop, {0, 0}, {0, 130});
     auto* rect = top.getComponent<RectTransform>();
     rect->anchorMin = {0.0f, 1.0f};
     rect->anchorMax = {1.0f, 1.0f};
@@ -49,32 +53,35 @@ void topPanel(GameObject& canvas) {
     shade.color = {0.0f, 0.05f, 0.1f, 0.35f};
     shade.raycastTarget = false;
 
-    GameObject& coins = element(top, "Coins", kTopLeft, {40, -25}, {300, 80});
+    GameObject& coins = element(top, leaf(kCoins), kTopLeft, {40, -25}, {300, 80});
     coins.getComponent<RectTransform>()->pivot = {0.0f, 1.0f};
     coinIcon(coins, {40, 0}, 64);
-    label(coins, "Text", "0", {0.0f, 0.5f}, {190, 0}, {200, 80}, 48, TextAnchor::MiddleLeft).bold = true;
+    label(coins, leaf(kCoinsText), "0", {0.0f, 0.5f}, {190, 0}, {200, 80}, 48, TextAnchor::MiddleLeft).bold =
+        true;
 
-    Image& oxygen = bar(top, "OxygenBar", {380, -40}, {520, 50}, palette::oxygen);
+    Image& oxygen = bar(top, leaf(kOxygenBar), {380, -40}, {520, 50}, palette::oxygen);
     label(oxygen.gameObject(), "Label", "O2", {0.0f, 0.5f}, {-30, 0}, {60, 50}, 32);
 
-    GameObject& time = element(top, "TimeBar", kTopLeft, {960, -30}, {220, 70});
+    GameObject& time = element(top, leaf(kTimeBar), kTopLeft, {960, -30}, {220, 70});
     time.getComponent<RectTransform>()->pivot = {0.0f, 1.0f};
-    richLabel(time, "BottomTimeText", "0:00", kCenter, {0, 0}, {220, 70}, 48).bold = true;
+    richLabel(time, leaf(kBottomTimeText), "0:00", kCenter, {0, 0}, {220, 70}, 48).bold = true;
     time.setActive(false);
 
-    GameObject& depth = element(top, "DepthBar", kTopRight, {-220, -30}, {520, 70});
+    GameObject& depth = element(top, leaf(kDepthBar), kTopRight, {-220, -30}, {520, 70});
     depth.getComponent<RectTransform>()->pivot = {1.0f, 1.0f};
-    richLabel(depth, "DepthText", "0.0 m / 0.0 ft", kCenter, {0, 0}, {520, 70}, 44, TextAnchor::MiddleRight);
+    richLabel(depth, leaf(kDepthText), "0.0 m / 0.0 ft", kCenter, {0, 0}, {520, 70}, 44,
+              TextAnchor::MiddleRight);
 
-    Image& xp = bar(top, "XPBar", {380, -100}, {520, 18}, palette::xp);
-    label(xp.gameObject(), "AmountText", "", {1.0f, 0.5f}, {90, 0}, {160, 40}, 28, TextAnchor::MiddleLeft);
+    Image& xp = bar(top, leaf(kXpBar), {380, -100}, {520, 18}, palette::xp);
+    label(xp.gameObject(), leaf(kXpAmountText), "", {1.0f, 0.5f}, {90, 0}, {160, 40}, 28,
+          TextAnchor::MiddleLeft);
     xp.gameObject().setActive(false);
 }
 
 void diveControls(GameObject& canvas) {
     // The joystick's area is the left two thirds of the screen below the top panel; it comes first so
     // that every control drawn after it takes its touches instead.
-    GameObject& area = element(canvas, "JoystickArea", kBottomLeft, {0, 0}, {1280, 950});
+    GameObject& area = element(canvas, leaf(kJoystickArea), kBottomLeft, {0, 0}, {1280, 950});
     area.getComponent<RectTransform>()->pivot = {0.0f, 0.0f};
     area.addComponent<Image>().color = Color::clear();
     auto& stick = area.addComponent<FloatingJoystick>();
@@ -88,107 +95,108 @@ void diveControls(GameObject& canvas) {
     stick.handle = knob.getComponent<RectTransform>();
     stick.radius = 130.0f;
 
-    Image& cross = image(canvas, "Crosshair", kCenter, {0, 0}, {56, 56}, {1, 1, 1, 0.8f}, 28);
+    Image& cross = image(canvas, leaf(kCrosshair), kCenter, {0, 0}, {56, 56}, {1, 1, 1, 0.8f}, 28);
     cross.raycastTarget = false;
     cross.sprite = textures::sprite(textures::library().crosshair);
     image(cross.gameObject(), "Dot", kCenter, {0, 0}, {10, 10}, palette::danger, 5).raycastTarget = false;
     cross.gameObject().setActive(false);
 
-    label(canvas, "LevelText", "L: 1", kTopLeft, {60, -160}, {240, 60}, 36, TextAnchor::MiddleLeft)
+    label(canvas, leaf(kLevelText), "L: 1", kTopLeft, {60, -160}, {240, 60}, 36, TextAnchor::MiddleLeft)
         .getComponent<RectTransform>()
         ->pivot = {0.0f, 1.0f};
-    label(canvas, "StartText", "Drag on the left to look around", kCenter, {0, -160}, {1200, 80}, 44);
-    auto& feedback = richLabel(canvas, "FeedbackText", "", kCenter, {0, 200}, {1400, 200}, 54);
+    label(canvas, leaf(kStartText), "Drag on the left to look around", kCenter, {0, -160}, {1200, 80}, 44);
+    auto& feedback = richLabel(canvas, leaf(kFeedbackText), "", kCenter, {0, 200}, {1400, 200}, 54);
     feedback.bold = true;
     feedback.gameObject().addComponent<TextAnimation>().length = 5.0f;
     feedback.gameObject().setActive(false);
 
-    button(canvas, "DiveButton", "DIVE", kBottomRight, {-190, 190}, {280, 280}, palette::button, 64);
-    button(canvas, "UpButton", "UP", kBottomRight, {-190, 190}, {260, 260}, palette::xp, 64)
+    button(canvas, leaf(kDiveButton), "DIVE", kBottomRight, {-190, 190}, {280, 280}, palette::button, 64);
+    button(canvas, leaf(kUpButton), "UP", kBottomRight, {-190, 190}, {260, 260}, palette::xp, 64)
         .gameObject()
         .setActive(false);
-    button(canvas, "FireButton", "FIRE", kBottomRight, {-190, 480}, {240, 240}, palette::danger, 56)
+    button(canvas, leaf(kFireButton), "FIRE", kBottomRight, {-190, 480}, {240, 240}, palette::danger, 56)
         .gameObject()
         .setActive(false);
-    button(canvas, "PauseButton", "II", kTopRight, {-75, -205}, {110, 110}, palette::panel, 48);
-    button(canvas, "RestartButton", "RESTART", kTopRight, {-300, -205}, {280, 110}, palette::panel, 36);
+    button(canvas, leaf(kPauseButton), "II", kTopRight, {-75, -205}, {110, 110}, palette::panel, 48);
+    button(canvas, leaf(kRestartButton), "RESTART", kTopRight, {-300, -205}, {280, 110}, palette::panel, 36);
 }
 
 void pauseMenu(GameObject& canvas) {
-    GameObject& menu = window(canvas, "PauseMenu", {760, 760});
+    GameObject& menu = window(canvas, leaf(kPauseMenu), {760, 760});
     label(menu, "TitleText", "PAUSED", kCenter, {0, 280}, {700, 100}, 72).bold = true;
-    button(menu, "ResumeButton", "RESUME", kCenter, {0, 130}, {520, 110});
-    button(menu, "SettingsButton", "SETTINGS", kCenter, {0, 0}, {520, 110});
-    button(menu, "ShopButton", "SHOP", kCenter, {0, -130}, {520, 110});
-    button(menu, "MainMenuButton", "MAIN MENU", kCenter, {0, -260}, {520, 110}, palette::panel);
+    button(menu, leaf(kPauseResumeButton), "RESUME", kCenter, {0, 130}, {520, 110});
+    button(menu, leaf(kPauseSettingsButton), "SETTINGS", kCenter, {0, 0}, {520, 110});
+    button(menu, leaf(kPauseShopButton), "SHOP", kCenter, {0, -130}, {520, 110});
+    button(menu, leaf(kPauseMainMenuButton), "MAIN MENU", kCenter, {0, -260}, {520, 110}, palette::panel);
 }
 
 void settingsWindow(GameObject& canvas) {
-    GameObject& settings = window(canvas, "SettingsWindow", {1000, 760});
+    GameObject& settings = window(canvas, leaf(kSettingsWindow), {1000, 760});
     label(settings, "TitleText", "SETTINGS", kCenter, {0, 290}, {900, 100}, 64).bold = true;
-    Slider& sensitivity = slider(settings, "SensitivitySlider", kCenter, {0, 110}, {700, 70}, 0.2f, 3.0f);
+    Slider& sensitivity =
+        slider(settings, leaf(kSensitivitySlider), kCenter, {0, 110}, {700, 70}, 0.2f, 3.0f);
     sensitivity.setValueWithoutNotify(1.0f);
-    richLabel(sensitivity.gameObject(), "Text", "Control sensitivity: 1.0", {0.5f, 1.0f}, {0, 50}, {700, 60},
-              40);
-    toggle(settings, "VibrationToggle", "Vibration", kCenter, {0, -40});
-    toggle(settings, "SoundsToggle", "Sounds", kCenter, {0, -150});
-    button(settings, "SaveButton", "SAVE", kCenter, {-200, -290}, {340, 110});
-    button(settings, "CancelButton", "CANCEL", kCenter, {200, -290}, {340, 110}, palette::panel);
+    richLabel(sensitivity.gameObject(), leaf(kSensitivityText), "Control sensitivity: 1.0", {0.5f, 1.0f},
+              {0, 50}, {700, 60}, 40);
+    toggle(settings, leaf(kVibrationToggle), "Vibration", kCenter, {0, -40});
+    toggle(settings, leaf(kSoundsToggle), "Sounds", kCenter, {0, -150});
+    button(settings, leaf(kSettingsSaveButton), "SAVE", kCenter, {-200, -290}, {340, 110});
+    button(settings, leaf(kSettingsCancelButton), "CANCEL", kCenter, {200, -290}, {340, 110}, palette::panel);
 }
 
 void shopWindow(GameObject& canvas) {
-    GameObject& shop = window(canvas, "ShopWindow", {1500, 900});
+    GameObject& shop = window(canvas, leaf(kShopWindow), {1500, 900});
     label(shop, "TitleText", "SHOP", kCenter, {0, 360}, {1000, 100}, 64).bold = true;
-    GameObject& coins = element(shop, "Coins", kCenter, {560, 360}, {300, 80});
+    GameObject& coins = element(shop, leaf(kShopCoins), kCenter, {560, 360}, {300, 80});
     coinIcon(coins, {30, 0}, 56);
-    label(coins, "Text", "0", {0.0f, 0.5f}, {170, 0}, {200, 80}, 44, TextAnchor::MiddleLeft);
+    label(coins, leaf(kShopCoinsText), "0", {0.0f, 0.5f}, {170, 0}, {200, 80}, 44, TextAnchor::MiddleLeft);
     label(shop, "Message", "Gear is bought between dives, from the main menu.", kCenter, {0, 0}, {1300, 200},
           40);
-    button(shop, "CloseButton", "CLOSE", kCenter, {0, -360}, {340, 110}, palette::panel);
+    button(shop, leaf(kShopCloseButton), "CLOSE", kCenter, {0, -360}, {340, 110}, palette::panel);
 }
 
 void dialogs(GameObject& canvas) {
-    GameObject& confirm = window(canvas, "ConfirmationDialog", {1000, 520}, "Image");
-    GameObject& confirmPanel = confirm.transform().find("Image")->gameObject();
-    label(confirmPanel, "Text", "", kCenter, {0, 80}, {900, 260}, 44);
-    button(confirmPanel, "YesButton", "YES", kCenter, {-200, -170}, {320, 110});
-    button(confirmPanel, "NoButton", "NO", kCenter, {200, -170}, {320, 110}, palette::panel);
+    GameObject& confirm = window(canvas, leaf(kConfirmationDialog), {1000, 520}, leaf(kConfirmationPanel));
+    GameObject& confirmPanel = confirm.transform().find(leaf(kConfirmationPanel))->gameObject();
+    label(confirmPanel, leaf(kConfirmationText), "", kCenter, {0, 80}, {900, 260}, 44);
+    button(confirmPanel, leaf(kConfirmationYesButton), "YES", kCenter, {-200, -170}, {320, 110});
+    button(confirmPanel, leaf(kConfirmationNoButton), "NO", kCenter, {200, -170}, {320, 110}, palette::panel);
 
-    GameObject& message = window(canvas, "MessageDialog", {1000, 520}, "Image");
-    GameObject& messagePanel = message.transform().find("Image")->gameObject();
-    label(messagePanel, "Text", "", kCenter, {0, 80}, {900, 260}, 44);
-    button(messagePanel, "CloseButton", "OK", kCenter, {0, -170}, {320, 110});
+    GameObject& message = window(canvas, leaf(kMessageDialog), {1000, 520}, leaf(kMessagePanel));
+    GameObject& messagePanel = message.transform().find(leaf(kMessagePanel))->gameObject();
+    label(messagePanel, leaf(kMessageText), "", kCenter, {0, 80}, {900, 260}, 44);
+    button(messagePanel, leaf(kMessageCloseButton), "OK", kCenter, {0, -170}, {320, 110});
 }
 
 void levelEndWindow(GameObject& canvas) {
-    GameObject& end = window(canvas, "LevelEndWindow", {1400, 940});
-    label(end, "TitleText", "DIVE COMPLETED", kCenter, {0, 370}, {1300, 110}, 76).bold = true;
-    label(end, "SubText", "", kCenter, {0, 270}, {1250, 100}, 34);
+    GameObject& end = window(canvas, leaf(kLevelEndWindow), {1400, 940});
+    label(end, leaf(kLevelEndTitleText), "DIVE COMPLETED", kCenter, {0, 370}, {1300, 110}, 76).bold = true;
+    label(end, leaf(kLevelEndSubText), "", kCenter, {0, 270}, {1250, 100}, 34);
 
-    GameObject& fish = element(end, "FishInfo", kCenter, {-300, 60}, {560, 300});
-    image(fish, "Image", kCenter, {0, 50}, {380, 190}, {1, 1, 1, 1}, 20).raycastTarget = false;
-    richLabel(fish, "NameText", "", kCenter, {0, -80}, {560, 60}, 38);
-    richLabel(fish, "WeightText", "", kCenter, {0, -130}, {560, 60}, 34);
+    GameObject& fish = element(end, leaf(kFishInfo), kCenter, {-300, 60}, {560, 300});
+    image(fish, leaf(kFishImage), kCenter, {0, 50}, {380, 190}, {1, 1, 1, 1}, 20).raycastTarget = false;
+    richLabel(fish, leaf(kFishNameText), "", kCenter, {0, -80}, {560, 60}, 38);
+    richLabel(fish, leaf(kFishWeightText), "", kCenter, {0, -130}, {560, 60}, 34);
 
-    GameObject& coins = element(end, "Coins", kCenter, {300, 150}, {500, 80});
-    label(coins, "Text", "", kCenter, {0, 0}, {500, 80}, 40);
-    GameObject& earned = element(end, "EarnedCoins", kCenter, {300, 60}, {500, 80});
+    GameObject& coins = element(end, leaf(kLevelEndCoins), kCenter, {300, 150}, {500, 80});
+    label(coins, leaf(kLevelEndCoinsText), "", kCenter, {0, 0}, {500, 80}, 40);
+    GameObject& earned = element(end, leaf(kEarnedCoins), kCenter, {300, 60}, {500, 80});
     coinIcon(earned, {30, 0}, 56);
-    label(earned, "AmountText", "0", {0.0f, 0.5f}, {290, 0}, {440, 80}, 44, TextAnchor::MiddleLeft);
-    GameObject& xp = element(end, "XP", kCenter, {300, -30}, {500, 80});
+    label(earned, leaf(kEarnedCoinsText), "0", {0.0f, 0.5f}, {290, 0}, {440, 80}, 44, TextAnchor::MiddleLeft);
+    GameObject& xp = element(end, leaf(kLevelEndXp), kCenter, {300, -30}, {500, 80});
     label(xp, "Label", "XP", {0.0f, 0.5f}, {30, 0}, {60, 60}, 34).color = palette::xp;
-    label(xp, "AmountText", "", {0.0f, 0.5f}, {290, 0}, {440, 80}, 44, TextAnchor::MiddleLeft);
+    label(xp, leaf(kLevelEndXpText), "", {0.0f, 0.5f}, {290, 0}, {440, 80}, 44, TextAnchor::MiddleLeft);
 
-    button(end, "RestartButton", "DIVE AGAIN", kCenter, {-330, -260}, {440, 120});
-    button(end, "NextLevelButton", "NEXT DIVE", kCenter, {330, -260}, {440, 120});
-    button(end, "RateButton", "RATE", kCenter, {-330, -400}, {300, 90}, palette::accent, 34);
-    button(end, "RewardedButton", "TRIPLE COINS", kCenter, {330, -400}, {400, 90}, palette::accent, 34);
+    button(end, leaf(kLevelEndRestartButton), "DIVE AGAIN", kCenter, {-330, -260}, {440, 120});
+    button(end, leaf(kNextLevelButton), "NEXT DIVE", kCenter, {330, -260}, {440, 120});
+    button(end, leaf(kRateButton), "RATE", kCenter, {-330, -400}, {300, 90}, palette::accent, 34);
+    button(end, leaf(kRewardedButton), "TRIPLE COINS", kCenter, {330, -400}, {400, 90}, palette::accent, 34);
 }
 
 }  // namespace
 
 GameObject& buildDiveCanvas(Scene& scene) {
-    GameObject& canvas = scene.createObject("Canvas");
+    GameObject& canvas = scene.createObject(kCanvas);
     canvas.setLayer(5);
     canvas.addComponent<Canvas>();
     canvas.addComponent<RectTransform>();

@@ -2,7 +2,7 @@
 // The diver's body in the dive scene: the PlayerController, its line, the camera's shake, and one
 // procedural model per equipment item under the five slot roots of "Player".
 
-#include "content/GameData.h"
+#include "content/data/Equipment.h"
 #include "platform/core/GameObject.h"
 
 namespace content {

@@ -19,6 +19,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/Lookup.h"
 #include "platform/ui/Slider.h"
 
 namespace content {
@@ -109,46 +110,46 @@ void tutorial(Scene& scene, GameObject& canvas) {
 }
 
 void bindControls(GameObject& canvas) {
+    using namespace divePaths;
     auto on = [&canvas](const char* path, auto action) {
-        if (Transform* t = canvas.transform().find(path))
-            if (auto* b = t->gameObject().getComponent<engine::ui::Button>()) b->onClick.addListener(action);
+        if (auto* b = engine::ui::component<engine::ui::Button>(&canvas, path))
+            b->onClick.addListener(action);
     };
-    on("PauseButton", [] {
+    on(kPauseButton, [] {
         if (GameManager::ins) GameManager::ins->showPauseMenu();
     });
-    on("PauseMenu/ResumeButton", [] {
+    on(kPauseResumeButton, [] {
         if (GameManager::ins) GameManager::ins->closePauseMenu();
     });
-    on("PauseMenu/SettingsButton", [] {
+    on(kPauseSettingsButton, [] {
         if (GameManager::ins) GameManager::ins->showSettingsWindow();
     });
-    on("PauseMenu/ShopButton", [] {
+    on(kPauseShopButton, [] {
         if (GameManager::ins) GameManager::ins->showShopWindow();
     });
-    on("PauseMenu/MainMenuButton", [] {
+    on(kPauseMainMenuButton, [] {
         if (GameManager::ins) GameManager::ins->loadMainMenu();
     });
-    on("LevelEndWindow/RewardedButton", [] {
+    on(kRewardedButton, [] {
         if (GameManager::ins) GameManager::ins->OnRewardedButtonClicked();
         // The stand-in's rewarded advertisement; watching it to the end triples the dive's coins.
         if (AdMobAds::ins) AdMobAds::ins->UserChoseToWatchAd("coins", 1);
     });
-    if (Transform* t = canvas.transform().find("SettingsWindow/SensitivitySlider"))
-        if (auto* slider = t->gameObject().getComponent<engine::ui::Slider>())
-            slider->onValueChanged.addListener([](float) {
-                if (GameManager::ins) GameManager::ins->OnSensivitySliderChanged();
-            });
-    on("ShopWindow/CloseButton", [] {
+    if (auto* slider = engine::ui::component<engine::ui::Slider>(&canvas, kSensitivitySlider))
+        slider->onValueChanged.addListener([](float) {
+            if (GameManager::ins) GameManager::ins->OnSensivitySliderChanged();
+        });
+    on(kShopCloseButton, [] {
         if (GameManager::ins) GameManager::ins->closeShopWindow();
     });
-    on("DiveButton", [] {
+    on(kDiveButton, [] {
         if (Game::ins) Game::ins->OnStartDive();
         if (Tutorial::ins) Tutorial::ins->nextStep();
     });
-    on("UpButton", [] {
+    on(kUpButton, [] {
         if (Game::ins) Game::ins->OnStartSwimUp();
     });
-    on("FireButton", [] {
+    on(kFireButton, [] {
         if (Game::ins) Game::ins->fireSpeargun();
     });
 }
@@ -166,8 +167,7 @@ void buildGameScene(Scene& scene, const Content& content) {
     auto& light = sun.addComponent<Light>();
     light.color = {1.0f, 0.96f, 0.88f, 1.0f};
 
-    if (Transform* area = canvas.transform().find("JoystickArea"))
-        game.joystick = area->gameObject().getComponent<engine::ui::FloatingJoystick>();
+    game.joystick = engine::ui::component<engine::ui::FloatingJoystick>(&canvas, divePaths::kJoystickArea);
     tutorial(scene, canvas);
     bindControls(canvas);
 }

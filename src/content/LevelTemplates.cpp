@@ -49,21 +49,12 @@ GameObject& child(GameObject& parent, const std::string& name, Vec3 localPositio
     return go;
 }
 
-void buildSite(GameObject& root, const LevelData& data) {
+void buildSite(GameObject& root, const LevelEntry& data) {
     const LevelGeometry& g = data.geometry;
     const auto seed = static_cast<std::uint32_t>(g.seed);
     const textures::Library& pictures = textures::library();
     auto& level = root.addComponent<Level>();
-    level.waterSurfaceLevel = data.waterSurfaceLevel;
-    level.waterBottomLevel = data.waterBottomLevel;
-    level.minFishSpawnDepth = data.minFishSpawnDepth;
-    level.maxFishSpawnDepth = data.maxFishSpawnDepth;
-    level.minimumSpawnDistance = data.minimumSpawnDistance;
-    level.waterSurfaceColor = data.waterSurfaceColor;
-    level.fogColor = data.fogColor;
-    level.fogDensity = data.fogDensity;
-    level.murkiness = data.murkiness;
-    level.murkinessDepth = data.murkinessDepth;
+    static_cast<LevelSettings&>(level) = data;
 
     // The surface, seen from above and below; it reaches past the floor so its edge never shows.
     GameObject& surface = child(root, "WaterSurface", {0, data.waterSurfaceLevel, 0});
@@ -144,7 +135,7 @@ void buildSite(GameObject& root, const LevelData& data) {
 
 }  // namespace
 
-Prefab levelTemplate(const LevelData& level, int number) {
+Prefab levelTemplate(const LevelEntry& level, int number) {
     Prefab p;
     p.name = "Level" + std::to_string(number);
     p.build = [level](GameObject& root) { buildSite(root, level); };

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "content/GameData.h"
+#include "content/data/Levels.h"
 #include "platform/core/Prefab.h"
 
 namespace content {
@@ -15,6 +15,6 @@ inline constexpr const char* kWaterName = "Water";
 inline constexpr const char* kWaterTag = "Respawn";
 inline constexpr const char* kSeaFloorTag = "SeaFloor";
 
-engine::Prefab levelTemplate(const LevelData& level, int number);
+engine::Prefab levelTemplate(const LevelEntry& level, int number);
 
 }  // namespace content

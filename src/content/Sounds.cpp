@@ -28,13 +28,16 @@ struct Noise {
     }
 };
 
-AudioClipPtr make(const char* name, float seconds, const std::function<float(float t, int i)>& sample) {
+// The samples are made when the clip is first played through a real output, not now.
+AudioClipPtr make(const char* name, float seconds, std::function<float(float t, int i)> sample) {
     const int n = static_cast<int>(seconds * kRate);
-    std::vector<float> samples(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        samples[static_cast<std::size_t>(i)] =
-            std::clamp(sample(static_cast<float>(i) / kRate, i), -1.0f, 1.0f);
-    return std::make_shared<AudioClip>(name, kRate, std::move(samples));
+    return std::make_shared<AudioClip>(
+        name, kRate, static_cast<std::size_t>(n),
+        [sample = std::move(sample)](std::vector<float>& samples) mutable {
+            for (std::size_t i = 0; i < samples.size(); ++i)
+                samples[i] =
+                    std::clamp(sample(static_cast<float>(i) / kRate, static_cast<int>(i)), -1.0f, 1.0f);
+        });
 }
 
 float decay(float t, float rate) {

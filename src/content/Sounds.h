@@ -1,6 +1,7 @@
 #pragma once
-// The game's sounds, synthesised at start-up from a few oscillators and filtered noise. Deterministic:
-// the same clip comes out on every run.
+// The game's sounds, synthesised from a few oscillators and filtered noise. Deterministic: the same clip
+// comes out on every run. Each is synthesised when it first plays through a real output, so a headless
+// run makes none.
 
 #include "platform/audio/AudioClip.h"
 
@@ -13,7 +14,7 @@ struct Library {
     engine::AudioClipPtr surfaceWaves, underwaterLoop, enterWater, leaveWater;
 };
 
-// Made once, on first use.
+// Made once, on first use; the samples when first played.
 const Library& library();
 
 }  // namespace content::sounds

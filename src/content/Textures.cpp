@@ -71,16 +71,18 @@ float grey(float l) {
 }
 
 // Calls `at(u, v, x, y)` for the centre of every pixel (u, v in [0, 1), row 0 at the bottom).
+// The picture is painted when its pixels are first read (a backend uploading it, a test), not now.
 template <class At>
 TexturePtr paint(const char* name, int width, int height, bool repeat, At at) {
-    auto t = std::make_shared<Texture>(name, width, height);
+    auto t = std::make_shared<Texture>(name, width, height, [at](Texture& t) {
+        for (int y = 0; y < t.height; ++y)
+            for (int x = 0; x < t.width; ++x) {
+                const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(t.width);
+                const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(t.height);
+                t.setPixel(x, y, at(u, v, x, y));
+            }
+    });
     t->repeat = repeat;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
-            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
-            t->setPixel(x, y, at(u, v, x, y));
-        }
     return t;
 }
 
@@ -89,7 +91,7 @@ TexturePtr paint(const char* name, int width, int height, bool repeat, At at) {
 template <class At>
 TexturePtr paintRound(const char* name, int size, At at) {
     const float px = 2.0f / static_cast<float>(size);
-    return paint(name, size, size, false, [&](float u, float v, int, int) {
+    return paint(name, size, size, false, [at, px](float u, float v, int, int) {
         const Vec2 p{u * 2.0f - 1.0f, v * 2.0f - 1.0f};
         return at(p, std::sqrt(p.x * p.x + p.y * p.y), px);
     });

@@ -1,6 +1,7 @@
 #pragma once
-// Every picture the scenes use, painted by code at start-up: no image files ship with the game. Each is a
-// pure function of its seed, so the same bytes come out on every run.
+// Every picture the scenes use, painted by code: no image files ship with the game. Each is a pure
+// function of its seed, so the same bytes come out on every run, and each is painted only when its pixels
+// are first read (the window's backend uploading it), so a headless run paints none.
 //
 // Where they go, and the material properties the renderer's shaders read them from:
 //   "_MainTex"    the surface's picture, multiplied by the material's "_Color". Kept light and nearly
@@ -35,7 +36,7 @@ std::uint32_t hash(int x, int y, std::uint32_t seed);
 float hash01(int x, int y, std::uint32_t seed);
 int wrap(int v, int n);
 
-// Painted once, on first use.
+// Made once, on first use; each picture is painted when first drawn.
 const Library& library();
 
 // A sprite showing the whole of `texture`, which is registered under its name in engine::textures() so
@@ -43,6 +44,7 @@ const Library& library();
 engine::ui::Sprite sprite(const engine::TexturePtr& texture);
 
 // Every painter with the name of what it paints, for tests and benchmarks; library() calls each once.
+// Each call gives a fresh texture, painted when its pixels are read.
 struct Painter {
     const char* name;
     engine::TexturePtr (*paint)();

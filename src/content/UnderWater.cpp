@@ -27,8 +27,9 @@ using textures::wrap;
 
 // Drops: a height field of round and slightly stretched bumps, wrapped at the edges, turned into
 // normals (xy in red and green, height in alpha).
-TexturePtr makeDrops() {
-    constexpr int kWidth = 128, kHeight = 256, kDrops = 70;
+constexpr int kDropsWidth = 128, kDropsHeight = 256, kCausticsSize = 128;
+void paintDrops(Texture& texture) {
+    constexpr int kWidth = kDropsWidth, kHeight = kDropsHeight, kDrops = 70;
     std::vector<float> height(static_cast<std::size_t>(kWidth * kHeight), 0.0f);
     auto at = [&](int x, int y) -> float& {
         return height[static_cast<std::size_t>(wrap(y, kHeight) * kWidth + wrap(x, kWidth))];
@@ -46,23 +47,20 @@ TexturePtr makeDrops() {
             }
         }
     }
-    auto texture = std::make_shared<Texture>("WaterDrops", kWidth, kHeight);
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             const float dx = (at(x + 1, y) - at(x - 1, y)) * 0.5f, dy = (at(x, y + 1) - at(x, y - 1)) * 0.5f;
             const Vec3 n = normalized(Vec3(-dx * 2.0f, -dy * 2.0f, 1.0f));
-            texture->setPixel(x, y, {n.x * 0.5f + 0.5f, n.y * 0.5f + 0.5f, n.z, at(x, y)});
+            texture.setPixel(x, y, {n.x * 0.5f + 0.5f, n.y * 0.5f + 0.5f, n.z, at(x, y)});
         }
     }
-    return texture;
 }
 
 // Caustics: one jittered point per cell of an 8 × 8 grid that wraps; light gathers where the two nearest
 // points are nearly as close, along the cell borders.
-TexturePtr makeCaustics() {
-    constexpr int kSize = 128, kCells = 8;
+void paintCaustics(Texture& texture) {
+    constexpr int kSize = kCausticsSize, kCells = 8;
     constexpr float kCell = static_cast<float>(kSize) / kCells;
-    auto texture = std::make_shared<Texture>("Caustics", kSize, kSize);
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) {
             const int cx = x / static_cast<int>(kCell), cy = y / static_cast<int>(kCell);
@@ -85,10 +83,9 @@ TexturePtr makeCaustics() {
             }
             const float edge = clamp01(1.0f - (second - nearest) / (kCell * 0.35f));
             const float light = edge * edge * edge;
-            texture->setPixel(x, y, {light, light, light, 1.0f});
+            texture.setPixel(x, y, {light, light, light, 1.0f});
         }
     }
-    return texture;
 }
 
 }  // namespace
@@ -101,12 +98,14 @@ const Shaders& shaders() {
 }
 
 TexturePtr dropsTexture() {
-    static const TexturePtr t = makeDrops();
+    static const TexturePtr t =
+        std::make_shared<Texture>("WaterDrops", kDropsWidth, kDropsHeight, paintDrops);
     return t;
 }
 
 TexturePtr causticsTexture() {
-    static const TexturePtr t = makeCaustics();
+    static const TexturePtr t =
+        std::make_shared<Texture>("Caustics", kCausticsSize, kCausticsSize, paintCaustics);
     return t;
 }
 
@@ -139,7 +138,7 @@ void equipCamera(GameObject& eye) {
     eye.addComponent<ScreenEffect>().vignette = false;
 }
 
-void addCaustics(GameObject& levelRoot, const LevelData& level) {
+void addCaustics(GameObject& levelRoot, const LevelEntry& level) {
     Scene& scene = levelRoot.scene();
     GameObject& root = scene.createObject("Caustics", &levelRoot.transform());
     root.transform().setLocalPosition({0.0f, level.waterSurfaceLevel, 0.0f});

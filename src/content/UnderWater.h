@@ -2,7 +2,7 @@
 // The underwater look of the dive: the programs of the diver's underwater view, its lens drops, the
 // equipment of the diver's camera and the caustic light on each site's floor.
 
-#include "content/GameData.h"
+#include "content/data/Levels.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture.h"
@@ -27,6 +27,6 @@ engine::TexturePtr causticsTexture();
 void equipCamera(engine::GameObject& eye);
 
 // A site's caustics: a projector looking down from the surface over the whole floor.
-void addCaustics(engine::GameObject& levelRoot, const LevelData& level);
+void addCaustics(engine::GameObject& levelRoot, const LevelEntry& level);
 
 }  // namespace content::underwater

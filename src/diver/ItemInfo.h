@@ -6,8 +6,8 @@
 
 #include "platform/core/Component.h"
 
-class ItemInfo : public engine::Behaviour {
-public:
+// An item's configured values, as data/equipment.json gives them; the ItemInfo component is made of them.
+struct ItemSettings {
     std::string itemCode;
     std::string itemName;
     bool defaultItem = false;             // a speargun to take when none is equipped
@@ -20,4 +20,8 @@ public:
     float stealth = 0.0f;                 // metres off the distance at which fish take fright
     float oxygenConsumptionSpeed = 0.0f;  // added to the diver's consumption rate
     float xp = 0.0f;                      // descriptive
+
+    friend bool operator==(const ItemSettings&, const ItemSettings&) = default;
 };
+
+class ItemInfo : public engine::Behaviour, public ItemSettings {};

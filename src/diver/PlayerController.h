@@ -2,10 +2,12 @@
 // The diver: the player's body in the water. It carries the first-person camera and the equipment
 // models, and holds all state of one dive: position control, oxygen, bottom time, experience and the
 // hunted fish. It has no rigid body; every move is a direct change of position by a speed times the
-// physics time step.
+// physics time step. Its concerns each have a source file of their own beside this header (equipment,
+// movement, breath, speargun, hunt); the heads-up display it drives is its DiverHud.
 
 #include <vector>
 
+#include "diver/DiverHud.h"
 #include "diver/ItemInfo.h"
 #include "diver/Slots.h"
 #include "diver/Speargun.h"
@@ -19,7 +21,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ScreenEffect.h"
-#include "platform/ui/Image.h"
 
 class PlayerController : public engine::Behaviour {
 public:
@@ -117,9 +118,10 @@ private:
     void updateOxygenBar();
     void gulpForAir();
     void OnBlackout();
+    void sinkBlackedOut();
     void enableFog();
     void disableFog();
-    void showCanvasChild(const char* name, bool shown);
+    void thickenFogInMurk();
 
     std::vector<engine::Ref<Speargun>> spearguns;
     std::vector<engine::Ref<Wetsuit>> wetsuits;
@@ -148,11 +150,7 @@ private:
     engine::Quat defaultSpeargunRot = engine::identityQuat();
     engine::Quat defaultSpeargunHideRot = engine::identityQuat();
     engine::Ref<FishAI> huntedFish;
-    engine::Ref<engine::GameObject> topPanel;
-    engine::Ref<engine::ui::Image> oxygenBar;
-    engine::Ref<engine::GameObject> timeBar;
-    engine::Ref<engine::GameObject> xpBar;
-    engine::Ref<engine::GameObject> depthBar;
+    DiverHud hud;
     float oxygenLevel = 0.0f;
     float oxygenConsumptionSpeed = 0.0f;
     float xp = 0.0f;

@@ -1,6 +1,8 @@
 #include "flow/Game.h"
 
+#include "content/DiveCanvas.h"
 #include "diver/PlayerController.h"
+#include "flow/DiveState.h"
 #include "flow/GameManager.h"
 #include "flow/Saved.h"
 #include "platform/core/Engine.h"
@@ -8,6 +10,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Lookup.h"
 
 using namespace engine;
 
@@ -55,16 +58,15 @@ void Game::update() {
 void Game::checkInput() {
     GameManager* gm = GameManager::ins;
     if (!gm) return;
-    using State = GameManager::GameState;
     if (input::getKeyDown(Key::Escape)) {
-        if (gm->gameState != State::Paused) {
+        if (!dive::isPaused(gm->gameState)) {
             gm->showPauseMenu();
         } else {
             gm->closePauseMenu();
             gm->closeSettingsWindow();
         }
     }
-    if (gm->gameState != State::StartRunning && gm->gameState != State::Running) return;
+    if (!dive::inPlay(gm->gameState)) return;
 
     clicked = released = moved = false;
     if (input::touchCount() > 0) {
@@ -87,7 +89,7 @@ void Game::checkInput() {
     }
 
     if (clicked) {
-        if (gm->gameState == State::StartRunning) gm->OnGameStarted();
+        if (dive::isStarting(gm->gameState)) gm->OnGameStarted();
         dragAmount = Vec3(0.0f);  // a new touch stops any turning at once
         hideStartupUI();
     } else if (moved) {
@@ -123,8 +125,7 @@ void Game::rotateCamera(Vec3 amount) {
 void Game::hideStartupUI() {
     if (startupUIHidden) return;
     startupUIHidden = true;
-    if (GameManager::ins)
-        if (GameObject* text = GameManager::ins->canvasChild("StartText")) text->setActive(false);
+    if (GameManager::ins) ui::show(GameManager::ins->canvasChild(content::divePaths::kStartText), false);
 }
 
 std::string Game::getRamdomTip() const {

@@ -1,8 +1,10 @@
 #include "flow/GameManager.h"
 
 #include "ads/AdMobAds.h"
+#include "content/DiveCanvas.h"
 #include "diver/PlayerController.h"
 #include "fish/FishAI.h"
+#include "flow/DiveState.h"
 #include "flow/Game.h"
 #include "flow/Saved.h"
 #include "flow/SoundManager.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Format.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Lookup.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -26,41 +29,22 @@ GameManager* GameManager::ins = nullptr;
 
 namespace {
 
-void show(GameObject* object, bool shown) {
-    if (object) object->setActive(shown);
-}
-
-void show(const Ref<GameObject>& object, bool shown) {
-    show(object.get(), shown);
-}
-
-GameObject* child(const Ref<GameObject>& parent, const char* path) {
-    if (!parent) return nullptr;
-    Transform* t = parent->transform().find(path);
-    return t ? &t->gameObject() : nullptr;
-}
-
-template <class T>
-T* component(GameObject* object) {
-    return object ? object->getComponent<T>() : nullptr;
-}
-
-void setText(GameObject* object, const std::string& text) {
-    if (!object) return;
-    if (auto* label = object->getComponent<ui::Text>()) label->text = text;
-}
+namespace paths = content::divePaths;
+using ui::child;
+using ui::component;
+using ui::setText;
+using ui::show;
 
 // Binds a button's click to one of the manager's operations; the listener dies with the manager.
 void bind(GameObject* object, GameManager& owner, void (GameManager::*operation)()) {
-    if (!object) return;
-    if (auto* button = object->getComponent<ui::Button>())
+    if (auto* button = component<ui::Button>(object))
         button->onClick.addListener(owner, [&owner, operation] { (owner.*operation)(); });
 }
 
 }  // namespace
 
-GameObject* GameManager::canvasChild(const std::string& path) const {
-    return child(canvas, path.c_str());
+GameObject* GameManager::canvasChild(std::string_view path) const {
+    return child(canvas, path);
 }
 
 void GameManager::awake() {
@@ -70,27 +54,27 @@ void GameManager::awake() {
     Random::initFromLocalTime();
     userRatedGame = saved::userRatedGame.read();
 
-    canvas = engine::find("Canvas");
-    GameObject* restart = canvasChild("RestartButton");
+    canvas = engine::find(paths::kCanvas);
+    GameObject* restart = canvasChild(paths::kRestartButton);
     bind(restart, *this, &GameManager::restartLevel);
-    if (restart) restart->setActive(false);
+    show(restart, false);
 
-    shopWindow = canvasChild("ShopWindow");
-    settingsWindow = canvasChild("SettingsWindow");
-    bind(child(settingsWindow, "SaveButton"), *this, &GameManager::saveAndCloseSettingsWindow);
-    bind(child(settingsWindow, "CancelButton"), *this, &GameManager::closeSettingsWindow);
+    shopWindow = canvasChild(paths::kShopWindow);
+    settingsWindow = canvasChild(paths::kSettingsWindow);
+    bind(canvasChild(paths::kSettingsSaveButton), *this, &GameManager::saveAndCloseSettingsWindow);
+    bind(canvasChild(paths::kSettingsCancelButton), *this, &GameManager::closeSettingsWindow);
 
-    levelEndWindow = canvasChild("LevelEndWindow");
-    bind(child(levelEndWindow, "RestartButton"), *this, &GameManager::restartLevel);
-    bind(child(levelEndWindow, "NextLevelButton"), *this, &GameManager::playNextLevel);
-    bind(child(levelEndWindow, "RateButton"), *this, &GameManager::rateGame);
-    setText(child(levelEndWindow, "EarnedCoins/AmountText"), "0");
+    levelEndWindow = canvasChild(paths::kLevelEndWindow);
+    bind(canvasChild(paths::kLevelEndRestartButton), *this, &GameManager::restartLevel);
+    bind(canvasChild(paths::kNextLevelButton), *this, &GameManager::playNextLevel);
+    bind(canvasChild(paths::kRateButton), *this, &GameManager::rateGame);
+    setText(canvasChild(paths::kEarnedCoinsText), "0");
     closeLevelEndWindow();
 
-    confirmationDialog = canvasChild("ConfirmationDialog");
-    messageDialog = canvasChild("MessageDialog");
-    bind(child(messageDialog, "Image/CloseButton"), *this, &GameManager::closeMessageDialog);
-    pauseMenu = canvasChild("PauseMenu");
+    confirmationDialog = canvasChild(paths::kConfirmationDialog);
+    messageDialog = canvasChild(paths::kMessageDialog);
+    bind(canvasChild(paths::kMessageCloseButton), *this, &GameManager::closeMessageDialog);
+    pauseMenu = canvasChild(paths::kPauseMenu);
     show(pauseMenu, false);
 
     coins = saved::coins.read();
@@ -100,15 +84,14 @@ void GameManager::awake() {
     currentLevel = saved::currentLevel.read();
     nextLevel = currentLevel;
     if (currentLevel == 1) saved::levelUnlocked.store(currentLevel, 1);
-    setText(canvasChild("LevelText"), "L: " + std::to_string(currentLevel));
+    setText(canvasChild(paths::kLevelText), "L: " + std::to_string(currentLevel));
 
     vibration = saved::vibration.read();
     sounds = saved::sounds.read();
     controlSensitivity = saved::controlSensitivity.read();
     levelsPlayed = saved::levelsPlayed.read();
 
-    if (GameObject* feedback = canvasChild("FeedbackText"))
-        feedbackText = feedback->getComponent<ui::RichText>();
+    feedbackText = component<ui::RichText>(canvasChild(paths::kFeedbackText));
 
     closeConfirmationDialog();
     closeShopWindow();  // restores previousState, so the scene starts Paused until Game starts it
@@ -133,14 +116,12 @@ void GameManager::OnGameStartRunning() {
 }
 
 bool GameManager::isLevelEnded() const {
-    const int s = static_cast<int>(gameState);
-    return s >= static_cast<int>(GameState::LevelCompletedAnimation) &&
-           s <= static_cast<int>(GameState::LevelFailed);
+    return dive::isOver(gameState);
 }
 
 void GameManager::showPauseMenu() {
-    if (gameState == GameState::Paused || gameState == GameState::StartRunning) return;
-    if (gameState == GameState::Running) {
+    if (dive::isPaused(gameState) || dive::isStarting(gameState)) return;
+    if (dive::isRunning(gameState)) {
         gameState = GameState::Paused;
         previousState = GameState::Running;
     }
@@ -153,7 +134,7 @@ void GameManager::closePauseMenu() {
 }
 
 void GameManager::pauseWhenRunning() {
-    if (gameState == GameState::Running) showPauseMenu();
+    if (dive::isRunning(gameState)) showPauseMenu();
 }
 
 void GameManager::onApplicationPause(bool) {
@@ -176,11 +157,11 @@ void GameManager::saveCoins() {
 
 void GameManager::setCurrentLevel(int level) {
     currentLevel = level;
-    setText(canvasChild("LevelText"), "L: " + std::to_string(level));
+    setText(canvasChild(paths::kLevelText), "L: " + std::to_string(level));
 }
 
 void GameManager::updateCoinsText() {
-    setText(canvasChild("TopPanel/Coins/Text"), std::to_string(coins));
+    setText(canvasChild(paths::kCoinsText), std::to_string(coins));
 }
 
 void GameManager::loadMainMenu() {
@@ -190,8 +171,8 @@ void GameManager::loadMainMenu() {
 // ---- the end of a dive ----
 
 void GameManager::OnLevelCompletedAnimation() {
-    if (gameState == GameState::LevelCompletedAnimation || gameState == GameState::LevelCompleted) return;
-    if (GameObject* restart = canvasChild("RestartButton")) restart->setActive(false);
+    if (dive::isCompleted(gameState)) return;
+    show(canvasChild(paths::kRestartButton), false);
     gameState = GameState::LevelCompletedAnimation;
     showAds();
     invoke(&GameManager::OnLevelCompleted, 1.0f);
@@ -216,34 +197,33 @@ void GameManager::OnLevelCompleted() {
     gameState = GameState::LevelCompleted;
     PlayerController* diver = PlayerController::ins;
     const float xp = diver ? diver->getXp() : 0.0f;
-    show(child(levelEndWindow, "RateButton"), xp > 2.0f && userRatedGame == 0);
-    setText(child(levelEndWindow, "TitleText"), "DIVE COMPLETED");
-    if (Game::ins) setText(child(levelEndWindow, "SubText"), Game::ins->getRamdomTip());
-    show(child(levelEndWindow, "RestartButton"), false);
-    show(child(levelEndWindow, "Coins"), false);
+    show(canvasChild(paths::kRateButton), xp > 2.0f && userRatedGame == 0);
+    setText(canvasChild(paths::kLevelEndTitleText), "DIVE COMPLETED");
+    if (Game::ins) setText(canvasChild(paths::kLevelEndSubText), Game::ins->getRamdomTip());
+    show(canvasChild(paths::kLevelEndRestartButton), false);
+    show(canvasChild(paths::kLevelEndCoins), false);
 
     FishAI* fish = diver ? diver->getHuntedFish() : nullptr;
-    GameObject* info = child(levelEndWindow, "FishInfo");
+    GameObject* info = canvasChild(paths::kFishInfo);
     if (!fish) {
         show(info, false);
     } else {
         show(info, true);
         const float w = fish->weight / 1000.0f;
-        setText(child(levelEndWindow, "FishInfo/NameText"), "Name: " + fish->fishName);
-        setText(
-            child(levelEndWindow, "FishInfo/WeightText"),
-            "Weight: " + ui::format(w, "F1") + " kg / " + ui::format(w * 1000.0f * 0.0022f, "F1") + " lbs");
-        if (auto* picture = component<ui::Image>(child(levelEndWindow, "FishInfo/Image")))
+        setText(canvasChild(paths::kFishNameText), "Name: " + fish->fishName);
+        setText(canvasChild(paths::kFishWeightText), "Weight: " + ui::format(w, "F1") + " kg / " +
+                                                         ui::format(w * 1000.0f * 0.0022f, "F1") + " lbs");
+        if (auto* picture = component<ui::Image>(canvasChild(paths::kFishImage)))
             picture->sprite = fish->fishImage;
     }
 
     coins += earnedCoins;
     saveCoins();
-    show(child(levelEndWindow, "EarnedCoins"), true);
-    setText(child(levelEndWindow, "EarnedCoins/AmountText"),
+    show(canvasChild(paths::kEarnedCoins), true);
+    setText(canvasChild(paths::kEarnedCoinsText),
             "+" + ui::format(earnedCoins, "N0") + " (" + ui::format(coins, "N0") + ")");
-    show(child(levelEndWindow, "XP"), true);
-    setText(child(levelEndWindow, "XP/AmountText"),
+    show(canvasChild(paths::kLevelEndXp), true);
+    setText(canvasChild(paths::kLevelEndXpText),
             "+" + ui::format(diver ? diver->getLevelXp() : 0.0f, "F2") + " (" + ui::format(xp, "F2") + ")");
     levelsPlayed += 1;
     saved::levelsPlayed.store(levelsPlayed);
@@ -253,7 +233,7 @@ void GameManager::OnLevelCompleted() {
 
 void GameManager::OnLevelFailedAnimation() {
     if (isLevelEnded()) return;
-    if (GameObject* restart = canvasChild("RestartButton")) restart->setActive(false);
+    show(canvasChild(paths::kRestartButton), false);
     gameState = GameState::LevelFailedAnimation;
     invoke(&GameManager::OnLevelFailed, 1.0f);
 }
@@ -261,12 +241,13 @@ void GameManager::OnLevelFailedAnimation() {
 void GameManager::OnLevelFailed() {
     if (gameState == GameState::LevelFailed) return;
     gameState = GameState::LevelFailed;
-    show(child(levelEndWindow, "RateButton"), false);
-    setText(child(levelEndWindow, "TitleText"), "BLACKOUT!");
-    if (Game::ins) setText(child(levelEndWindow, "SubText"), Game::ins->getRamdomTip());
-    show(child(levelEndWindow, "RestartButton"), true);
-    for (const char* hidden : {"NextLevelButton", "Coins", "EarnedCoins", "XP", "FishInfo"})
-        show(child(levelEndWindow, hidden), false);
+    show(canvasChild(paths::kRateButton), false);
+    setText(canvasChild(paths::kLevelEndTitleText), "BLACKOUT!");
+    if (Game::ins) setText(canvasChild(paths::kLevelEndSubText), Game::ins->getRamdomTip());
+    show(canvasChild(paths::kLevelEndRestartButton), true);
+    for (const char* hidden : {paths::kNextLevelButton, paths::kLevelEndCoins, paths::kEarnedCoins,
+                               paths::kLevelEndXp, paths::kFishInfo})
+        show(canvasChild(hidden), false);
     showLevelEndWindow();
     log::info("Level Failed");
 }
@@ -276,9 +257,7 @@ void GameManager::OnLevelFailed() {
 namespace {
 // The whole number a label starts with, after any "+": the earned label reads "+80 (380)".
 int leadingNumber(GameObject* object) {
-    auto* label = object ? object->getComponent<ui::Text>() : nullptr;
-    if (!label) return 0;
-    const std::string& t = label->text;
+    const std::string t = ui::textOf(object);
     std::size_t i = t.rfind('+', 0) == 0 ? 1 : 0;
     long value = 0;
     bool any = false;
@@ -293,12 +272,12 @@ int leadingNumber(GameObject* object) {
 }  // namespace
 
 void GameManager::updateCoinsTextAnimated() {
-    startRoutine(updateCoinsTextEnumerator(leadingNumber(canvasChild("TopPanel/Coins/Text")), coins));
+    startRoutine(updateCoinsTextEnumerator(leadingNumber(canvasChild(paths::kCoinsText)), coins));
 }
 
 void GameManager::updateEarnedTextAnimated() {
-    startRoutine(updateEarnedTextEnumerator(leadingNumber(child(levelEndWindow, "EarnedCoins/AmountText")),
-                                            earnedCoins));
+    startRoutine(
+        updateEarnedTextEnumerator(leadingNumber(canvasChild(paths::kEarnedCoinsText)), earnedCoins));
 }
 
 namespace {
@@ -311,21 +290,21 @@ int countStep(int start, int end) {
 Routine GameManager::updateCoinsTextEnumerator(int start, int end) {
     while (start < end) {
         start = std::min(countStep(start, end), end);
-        setText(canvasChild("TopPanel/Coins/Text"), std::to_string(start));
+        setText(canvasChild(paths::kCoinsText), std::to_string(start));
         co_await waitSeconds(0.05f);
     }
-    setText(canvasChild("TopPanel/Coins/Text"), std::to_string(end));
+    setText(canvasChild(paths::kCoinsText), std::to_string(end));
     co_await nextFrame();
 }
 
 Routine GameManager::updateEarnedTextEnumerator(int start, int end) {
     while (start < end) {
         start = std::min(countStep(start, end), end);
-        setText(child(levelEndWindow, "EarnedCoins/AmountText"), "+" + std::to_string(start));
+        setText(canvasChild(paths::kEarnedCoinsText), "+" + std::to_string(start));
         if (SoundManager::ins) SoundManager::ins->playSound(SoundManager::ins->coinSound, 1.0f);
         co_await waitSeconds(0.05f);
     }
-    setText(child(levelEndWindow, "EarnedCoins/AmountText"), "+" + std::to_string(end));
+    setText(canvasChild(paths::kEarnedCoinsText), "+" + std::to_string(end));
     co_await nextFrame();
 }
 
@@ -339,7 +318,7 @@ void GameManager::OnUserEarnedReward(int) {
 }
 
 void GameManager::OnRewardedButtonClicked() {
-    show(child(levelEndWindow, "RewardedButton"), false);
+    show(canvasChild(paths::kRewardedButton), false);
 }
 
 void GameManager::showFeedbackMessage(const std::string& msg, float dur, bool anim) {
@@ -372,7 +351,7 @@ void GameManager::resetGame() {
 // ---- windows ----
 
 void GameManager::showLevelEndWindow() {
-    if (GameObject* label = canvasChild("LevelText")) label->setActive(false);
+    show(canvasChild(paths::kLevelText), false);
     show(levelEndWindow, true);
 }
 
@@ -381,16 +360,16 @@ void GameManager::closeLevelEndWindow() {
 }
 
 void GameManager::showSettingsWindow() {
-    if (gameState == GameState::StartRunning || gameState == GameState::Running) {
+    if (dive::inPlay(gameState)) {
         previousState = gameState;
         gameState = GameState::Paused;
     }
-    if (auto* slider = component<ui::Slider>(child(settingsWindow, "SensitivitySlider")))
+    if (auto* slider = component<ui::Slider>(canvasChild(paths::kSensitivitySlider)))
         slider->setValueWithoutNotify(saved::controlSensitivity.read());
     showSensitivity();
-    if (auto* t = component<ui::Toggle>(child(settingsWindow, "VibrationToggle")))
+    if (auto* t = component<ui::Toggle>(canvasChild(paths::kVibrationToggle)))
         t->setIsOnWithoutNotify(vibration == 1);
-    if (auto* t = component<ui::Toggle>(child(settingsWindow, "SoundsToggle")))
+    if (auto* t = component<ui::Toggle>(canvasChild(paths::kSoundsToggle)))
         t->setIsOnWithoutNotify(sounds == 1);
     show(settingsWindow, true);
 }
@@ -400,9 +379,9 @@ void GameManager::OnSensivitySliderChanged() {
 }
 
 void GameManager::showSensitivity() {
-    auto* slider = component<ui::Slider>(child(settingsWindow, "SensitivitySlider"));
+    auto* slider = component<ui::Slider>(canvasChild(paths::kSensitivitySlider));
     if (!slider) return;
-    setText(child(settingsWindow, "SensitivitySlider/Text"),
+    setText(canvasChild(paths::kSensitivityText),
             "Control sensitivity: " + ui::format(slider->value(), "F1"));
 }
 
@@ -411,9 +390,9 @@ void GameManager::closeSettingsWindow() {
 }
 
 void GameManager::saveAndCloseSettingsWindow() {
-    auto* vibrationToggle = component<ui::Toggle>(child(settingsWindow, "VibrationToggle"));
-    auto* soundsToggle = component<ui::Toggle>(child(settingsWindow, "SoundsToggle"));
-    auto* slider = component<ui::Slider>(child(settingsWindow, "SensitivitySlider"));
+    auto* vibrationToggle = component<ui::Toggle>(canvasChild(paths::kVibrationToggle));
+    auto* soundsToggle = component<ui::Toggle>(canvasChild(paths::kSoundsToggle));
+    auto* slider = component<ui::Slider>(canvasChild(paths::kSensitivitySlider));
     if (vibrationToggle) vibration = vibrationToggle->isOn() ? 1 : 0;
     if (soundsToggle) sounds = soundsToggle->isOn() ? 1 : 0;
     const float sensitivity = slider ? slider->value() : saved::controlSensitivity.read();
@@ -430,38 +409,37 @@ void GameManager::showConfirmationDialog(const std::string& message, std::functi
                                          std::function<void()> noCallback) {
     // A dialog shown again drops the old callbacks first, so a stale one never fires.
     if (confirmationDialog && confirmationDialog->activeSelf()) closeConfirmationDialog();
-    setText(child(confirmationDialog, "Image/Text"), message);
-    if (auto* yes = component<ui::Button>(child(confirmationDialog, "Image/YesButton")))
+    setText(canvasChild(paths::kConfirmationText), message);
+    if (auto* yes = component<ui::Button>(canvasChild(paths::kConfirmationYesButton)))
         yes->onClick.addListener(*this, std::move(yesCallback));
-    if (auto* no = component<ui::Button>(child(confirmationDialog, "Image/NoButton")))
+    if (auto* no = component<ui::Button>(canvasChild(paths::kConfirmationNoButton)))
         no->onClick.addListener(*this, std::move(noCallback));
     show(confirmationDialog, true);
 }
 
 void GameManager::showMessageDialog(const std::string& message) {
-    setText(child(messageDialog, "Image/Text"), message);
+    setText(canvasChild(paths::kMessageText), message);
     show(messageDialog, true);
 }
 
 void GameManager::showShopWindow() {
-    if (gameState == GameState::StartRunning || gameState == GameState::Running) {
+    if (dive::inPlay(gameState)) {
         previousState = gameState;
         gameState = GameState::Paused;
     }
-    setText(child(shopWindow, "Coins/Text"), std::to_string(coins));
+    setText(canvasChild(paths::kShopCoinsText), std::to_string(coins));
     show(shopWindow, true);
 }
 
 void GameManager::closeConfirmationDialog() {
-    setText(child(confirmationDialog, "Image/Text"), "");
-    for (const char* name : {"Image/YesButton", "Image/NoButton"})
-        if (GameObject* b = child(confirmationDialog, name))
-            if (auto* button = b->getComponent<ui::Button>()) button->onClick.removeAllListeners();
+    setText(canvasChild(paths::kConfirmationText), "");
+    for (const char* path : {paths::kConfirmationYesButton, paths::kConfirmationNoButton})
+        if (auto* button = component<ui::Button>(canvasChild(path))) button->onClick.removeAllListeners();
     show(confirmationDialog, false);
 }
 
 void GameManager::closeMessageDialog() {
-    setText(child(messageDialog, "Image/Text"), "");
+    setText(canvasChild(paths::kMessageText), "");
     show(messageDialog, false);
 }
 
@@ -485,5 +463,5 @@ void GameManager::rateGame() {
     }
     saved::userRatedGame.store(1);
     userRatedGame = 1;
-    if (GameObject* rate = child(levelEndWindow, "RateButton")) rate->setActive(false);
+    show(canvasChild(paths::kRateButton), false);
 }

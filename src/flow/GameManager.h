@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -119,7 +120,7 @@ public:
     void rateGame();
 
     // A child of the canvas by "A/B" path; null when the canvas or the child is missing.
-    engine::GameObject* canvasChild(const std::string& path) const;
+    engine::GameObject* canvasChild(std::string_view path) const;
 
 protected:
     void awake() override;

@@ -6,9 +6,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 
-class Level : public engine::Behaviour {
-public:
-    engine::Ref<engine::GameObject> waterSurface;
+// A site's configured values, as data/levels.json gives them; the Level component is made of them.
+struct LevelSettings {
     float waterSurfaceLevel = 0.15f;
     float waterBottomLevel = -9.0f;
     float minFishSpawnDepth = -2.0f;  // the shallow bound
@@ -19,6 +18,13 @@ public:
     float fogDensity = 0.0f;
     float murkiness = 1.0f;  // above 1 the fog also thickens above murkinessDepth
     float murkinessDepth = -5.0f;
+
+    friend bool operator==(const LevelSettings&, const LevelSettings&) = default;
+};
+
+class Level : public engine::Behaviour, public LevelSettings {
+public:
+    engine::Ref<engine::GameObject> waterSurface;
 
 protected:
     void start() override;

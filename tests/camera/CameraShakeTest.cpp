@@ -6,12 +6,14 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+#include "support/GameGlobals.h"
 
 using namespace engine;
 
 namespace {
 
 struct CameraShakeTest : ::testing::Test {
+    testing_support::GameGlobals globals;
     Engine engine;
     GameObject* eye = nullptr;
     CameraShake* shake = nullptr;

@@ -23,6 +23,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Screen.h"
 #include "support/DiveScene.h"
+#include "support/GameGlobals.h"
 
 using namespace engine;
 using Mode = UnderWaterEffect::WaterDetectionMode;
@@ -58,6 +59,7 @@ WaterClass record(const char* name, const char* tag, LayerMask layer = layers::m
 // A small pool: a Game to tell, physics, audio and rendering, and cameras built the way a scene builds
 // them (configured while inactive, then switched on).
 struct Pool : ::testing::Test {
+    testing_support::GameGlobals globals;
     log::Capture log;
     Engine engine;
     app::HeadlessSystems systems{engine};

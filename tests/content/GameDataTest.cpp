@@ -120,6 +120,51 @@ TEST(GameData, ABrokenFileIsReportedByFileAndField) {
     }
 }
 
+// Every field the shipped files hold is read: leaving any one out stops the load and names it, so no
+// value of a site or an item can fall back to a default unnoticed.
+TEST(GameData, EveryShippedFieldIsRequired) {
+    struct Where {
+        const char* file;
+        nlohmann::json::json_pointer object;  // the object whose keys are each left out in turn
+        std::string path;                     // its path in the messages
+    };
+    using ptr = nlohmann::json::json_pointer;
+    const Where places[] = {
+        {"levels.json", ptr("/levels/2"), "levels[2]."},
+        {"levels.json", ptr("/levels/2/geometry"), "levels[2].geometry."},
+        {"equipment.json", ptr("/spearguns/1"), "spearguns[1]."},
+        {"equipment.json", ptr("/spearguns/1/model"), "spearguns[1].model."},
+        {"equipment.json", ptr("/wetsuits/0"), "wetsuits[0]."},
+        {"equipment.json", ptr("/fins/2"), "fins[2]."},
+        {"equipment.json", ptr("/masks/1"), "masks[1]."},
+        {"equipment.json", ptr("/weights/0/model"), "weights[0].model."},
+        {"tips.json", ptr(""), ""},
+        {"ads.json", ptr(""), ""},
+        {"stores.json", ptr(""), ""},
+    };
+    fs::path dir = freshDir("required");
+    copyShipped(dir);
+    int checked = 0;
+    for (const Where& w : places) {
+        const nlohmann::json shipped = readJson(fs::path(content::dataDirectory()) / w.file);
+        for (const auto& [key, value] : shipped.at(w.object).items()) {
+            if (value.is_object()) continue;  // its own fields are left out in a row of their own
+            nlohmann::json broken = shipped;
+            broken.at(w.object).erase(key);
+            writeText(dir / w.file, broken.dump());
+            auto loaded = loadGameData(dir.string());
+            const std::string expected = "field \"" + w.path + key + "\": is missing";
+            ASSERT_TRUE(loaded.error) << w.file << " without " << w.path << key;
+            EXPECT_NE(loaded.error->message().find(expected), std::string::npos)
+                << expected << " / " << loaded.error->message();
+            ++checked;
+        }
+        writeText(dir / w.file, shipped.dump());
+    }
+    EXPECT_GT(checked, 40);
+    fs::remove_all(dir);
+}
+
 TEST(GameData, AMissingFileIsNamed) {
     fs::path dir = freshDir("missing");
     copyShipped(dir);

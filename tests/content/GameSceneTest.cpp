@@ -5,7 +5,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "content/DiveCanvas.h"
 #include "content/LevelTemplates.h"
+#include "diver/ItemInfo.h"
 #include "flow/Level.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
@@ -15,6 +17,7 @@
 namespace fs = std::filesystem;
 using namespace engine;
 using testing_support::DiveScene;
+namespace paths = content::divePaths;
 
 namespace {
 
@@ -68,12 +71,30 @@ TEST_F(GameSceneTest, EveryNamedPartOfTheDiveSceneExists) {
         EXPECT_NE(canvasChild(path), nullptr) << path;
 }
 
+// The game finds its interface by these names only: each must lead to exactly one object, so a renamed
+// or duplicated part of the canvas shows up here and not as a button that silently does nothing.
+TEST_F(GameSceneTest, EveryNamedInterfacePathLeadsToOneObjectOfThatName) {
+    load();
+    ASSERT_NE(engine::find(paths::kCanvas), nullptr);
+    for (const char* path : paths::kAll) {
+        GameObject* found = canvasChild(path);
+        ASSERT_NE(found, nullptr) << path;
+        EXPECT_EQ(found->name(), paths::leaf(path)) << path;
+        int named = 0;
+        for (const Transform* sibling : found->transform().parent()->children())
+            named += sibling->gameObject().name() == found->name() ? 1 : 0;
+        EXPECT_EQ(named, 1) << path << " is ambiguous";
+    }
+    EXPECT_STREQ(paths::leaf("A/B/C"), "C");
+    EXPECT_STREQ(paths::leaf("Top"), "Top");
+}
+
 TEST_F(GameSceneTest, ThePauseButtonAndTheResumeButtonWork) {
     load();
-    ASSERT_TRUE(canvasChild("PauseButton")->getComponent<ui::Button>()->click());
-    EXPECT_TRUE(shown("PauseMenu"));
-    ASSERT_TRUE(canvasChild("PauseMenu/ResumeButton")->getComponent<ui::Button>()->click());
-    EXPECT_FALSE(shown("PauseMenu"));
+    ASSERT_TRUE(canvasChild(paths::kPauseButton)->getComponent<ui::Button>()->click());
+    EXPECT_TRUE(shown(paths::kPauseMenu));
+    ASSERT_TRUE(canvasChild(paths::kPauseResumeButton)->getComponent<ui::Button>()->click());
+    EXPECT_FALSE(shown(paths::kPauseMenu));
 }
 
 TEST_F(GameSceneTest, EachSiteHasItsFloorWaterRocksAndProps) {
@@ -85,6 +106,7 @@ TEST_F(GameSceneTest, EachSiteHasItsFloorWaterRocksAndProps) {
         ASSERT_NE(level, nullptr);
         EXPECT_FLOAT_EQ(level->fogDensity, levels[i].fogDensity);
         EXPECT_EQ(level->fogColor, levels[i].fogColor);
+        EXPECT_TRUE(static_cast<const LevelSettings&>(*level) == levels[i]) << "site " << i + 1;
         EXPECT_TRUE(level->waterSurface);
 
         GameObject* floor = level->transform().find("SeaFloor")
@@ -103,6 +125,25 @@ TEST_F(GameSceneTest, EachSiteHasItsFloorWaterRocksAndProps) {
             EXPECT_FALSE(rock->gameObject().compareTag(content::kSeaFloorTag));
         EXPECT_NE(level->transform().find("Boat"), nullptr);
     }
+}
+
+// Each equipment model carries every value of its item as the file gives it.
+TEST_F(GameSceneTest, EveryGearModelCarriesItsItemsSettings) {
+    load();
+    const content::EquipmentData& e = testing_support::shippedContent().data.equipment;
+    GameObject* player = engine::find("Player");
+    ASSERT_NE(player, nullptr);
+    const std::vector<ItemInfo*> infos = player->getComponentsInChildren<ItemInfo>(true);
+    std::size_t items = 0;
+    for (const auto* list : {&e.spearguns, &e.wetsuits, &e.fins, &e.masks, &e.weights})
+        for (const content::ItemEntry& item : *list) {
+            ++items;
+            auto it = std::find_if(infos.begin(), infos.end(),
+                                   [&](const ItemInfo* i) { return i->itemCode == item.itemCode; });
+            ASSERT_NE(it, infos.end()) << item.itemCode;
+            EXPECT_TRUE(static_cast<const ItemSettings&>(**it) == item) << item.itemCode;
+        }
+    EXPECT_EQ(infos.size(), items);
 }
 
 TEST_F(GameSceneTest, SitesAreTheSameOnEveryBuild) {

@@ -26,16 +26,16 @@ TEST_P(EveryPicture, PaintsTheSameBytesEachTime) {
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->name, GetParam().name);
     ASSERT_GT(a->width, 0);
-    EXPECT_EQ(a->rgba.size(), static_cast<std::size_t>(a->width * a->height * 4));
-    EXPECT_EQ(a->rgba, b->rgba);
+    EXPECT_EQ(a->pixels().size(), static_cast<std::size_t>(a->width * a->height * 4));
+    EXPECT_EQ(a->pixels(), b->pixels());
 }
 
 TEST_P(EveryPicture, IsNoFlatColour) {
     TexturePtr t = GetParam().paint();
     std::set<std::uint32_t> seen;
-    for (std::size_t i = 0; i + 3 < t->rgba.size(); i += 4)
-        seen.insert(t->rgba[i] | t->rgba[i + 1] << 8 | t->rgba[i + 2] << 16 |
-                    static_cast<std::uint32_t>(t->rgba[i + 3]) << 24);
+    for (std::size_t i = 0; i + 3 < t->pixels().size(); i += 4)
+        seen.insert(t->pixels()[i] | t->pixels()[i + 1] << 8 | t->pixels()[i + 2] << 16 |
+                    static_cast<std::uint32_t>(t->pixels()[i + 3]) << 24);
     EXPECT_GT(seen.size(), 16u);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/DiveCanvas.h"
 #include "diver/PlayerController.h"
 #include "flow/GameManager.h"
 #include "platform/app/InputScript.h"
@@ -9,6 +10,8 @@
 using namespace engine;
 using testing_support::DiveScene;
 using State = GameManager::GameState;
+
+namespace paths = content::divePaths;
 
 namespace {
 
@@ -52,21 +55,21 @@ TEST_F(DiveTest, ADiveDownToTheFloorAndBackUpCompletes) {
     while (engine.time() < 120.0 && !diver().isGrounded())
         engine.frame(1.0f / 60.0f);
     ASSERT_TRUE(diver().isGrounded()) << "never reached the sea floor";
-    EXPECT_TRUE(shown("FeedbackText"));  // the stay-still hint
-    EXPECT_TRUE(shown("UpButton"));
-    EXPECT_FALSE(shown("DiveButton"));
-    EXPECT_TRUE(shown("TopPanel/TimeBar"));
+    EXPECT_TRUE(shown(paths::kFeedbackText));  // the stay-still hint
+    EXPECT_TRUE(shown(paths::kUpButton));
+    EXPECT_FALSE(shown(paths::kDiveButton));
+    EXPECT_TRUE(shown(paths::kTimeBar));
     seconds(5.0f);
     EXPECT_TRUE(diver().isGrounded());  // lying still
     play(("0 click Canvas/UpButton\n"));
     runDive(engine.time() + 120.0);
     EXPECT_EQ(GameManager::ins->gameState, State::LevelCompleted);
-    EXPECT_TRUE(shown("LevelEndWindow"));
+    EXPECT_TRUE(shown(paths::kLevelEndWindow));
     EXPECT_TRUE(log.contains("Level Completed"));
-    EXPECT_EQ(text("LevelEndWindow/TitleText"), "DIVE COMPLETED");
-    EXPECT_EQ(text("LevelEndWindow/EarnedCoins/AmountText"), "+0 (0)");
-    EXPECT_EQ(text("LevelEndWindow/XP/AmountText"), "+0.01 (1.01)");  // surfaced after 30 s without a fish
-    EXPECT_TRUE(shown("LevelEndWindow/NextLevelButton"));
+    EXPECT_EQ(text(paths::kLevelEndTitleText), "DIVE COMPLETED");
+    EXPECT_EQ(text(paths::kEarnedCoinsText), "+0 (0)");
+    EXPECT_EQ(text(paths::kLevelEndXpText), "+0.01 (1.01)");  // surfaced after 30 s without a fish
+    EXPECT_TRUE(shown(paths::kNextLevelButton));
     EXPECT_EQ(store->getInt("LevelsPlayed"), 1);
     EXPECT_FALSE(diver().isUnderWater());
     EXPECT_NEAR(diver().getPlayerDepth(), findObjectOfType<Level>()->waterSurfaceLevel + 0.2f, 1e-4f);
@@ -82,8 +85,8 @@ TEST_F(DiveTest, HoldingTheBreathOnTheFloorFailsTheDive) {
     EXPECT_TRUE(diver().isBlackout());
     EXPECT_TRUE(log.contains("Level Failed"));
     EXPECT_EQ(store->getInt("LevelsPlayed"), 0);
-    EXPECT_EQ(text("LevelEndWindow/TitleText"), "BLACKOUT!");
-    EXPECT_TRUE(shown("LevelEndWindow/RestartButton"));
+    EXPECT_EQ(text(paths::kLevelEndTitleText), "BLACKOUT!");
+    EXPECT_TRUE(shown(paths::kLevelEndRestartButton));
     for (const char* hidden : {"NextLevelButton", "RateButton", "EarnedCoins", "XP", "FishInfo", "Coins"})
         EXPECT_FALSE(shown(std::string("LevelEndWindow/") + hidden)) << hidden;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/CameraShake.h"
+#include "content/DiveCanvas.h"
 #include "diver/PlayerController.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
@@ -14,6 +15,8 @@ using namespace engine;
 using testing_support::DiveScene;
 using State = GameManager::GameState;
 
+namespace paths = content::divePaths;
+
 namespace {
 
 // The shipped content with one test model per slot, all equipped by the fixture: a wetsuit of
@@ -21,24 +24,24 @@ namespace {
 const content::Content& testGear() {
     static const content::Content c = [] {
         content::GameData data = testing_support::shippedContent().data;
-        auto item = [](const char* code, const content::ItemData& like) {
-            content::ItemData i = like;
+        auto item = [](const char* code, const content::ItemEntry& like) {
+            content::ItemEntry i = like;
             i.itemCode = code;
             i.itemName = code;
             i.defaultItem = false;
             return i;
         };
         content::EquipmentData& e = data.equipment;
-        content::ItemData suit = item("TestSuit", e.wetsuits[0]);
+        content::ItemEntry suit = item("TestSuit", e.wetsuits[0]);
         suit.buoyancy = 1.0f;
         suit.oxygenConsumptionSpeed = 0.2f;
-        content::ItemData fins = item("TestFins", e.fins[0]);
+        content::ItemEntry fins = item("TestFins", e.fins[0]);
         fins.oxygenConsumptionSpeed = 0.2f;
         fins.diveSpeed = 0.4f;
         fins.upSpeed = 0.5f;
-        content::ItemData mask = item("TestMask", e.masks[0]);
+        content::ItemEntry mask = item("TestMask", e.masks[0]);
         mask.oxygenConsumptionSpeed = 0.1f;
-        content::ItemData belt = item("TestBelt", e.weights[0]);
+        content::ItemEntry belt = item("TestBelt", e.weights[0]);
         belt.buoyancy = -1.0f;
         e.wetsuits.push_back(suit);
         e.fins.push_back(fins);
@@ -57,9 +60,7 @@ struct DiverTest : DiveScene {
         p.y = height;
         diver().transform().setPosition(p);
     }
-    std::string depthText() {
-        return canvasChild("TopPanel/DepthBar/DepthText")->getComponent<ui::RichText>()->text;
-    }
+    std::string depthText() { return canvasChild(paths::kDepthText)->getComponent<ui::RichText>()->text; }
 };
 
 struct GearTest : DiverTest {
@@ -141,7 +142,7 @@ TEST_F(GearTest, AnEmptyBreathBlacksOutAfterSixteenSecondsAndFailsAfterTwenty) {
         engine.frame(0.02f);
     }
     EXPECT_NEAR(engine.time() - empty, 16.0, 0.1);
-    EXPECT_FALSE(shown("UpButton"));
+    EXPECT_FALSE(shown(paths::kUpButton));
     while (GameManager::ins->gameState == State::Running && engine.time() - empty < 30.0)
         engine.frame(0.02f);
     EXPECT_NEAR(engine.time() - empty, 20.0, 0.1);
@@ -149,7 +150,7 @@ TEST_F(GearTest, AnEmptyBreathBlacksOutAfterSixteenSecondsAndFailsAfterTwenty) {
     EXPECT_NEAR(diver().getScreenEffect()->vignetteAmount, 0.6f, 1e-5f);
     seconds(1.1f, 0.02f);
     EXPECT_EQ(GameManager::ins->gameState, State::LevelFailed);
-    EXPECT_TRUE(shown("LevelEndWindow"));
+    EXPECT_TRUE(shown(paths::kLevelEndWindow));
     EXPECT_TRUE(log.contains("Level Failed"));
 }
 
@@ -224,7 +225,7 @@ TEST_F(DiverTest, TheStayStillHintShowsAtMostTwiceAndNeverWithinTenSeconds) {
     };
     land();
     EXPECT_TRUE(diver().isGrounded());
-    EXPECT_TRUE(shown("FeedbackText"));
+    EXPECT_TRUE(shown(paths::kFeedbackText));
     EXPECT_EQ(store->getInt("StayStillMessage"), 1);
     liftOff();
     land();  // within ten seconds: no hint

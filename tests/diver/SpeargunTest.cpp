@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/DiveCanvas.h"
 #include "diver/PlayerController.h"
 #include "diver/Speargun.h"
 #include "flow/Game.h"
@@ -8,6 +9,8 @@
 
 using namespace engine;
 using testing_support::DiveScene;
+
+namespace paths = content::divePaths;
 
 namespace {
 
@@ -27,7 +30,7 @@ TEST_F(SpeargunTest, WithNothingEquippedTheDefaultGunIsTakenAndStartsHidden) {
         shown += model->gameObject().getComponent<Speargun>() && model->gameObject().activeSelf();
     EXPECT_EQ(shown, 1);
     EXPECT_NEAR(gun->transform().localRotation().w, euler(0, 90, 90).w, 1e-5f);
-    EXPECT_FALSE(this->shown("Crosshair"));
+    EXPECT_FALSE(this->shown(paths::kCrosshair));
 }
 
 TEST_F(SpeargunTest, TheLastEquippedGunInOrderIsTheOneInUse) {
@@ -45,17 +48,17 @@ TEST_F(SpeargunTest, AfterTheDiveStartsTheGunSwingsInAndShowsTheCrosshairAndFire
     Speargun* gun = diver().getSpeargun();
     Game::ins->OnStartDive();
     seconds(1.9f, 0.02f);
-    EXPECT_FALSE(shown("FireButton"));
+    EXPECT_FALSE(shown(paths::kFireButton));
     seconds(0.2f, 0.02f);
-    EXPECT_TRUE(shown("FireButton"));
+    EXPECT_TRUE(shown(paths::kFireButton));
     seconds(3.0f, 0.02f);
-    EXPECT_TRUE(shown("Crosshair"));
+    EXPECT_TRUE(shown(paths::kCrosshair));
     EXPECT_NEAR(distance(gun->transform().localPosition(), Vec3(0.16f, -0.2f, 0.35f)), 0.0f, 1e-4f);
     // Swimming up sends it away again half a second later.
     Game::ins->OnStartSwimUp();
     seconds(0.6f, 0.02f);
-    EXPECT_FALSE(shown("FireButton"));
-    EXPECT_FALSE(shown("Crosshair"));
+    EXPECT_FALSE(shown(paths::kFireButton));
+    EXPECT_FALSE(shown(paths::kCrosshair));
 }
 
 TEST_F(SpeargunTest, PowerFallsWithDepthInBands) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/DiveCanvas.h"
 #include "flow/HandMove.h"
 #include "flow/SoundManager.h"
 #include "flow/TextAnimation.h"
@@ -9,40 +10,43 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RichText.h"
 #include "support/DiveScene.h"
+#include "support/GameGlobals.h"
 
 using namespace engine;
 using testing_support::DiveScene;
 
+namespace paths = content::divePaths;
+
 namespace {
 
 struct FlowEffectsTest : DiveScene {
-    ui::RichText& feedback() { return *canvasChild("FeedbackText")->getComponent<ui::RichText>(); }
-    TextAnimation& animation() { return *canvasChild("FeedbackText")->getComponent<TextAnimation>(); }
+    ui::RichText& feedback() { return *canvasChild(paths::kFeedbackText)->getComponent<ui::RichText>(); }
+    TextAnimation& animation() { return *canvasChild(paths::kFeedbackText)->getComponent<TextAnimation>(); }
 };
 
 TEST_F(FlowEffectsTest, AFadingLabelHoldsThenFadesOverAboutASecondAndHides) {
     load();
-    ASSERT_FALSE(shown("FeedbackText"));
+    ASSERT_FALSE(shown(paths::kFeedbackText));
     animation().setDuration(5.0f, true);
-    EXPECT_TRUE(shown("FeedbackText"));
+    EXPECT_TRUE(shown(paths::kFeedbackText));
     EXPECT_FLOAT_EQ(feedback().alpha(), 1.0f);
     seconds(4.9f);
     EXPECT_FLOAT_EQ(feedback().alpha(), 1.0f);
     seconds(0.6f);
-    EXPECT_TRUE(shown("FeedbackText"));
+    EXPECT_TRUE(shown(paths::kFeedbackText));
     EXPECT_LT(feedback().alpha(), 0.7f);
     seconds(0.6f);
-    EXPECT_FALSE(shown("FeedbackText"));
+    EXPECT_FALSE(shown(paths::kFeedbackText));
 }
 
 TEST_F(FlowEffectsTest, AHidingLabelDisappearsAtItsEndTime) {
     load();
     animation().setDuration(5.0f, false);
     seconds(4.95f);
-    EXPECT_TRUE(shown("FeedbackText"));
+    EXPECT_TRUE(shown(paths::kFeedbackText));
     EXPECT_FLOAT_EQ(feedback().alpha(), 1.0f);
     seconds(0.1f);
-    EXPECT_FALSE(shown("FeedbackText"));
+    EXPECT_FALSE(shown(paths::kFeedbackText));
 }
 
 TEST_F(FlowEffectsTest, ASecondCallRestartsTheTimeAndTheOpacity) {
@@ -53,7 +57,7 @@ TEST_F(FlowEffectsTest, ASecondCallRestartsTheTimeAndTheOpacity) {
     animation().setDuration(5.0f, true);
     EXPECT_FLOAT_EQ(feedback().alpha(), 1.0f);
     seconds(4.9f);
-    EXPECT_TRUE(shown("FeedbackText"));
+    EXPECT_TRUE(shown(paths::kFeedbackText));
     EXPECT_FLOAT_EQ(feedback().alpha(), 1.0f);
 }
 
@@ -75,7 +79,7 @@ TEST_F(FlowEffectsTest, ALoopingLabelPulsesUntilItsEndAndThenStays) {
     EXPECT_GT(highest, 0.9f);
     const float settled = feedback().alpha();
     seconds(3.0f);
-    EXPECT_TRUE(shown("FeedbackText"));
+    EXPECT_TRUE(shown(paths::kFeedbackText));
     EXPECT_FLOAT_EQ(feedback().alpha(), settled);
 }
 
@@ -99,6 +103,7 @@ TEST_F(FlowEffectsTest, PlaySoundSetsVolumeAndPitchAndTheShortFormsResetThePitch
 }
 
 TEST(SoundManagerAlone, ASoundAskedForBeforeStartOnlyFindsTheSource) {
+    const testing_support::GameGlobals globals;
     Engine engine;
     engine.scenes().add("S", 0, [](Scene&) {});
     engine.loadSceneNow("S");
@@ -135,7 +140,7 @@ TEST_F(FlowEffectsTest, TheFirstStepHidesTheFirstHandOnlyOnEarlyLevels) {
 
 TEST_F(FlowEffectsTest, TheDiveButtonTakesTheTutorialStep) {
     load();
-    ASSERT_TRUE(canvasChild("DiveButton")->getComponent<ui::Button>()->click());
+    ASSERT_TRUE(canvasChild(paths::kDiveButton)->getComponent<ui::Button>()->click());
     EXPECT_EQ(Tutorial::ins->getStep(), 1);
     EXPECT_FALSE(shown("Hand1"));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdMobAds.h"
+#include "content/DiveCanvas.h"
 #include "diver/PlayerController.h"
 #include "fish/FishAI.h"
 #include "flow/Game.h"
@@ -14,6 +15,8 @@
 using namespace engine;
 using testing_support::DiveScene;
 using State = GameManager::GameState;
+
+namespace paths = content::divePaths;
 
 namespace {
 
@@ -59,22 +62,21 @@ TEST_F(EndOfDiveTest, ACompletedDivePaysShowsTheFishAndCountsTheDive) {
     EXPECT_EQ(gm().gameState, State::LevelCompletedAnimation);
     seconds(1.05f, 0.02f);
     EXPECT_EQ(gm().gameState, State::LevelCompleted);
-    EXPECT_EQ(text("LevelEndWindow/TitleText"), "DIVE COMPLETED");
-    EXPECT_FALSE(text("LevelEndWindow/SubText").empty());  // a tip
-    EXPECT_EQ(text("LevelEndWindow/EarnedCoins/AmountText"), "+80 (380)");
-    EXPECT_EQ(text("LevelEndWindow/FishInfo/NameText"), "Name: Dusky Grouper");
-    EXPECT_EQ(text("LevelEndWindow/FishInfo/WeightText"), "Weight: 2.5 kg / 5.5 lbs");
-    EXPECT_EQ(canvasChild("LevelEndWindow/FishInfo/Image")->getComponent<ui::Image>()->sprite.name,
-              "fish_grouper");
-    EXPECT_EQ(text("LevelEndWindow/XP/AmountText"), "+0.00 (1.00)");
+    EXPECT_EQ(text(paths::kLevelEndTitleText), "DIVE COMPLETED");
+    EXPECT_FALSE(text(paths::kLevelEndSubText).empty());  // a tip
+    EXPECT_EQ(text(paths::kEarnedCoinsText), "+80 (380)");
+    EXPECT_EQ(text(paths::kFishNameText), "Name: Dusky Grouper");
+    EXPECT_EQ(text(paths::kFishWeightText), "Weight: 2.5 kg / 5.5 lbs");
+    EXPECT_EQ(canvasChild(paths::kFishImage)->getComponent<ui::Image>()->sprite.name, "fish_grouper");
+    EXPECT_EQ(text(paths::kLevelEndXpText), "+0.00 (1.00)");
     EXPECT_EQ(store->getInt("Coins"), 380);
     EXPECT_EQ(store->getInt("LevelsPlayed"), 1);
     EXPECT_EQ(writtenKeys(), (std::vector<std::string>{"Coins", "LevelsPlayed"}));
-    EXPECT_TRUE(shown("LevelEndWindow"));
-    EXPECT_TRUE(shown("LevelEndWindow/FishInfo"));
-    EXPECT_FALSE(shown("LevelEndWindow/RestartButton"));
-    EXPECT_FALSE(shown("LevelEndWindow/Coins"));
-    EXPECT_FALSE(shown("LevelText"));
+    EXPECT_TRUE(shown(paths::kLevelEndWindow));
+    EXPECT_TRUE(shown(paths::kFishInfo));
+    EXPECT_FALSE(shown(paths::kLevelEndRestartButton));
+    EXPECT_FALSE(shown(paths::kLevelEndCoins));
+    EXPECT_FALSE(shown(paths::kLevelText));
     EXPECT_TRUE(log.contains("Level Completed"));
 }
 
@@ -82,8 +84,8 @@ TEST_F(EndOfDiveTest, WithoutAFishTheInfoIsHiddenAndTheDiveStillCounts) {
     load();
     gm().OnLevelCompletedAnimation();
     seconds(1.05f, 0.02f);
-    EXPECT_FALSE(shown("LevelEndWindow/FishInfo"));
-    EXPECT_EQ(text("LevelEndWindow/EarnedCoins/AmountText"), "+0 (0)");
+    EXPECT_FALSE(shown(paths::kFishInfo));
+    EXPECT_EQ(text(paths::kEarnedCoinsText), "+0 (0)");
     EXPECT_EQ(store->getInt("LevelsPlayed"), 1);
 }
 
@@ -139,8 +141,8 @@ TEST_F(EndOfDiveTest, AFailedDiveShowsTheBlackoutAndWritesNothing) {
     gm().OnLevelFailedAnimation();  // a second trigger changes nothing
     seconds(1.05f, 0.02f);
     EXPECT_EQ(gm().gameState, State::LevelFailed);
-    EXPECT_EQ(text("LevelEndWindow/TitleText"), "BLACKOUT!");
-    EXPECT_TRUE(shown("LevelEndWindow/RestartButton"));
+    EXPECT_EQ(text(paths::kLevelEndTitleText), "BLACKOUT!");
+    EXPECT_TRUE(shown(paths::kLevelEndRestartButton));
     for (const char* hidden : {"NextLevelButton", "Coins", "EarnedCoins", "XP", "FishInfo", "RateButton"})
         EXPECT_FALSE(shown(std::string("LevelEndWindow/") + hidden)) << hidden;
     EXPECT_TRUE(store->events().empty());
@@ -159,7 +161,7 @@ TEST_F(EndOfDiveTest, TheRateButtonShowsOnlyForAnExperiencedDiverWhoHasNotRated)
         load();
         gm().OnLevelCompletedAnimation();
         seconds(1.05f, 0.02f);
-        EXPECT_EQ(shown("LevelEndWindow/RateButton"), c.shown) << c.xp << " " << c.rated;
+        EXPECT_EQ(shown(paths::kRateButton), c.shown) << c.xp << " " << c.rated;
     }
 }
 
@@ -175,10 +177,10 @@ TEST_F(EndOfDiveTest, TheRewardTriplesWhatTheDivePaidAndCountsItUp) {
     EXPECT_EQ(gm().getEarnedCoins(), 240);
     EXPECT_EQ(store->getInt("Coins"), 540);
     seconds(3.0f, 0.02f);
-    EXPECT_EQ(text("TopPanel/Coins/Text"), "540");
-    EXPECT_EQ(text("LevelEndWindow/EarnedCoins/AmountText"), "+240");
+    EXPECT_EQ(text(paths::kCoinsText), "540");
+    EXPECT_EQ(text(paths::kEarnedCoinsText), "+240");
     gm().OnRewardedButtonClicked();
-    EXPECT_FALSE(shown("LevelEndWindow/RewardedButton"));
+    EXPECT_FALSE(shown(paths::kRewardedButton));
 }
 
 // The count-up shows one value every 0.05 s and the end once more as it finishes.
@@ -198,7 +200,7 @@ TEST_F(EndOfDiveTest, CountUpsStepATenthOfTheWayPlusOne) {
     for (const Case& c : cases) {
         store->setInt("Coins", c.to);
         load();
-        auto* label = canvasChild("TopPanel/Coins/Text")->getComponent<ui::Text>();
+        auto* label = canvasChild(paths::kCoinsText)->getComponent<ui::Text>();
         label->text = std::to_string(c.from);
         gm().updateCoinsTextAnimated();
         std::vector<std::string> seen{label->text};
@@ -219,11 +221,11 @@ TEST_F(EndOfDiveTest, CountUpsStepATenthOfTheWayPlusOne) {
 TEST_F(EndOfDiveTest, TheEarnedCountUpPlaysACoinForEachStep) {
     load();
     gm().addEarnedCoins(20);
-    canvasChild("LevelEndWindow/EarnedCoins/AmountText")->getComponent<ui::Text>()->text = "+0 (0)";
+    canvasChild(paths::kEarnedCoinsText)->getComponent<ui::Text>()->text = "+0 (0)";
     audioRecorder().clear();
     gm().updateEarnedTextAnimated();
     seconds(2.0f, 0.01f);
-    EXPECT_EQ(text("LevelEndWindow/EarnedCoins/AmountText"), "+20");
+    EXPECT_EQ(text(paths::kEarnedCoinsText), "+20");
     int coinsHeard = 0;
     for (const auto& p : audioRecorder().played())
         coinsHeard += p.clip == "coin";

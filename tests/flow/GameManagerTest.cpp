@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/DiveCanvas.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "platform/core/Application.h"
@@ -13,6 +14,8 @@
 using namespace engine;
 using testing_support::DiveScene;
 using State = GameManager::GameState;
+
+namespace paths = content::divePaths;
 
 namespace {
 
@@ -47,9 +50,9 @@ TEST_F(GameManagerTest, AFirstStartOnAnEmptyStoreUsesTheDefaultsAndUnlocksLevelO
     // Game started the dive before the first frame tick.
     EXPECT_EQ(gm().gameState, State::Running);
     EXPECT_TRUE(log.contains("Game Started"));
-    EXPECT_EQ(text("TopPanel/Coins/Text"), "0");
-    EXPECT_EQ(text("LevelText"), "L: 1");
-    EXPECT_EQ(text("LevelEndWindow/EarnedCoins/AmountText"), "0");
+    EXPECT_EQ(text(paths::kCoinsText), "0");
+    EXPECT_EQ(text(paths::kLevelText), "L: 1");
+    EXPECT_EQ(text(paths::kEarnedCoinsText), "0");
     for (const char* hidden : {"RestartButton", "PauseMenu", "ShopWindow", "SettingsWindow",
                                "ConfirmationDialog", "LevelEndWindow"})
         EXPECT_FALSE(shown(hidden)) << hidden;
@@ -65,8 +68,8 @@ TEST_F(GameManagerTest, StoredProgressIsReadAndNoUnlockIsWrittenPastLevelOne) {
     store->clearEvents();
     load();
     EXPECT_EQ(gm().getCoins(), 1250);
-    EXPECT_EQ(text("TopPanel/Coins/Text"), "1250");  // plain decimal, no grouping
-    EXPECT_EQ(text("LevelText"), "L: 3");
+    EXPECT_EQ(text(paths::kCoinsText), "1250");  // plain decimal, no grouping
+    EXPECT_EQ(text(paths::kLevelText), "L: 3");
     EXPECT_EQ(gm().getLevelsPlayed(), 4);
     EXPECT_FALSE(gm().soundsEnabled());
     EXPECT_FLOAT_EQ(gm().getControlSensitivity(), 1.7f);
@@ -79,30 +82,30 @@ TEST_F(GameManagerTest, TheBackKeyPausesAndResumesButNotBeforeTheDiveRuns) {
     gm().OnGameStartRunning();
     pressBack();
     EXPECT_EQ(gm().gameState, State::StartRunning);
-    EXPECT_FALSE(shown("PauseMenu"));
+    EXPECT_FALSE(shown(paths::kPauseMenu));
 
     gm().OnGameStarted();
     pressBack();
     EXPECT_EQ(gm().gameState, State::Paused);
     EXPECT_EQ(gm().previousState, State::Running);
-    EXPECT_TRUE(shown("PauseMenu"));
+    EXPECT_TRUE(shown(paths::kPauseMenu));
 
-    canvasChild("SettingsWindow")->setActive(true);
+    canvasChild(paths::kSettingsWindow)->setActive(true);
     pressBack();
     EXPECT_EQ(gm().gameState, State::Running);
-    EXPECT_FALSE(shown("PauseMenu"));
-    EXPECT_FALSE(shown("SettingsWindow"));
+    EXPECT_FALSE(shown(paths::kPauseMenu));
+    EXPECT_FALSE(shown(paths::kSettingsWindow));
 }
 
 TEST_F(GameManagerTest, TheBackKeyAfterTheDiveShowsThePauseMenuAndKeepsTheState) {
     load();
     gm().gameState = State::LevelCompleted;
     pressBack();
-    EXPECT_TRUE(shown("PauseMenu"));
+    EXPECT_TRUE(shown(paths::kPauseMenu));
     EXPECT_EQ(gm().gameState, State::LevelCompleted);
     gm().closePauseMenu();
     EXPECT_EQ(gm().gameState, State::LevelCompleted);
-    EXPECT_FALSE(shown("PauseMenu"));
+    EXPECT_FALSE(shown(paths::kPauseMenu));
 }
 
 TEST_F(GameManagerTest, LeavingTheAppPausesOnlyARunningDive) {
@@ -126,7 +129,7 @@ TEST_F(GameManagerTest, LeavingTheAppPausesOnlyARunningDive) {
                 gm().setEnabled(false);
                 gm().setEnabled(true);
             }
-            EXPECT_EQ(shown("PauseMenu"), c.menuShown) << static_cast<int>(c.state) << " way " << way;
+            EXPECT_EQ(shown(paths::kPauseMenu), c.menuShown) << static_cast<int>(c.state) << " way " << way;
             EXPECT_EQ(gm().gameState, c.menuShown ? State::Paused : c.state);
             engine.setApplicationPaused(false);
             engine.setApplicationFocus(true);
@@ -138,7 +141,7 @@ TEST_F(GameManagerTest, PausingDuringTheCompletionAnimationKeepsTheStateThatEnds
     load();
     gm().gameState = State::LevelCompletedAnimation;
     gm().showPauseMenu();
-    EXPECT_TRUE(shown("PauseMenu"));
+    EXPECT_TRUE(shown(paths::kPauseMenu));
     EXPECT_EQ(gm().gameState, State::LevelCompletedAnimation);
     // Closing the shop or the pause menu after the end leaves the end state in place.
     gm().closeShopWindow();
@@ -162,7 +165,7 @@ TEST_F(GameManagerTest, LevelNumbersAndTheirLabel) {
     load();
     gm().setCurrentLevel(4);
     EXPECT_EQ(gm().getCurrentLevel(), 4);
-    EXPECT_EQ(text("LevelText"), "L: 4");
+    EXPECT_EQ(text(paths::kLevelText), "L: 4");
     EXPECT_EQ(gm().getLoadedLevel(), 0);
     gm().setLoadedLevel(2);
     EXPECT_EQ(gm().getLoadedLevel(), 2);
@@ -183,7 +186,7 @@ TEST_F(GameManagerTest, RestartingReloadsTheDiveWithAFreshManager) {
     load();
     Ref<GameManager> first = GameManager::ins;
     first->addCoins(500);  // never saved, so the restart forgets it
-    ASSERT_TRUE(canvasChild("LevelEndWindow/RestartButton")->getComponent<ui::Button>());
+    ASSERT_TRUE(canvasChild(paths::kLevelEndRestartButton)->getComponent<ui::Button>());
     first->restartLevel();
     frames(2);
     ASSERT_NE(GameManager::ins, nullptr);
@@ -207,8 +210,8 @@ TEST_F(GameManagerTest, RatingOpensTheStoreOfTheDeviceAndMarksTheGameRated) {
         load();
         application::setPlatform(c.platform);
         const std::size_t openedBefore = application::openedURLs().size();
-        canvasChild("LevelEndWindow")->setActive(true);
-        ASSERT_TRUE(canvasChild("LevelEndWindow/RateButton")->getComponent<ui::Button>()->click());
+        canvasChild(paths::kLevelEndWindow)->setActive(true);
+        ASSERT_TRUE(canvasChild(paths::kRateButton)->getComponent<ui::Button>()->click());
         const auto& opened = application::openedURLs();
         if (c.opened) {
             ASSERT_EQ(opened.size(), openedBefore + 1);
@@ -218,7 +221,7 @@ TEST_F(GameManagerTest, RatingOpensTheStoreOfTheDeviceAndMarksTheGameRated) {
         }
         EXPECT_EQ(store->getInt("UserRatedGame"), 1);
         EXPECT_EQ(GameManager::ins->getUserRatedGame(), 1);
-        EXPECT_FALSE(shown("LevelEndWindow/RateButton"));
+        EXPECT_FALSE(shown(paths::kRateButton));
         store->setInt("UserRatedGame", 0);
     }
     application::setPlatform(before);
@@ -228,13 +231,13 @@ TEST_F(GameManagerTest, SavingTheSettingsStoresAllThreeOnceAndRestoresTheState) 
     load();
     gm().gameState = State::Paused;
     gm().previousState = State::Running;
-    GameObject* settings = canvasChild("SettingsWindow");
+    GameObject* settings = canvasChild(paths::kSettingsWindow);
     settings->setActive(true);
-    canvasChild("SettingsWindow/VibrationToggle")->getComponent<ui::Toggle>()->setIsOn(false);
-    canvasChild("SettingsWindow/SoundsToggle")->getComponent<ui::Toggle>()->setIsOn(true);
-    canvasChild("SettingsWindow/SensitivitySlider")->getComponent<ui::Slider>()->setValue(2.34f);
+    canvasChild(paths::kVibrationToggle)->getComponent<ui::Toggle>()->setIsOn(false);
+    canvasChild(paths::kSoundsToggle)->getComponent<ui::Toggle>()->setIsOn(true);
+    canvasChild(paths::kSensitivitySlider)->getComponent<ui::Slider>()->setValue(2.34f);
     store->clearEvents();
-    ASSERT_TRUE(canvasChild("SettingsWindow/SaveButton")->getComponent<ui::Button>()->click());
+    ASSERT_TRUE(canvasChild(paths::kSettingsSaveButton)->getComponent<ui::Button>()->click());
 
     EXPECT_EQ(writtenKeys(), (std::vector<std::string>{"Vibration", "Sounds", "ControlSensitivity"}));
     int saves = 0;
@@ -246,18 +249,18 @@ TEST_F(GameManagerTest, SavingTheSettingsStoresAllThreeOnceAndRestoresTheState) 
     EXPECT_FLOAT_EQ(Game::ins->getControlSensitivity(), 2.34f);
     EXPECT_FALSE(gm().vibrationEnabled());
     EXPECT_EQ(gm().gameState, State::Running);
-    EXPECT_FALSE(shown("SettingsWindow"));
+    EXPECT_FALSE(shown(paths::kSettingsWindow));
 }
 
 TEST_F(GameManagerTest, ClosingTheConfirmationDialogDropsItsCallbacks) {
     load();
-    auto* yes = canvasChild("ConfirmationDialog/Image/YesButton")->getComponent<ui::Button>();
+    auto* yes = canvasChild(paths::kConfirmationYesButton)->getComponent<ui::Button>();
     int calls = 0;
     yes->onClick.addListener([&] { ++calls; });
-    canvasChild("ConfirmationDialog")->setActive(true);
+    canvasChild(paths::kConfirmationDialog)->setActive(true);
     gm().closeConfirmationDialog();
-    EXPECT_FALSE(shown("ConfirmationDialog"));
-    canvasChild("ConfirmationDialog")->setActive(true);
+    EXPECT_FALSE(shown(paths::kConfirmationDialog));
+    canvasChild(paths::kConfirmationDialog)->setActive(true);
     yes->click();
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(yes->onClick.listenerCount(), 0u);

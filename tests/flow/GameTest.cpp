@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "content/DiveCanvas.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "flow/Level.h"
@@ -10,9 +11,12 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Text.h"
 #include "support/DiveScene.h"
+#include "support/GameGlobals.h"
 
 using namespace engine;
 using testing_support::DiveScene;
+
+namespace paths = content::divePaths;
 
 namespace {
 
@@ -27,7 +31,7 @@ TEST_F(GameTest, AStoredLevelPastTheLastIsClampedWithoutTouchingTheStore) {
     EXPECT_NE(engine::find("Level5"), nullptr);
     EXPECT_EQ(engine::find("Level1"), nullptr);
     EXPECT_EQ(GameManager::ins->getCurrentLevel(), 5);
-    EXPECT_EQ(canvasChild("LevelText")->getComponent<ui::Text>()->text, "L: 5");
+    EXPECT_EQ(canvasChild(paths::kLevelText)->getComponent<ui::Text>()->text, "L: 5");
     EXPECT_EQ(store->getInt("CurrentLevel"), 7);
     EXPECT_TRUE(writtenKeys().empty());
     EXPECT_TRUE(log.contains("current level: 7"));
@@ -55,6 +59,7 @@ TEST_F(GameTest, LevelHasRainIsAlwaysFalse) {
 
 // A scene authored with its level in place and no list of templates.
 struct AuthoredLevelTest : ::testing::Test {
+    testing_support::GameGlobals globals;
     Engine engine;
     Level* level = nullptr;
     Game* game = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "content/DiveCanvas.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "platform/ui/Button.h"
@@ -14,6 +15,8 @@ using namespace engine;
 using testing_support::DiveScene;
 using State = GameManager::GameState;
 
+namespace paths = content::divePaths;
+
 namespace {
 
 struct WindowsTest : DiveScene {
@@ -27,15 +30,14 @@ TEST_F(WindowsTest, SettingsFromARunningDivePauseItCancelLeavesItPausedAndSaveRe
     ASSERT_EQ(gm().gameState, State::Running);
     gm().showSettingsWindow();
     EXPECT_EQ(gm().gameState, State::Paused);
-    EXPECT_TRUE(shown("SettingsWindow"));
-    EXPECT_FLOAT_EQ(canvasChild("SettingsWindow/SensitivitySlider")->getComponent<ui::Slider>()->value(),
-                    1.26f);
-    EXPECT_EQ(text("SettingsWindow/SensitivitySlider/Text"), "Control sensitivity: 1.3");
-    EXPECT_TRUE(canvasChild("SettingsWindow/SoundsToggle")->getComponent<ui::Toggle>()->isOn());
+    EXPECT_TRUE(shown(paths::kSettingsWindow));
+    EXPECT_FLOAT_EQ(canvasChild(paths::kSensitivitySlider)->getComponent<ui::Slider>()->value(), 1.26f);
+    EXPECT_EQ(text(paths::kSensitivityText), "Control sensitivity: 1.3");
+    EXPECT_TRUE(canvasChild(paths::kSoundsToggle)->getComponent<ui::Toggle>()->isOn());
     store->clearEvents();
     ASSERT_TRUE(click("SettingsWindow/CancelButton"));
     EXPECT_EQ(gm().gameState, State::Paused);
-    EXPECT_FALSE(shown("SettingsWindow"));
+    EXPECT_FALSE(shown(paths::kSettingsWindow));
     EXPECT_TRUE(store->events().empty());
 
     // From the pause menu: saving returns to the dive, the menu stays up.
@@ -43,11 +45,11 @@ TEST_F(WindowsTest, SettingsFromARunningDivePauseItCancelLeavesItPausedAndSaveRe
     ASSERT_TRUE(click("PauseButton"));
     ASSERT_TRUE(click("PauseMenu/SettingsButton"));
     EXPECT_EQ(gm().previousState, State::Running);
-    canvasChild("SettingsWindow/SensitivitySlider")->getComponent<ui::Slider>()->setValue(2.0f);
-    EXPECT_EQ(text("SettingsWindow/SensitivitySlider/Text"), "Control sensitivity: 2.0");
+    canvasChild(paths::kSensitivitySlider)->getComponent<ui::Slider>()->setValue(2.0f);
+    EXPECT_EQ(text(paths::kSensitivityText), "Control sensitivity: 2.0");
     ASSERT_TRUE(click("SettingsWindow/SaveButton"));
     EXPECT_EQ(gm().gameState, State::Running);
-    EXPECT_TRUE(shown("PauseMenu"));
+    EXPECT_TRUE(shown(paths::kPauseMenu));
     EXPECT_FLOAT_EQ(store->getFloat("ControlSensitivity"), 2.0f);
     EXPECT_FLOAT_EQ(Game::ins->getControlSensitivity(), 2.0f);
 }
@@ -59,25 +61,25 @@ TEST_F(WindowsTest, AConfirmationShownTwiceFiresOnlyTheSecondCallback) {
         "First?", [&] { calls.push_back("yes1"); }, [&] { calls.push_back("no1"); });
     gm().showConfirmationDialog(
         "Second?", [&] { calls.push_back("yes2"); }, [&] { calls.push_back("no2"); });
-    EXPECT_EQ(text("ConfirmationDialog/Image/Text"), "Second?");
+    EXPECT_EQ(text(paths::kConfirmationText), "Second?");
     const State before = gm().gameState;
     ASSERT_TRUE(click("ConfirmationDialog/Image/YesButton"));
     EXPECT_EQ(calls, std::vector<std::string>{"yes2"});
-    EXPECT_TRUE(shown("ConfirmationDialog"));  // the callbacks decide when it closes
+    EXPECT_TRUE(shown(paths::kConfirmationDialog));  // the callbacks decide when it closes
     EXPECT_EQ(gm().gameState, before);
     Game::ins->closeConfirmationDialog();
-    EXPECT_FALSE(shown("ConfirmationDialog"));
-    EXPECT_EQ(text("ConfirmationDialog/Image/Text"), "");
+    EXPECT_FALSE(shown(paths::kConfirmationDialog));
+    EXPECT_EQ(text(paths::kConfirmationText), "");
 }
 
 TEST_F(WindowsTest, TheMessageDialogShowsItsTextAndItsButtonClosesIt) {
     load();
     gm().showMessageDialog("Not enough coins");
-    EXPECT_TRUE(shown("MessageDialog"));
-    EXPECT_EQ(text("MessageDialog/Image/Text"), "Not enough coins");
+    EXPECT_TRUE(shown(paths::kMessageDialog));
+    EXPECT_EQ(text(paths::kMessageText), "Not enough coins");
     ASSERT_TRUE(click("MessageDialog/Image/CloseButton"));
-    EXPECT_FALSE(shown("MessageDialog"));
-    EXPECT_EQ(text("MessageDialog/Image/Text"), "");
+    EXPECT_FALSE(shown(paths::kMessageDialog));
+    EXPECT_EQ(text(paths::kMessageText), "");
 }
 
 TEST_F(WindowsTest, TheShopWindowPausesShowsTheCoinsAndRestoresTheState) {
@@ -85,10 +87,10 @@ TEST_F(WindowsTest, TheShopWindowPausesShowsTheCoinsAndRestoresTheState) {
     load();
     ASSERT_TRUE(click("PauseButton"));
     ASSERT_TRUE(click("PauseMenu/ShopButton"));
-    EXPECT_TRUE(shown("ShopWindow"));
-    EXPECT_EQ(text("ShopWindow/Coins/Text"), "1234");
+    EXPECT_TRUE(shown(paths::kShopWindow));
+    EXPECT_EQ(text(paths::kShopCoinsText), "1234");
     ASSERT_TRUE(click("ShopWindow/CloseButton"));
-    EXPECT_FALSE(shown("ShopWindow"));
+    EXPECT_FALSE(shown(paths::kShopWindow));
     EXPECT_EQ(gm().gameState, State::Running);  // the state the pause menu left
 }
 
@@ -98,10 +100,10 @@ TEST_F(WindowsTest, TheFeedbackMessageReplacesTheLastOneAndRestartsItsTime) {
     seconds(3.0f);
     gm().showFeedbackMessage("SPINE SHOT!\n+0.1 XP", 5.0f, true);
     seconds(4.0f);
-    EXPECT_TRUE(shown("FeedbackText"));
-    EXPECT_EQ(canvasChild("FeedbackText")->getComponent<ui::RichText>()->text, "SPINE SHOT!\n+0.1 XP");
+    EXPECT_TRUE(shown(paths::kFeedbackText));
+    EXPECT_EQ(canvasChild(paths::kFeedbackText)->getComponent<ui::RichText>()->text, "SPINE SHOT!\n+0.1 XP");
     seconds(2.5f);
-    EXPECT_FALSE(shown("FeedbackText"));
+    EXPECT_FALSE(shown(paths::kFeedbackText));
 }
 
 TEST_F(WindowsTest, TheMainMenuButtonLeavesForTheMenuAndItsDiveButtonComesBack) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "content/DiveCanvas.h"
 #include "content/GameData.h"
 #include "content/Scenes.h"
 #include "platform/app/Systems.h"
@@ -15,7 +16,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Lookup.h"
 #include "platform/ui/Text.h"
+#include "support/GameGlobals.h"
 
 namespace testing_support {
 
@@ -30,6 +33,7 @@ inline const content::Content& shippedContent() {
 }
 
 struct DiveScene : ::testing::Test {
+    GameGlobals globals;  // first, so that it puts things back after the engine has gone
     engine::log::Capture log;
     engine::MemoryPrefs* store = nullptr;
     engine::Engine engine;
@@ -57,22 +61,18 @@ struct DiveScene : ::testing::Test {
     void equipDefaultGear() {
         const content::EquipmentData& e = shippedContent().data.equipment;
         for (const auto* list : {&e.spearguns, &e.wetsuits, &e.fins, &e.masks, &e.weights})
-            for (const content::ItemData& item : *list)
+            for (const content::ItemEntry& item : *list)
                 if (item.defaultItem) store->setInt("ItemEquipped_" + item.itemCode, 1);
     }
     // Runs frames until `seconds` of game time have passed.
     void seconds(float s, float dt = 1.0f / 60.0f) { frames(static_cast<int>(s / dt + 0.5f), dt); }
 
     engine::GameObject* canvasChild(const std::string& path) {
-        engine::GameObject* canvas = engine::find("Canvas");
-        if (!canvas) return nullptr;
-        engine::Transform* t = canvas->transform().find(path);
-        return t ? &t->gameObject() : nullptr;
+        return engine::ui::child(engine::find(content::divePaths::kCanvas), path);
     }
     // The text of the plain or rich label at `path` under the canvas.
     std::string text(const std::string& path) {
-        engine::GameObject* go = canvasChild(path);
-        auto* label = go ? go->getComponent<engine::ui::Text>() : nullptr;
+        auto* label = engine::ui::component<engine::ui::Text>(canvasChild(path));
         return label ? label->text : "<missing>";
     }
     bool shown(const std::string& path) {

@@ -27,12 +27,13 @@ RecordingAudio& audioRecorder() {
 }
 
 void AudioSystem::sceneEnding(Scene& scene) {
-    for (AudioSource* s : scene.findObjectsOfType<AudioSource>(true))
+    // Only a live source can be playing: disabling one stops it.
+    for (AudioSource* s : scene.live<AudioSource>())
         s->stop();
 }
 
 void AudioSystem::render() {
-    auto sources = findObjectsOfType<AudioSource>();
+    const std::vector<AudioSource*> sources = activeScene().live<AudioSource>();
     for (AudioSource* s : sources)
         if (s->pendingAutoPlay_) s->play();
     audioBackend().update(sources);

@@ -9,6 +9,8 @@ namespace engine {
 
 class AudioSource : public Behaviour {
 public:
+    using ListedAs = AudioSource;  // the scene keeps the live ones at hand: Scene::live<AudioSource>()
+
     AudioClipPtr clip;
     float volume = 1.0f;
     float pitch = 1.0f;

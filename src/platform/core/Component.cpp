@@ -8,11 +8,20 @@
 
 namespace engine {
 
+int detail::newListId() {
+    static int ids = 0;
+    return ++ids;
+}
+
 Transform& Component::transform() const {
     return gameObject_->transform();
 }
 const std::string& Component::name() const {
     return gameObject_->name();
+}
+
+void Behaviour::withoutTick(std::size_t list) {
+    gameObject().scene().dropTick(*this, list);
 }
 
 void Behaviour::setEnabled(bool enabled) {

@@ -2,6 +2,7 @@
 // Components: what a scene object is made of. Behaviours are the components the engine ticks.
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -50,9 +51,21 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* gameObject_ = nullptr;
+    std::uint64_t serial_ = 0;  // order of attachment: components of an object keep this order
 };
 
 namespace detail {
+// The scene's lists of behaviours: all of them, and those of each tick.
+enum TickListId : std::size_t { kEveryBehaviour, kFixedTick, kFrameTick, kLateTick, kTickLists };
+
+// The number of the scene's live list for a kind of component (Scene::live); 0 is no list.
+int newListId();
+template <class T>
+int listId() {
+    static const int id = newListId();
+    return id;
+}
+
 // Identifies a member function for cancelling its deferred calls. Member pointers cannot be hashed or
 // ordered portably, but their bytes can be compared.
 struct MethodKey {
@@ -100,9 +113,12 @@ protected:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    // The ticks. These own versions only tell the engine that a class has no such tick, and it stops
+    // calling it: a scene of many components costs only what those that tick do. An override does not
+    // call them.
+    virtual void fixedUpdate() { withoutTick(detail::kFixedTick); }
+    virtual void update() { withoutTick(detail::kFrameTick); }
+    virtual void lateUpdate() { withoutTick(detail::kLateTick); }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onApplicationPause(bool paused) { (void)paused; }
@@ -118,8 +134,10 @@ protected:
 private:
     friend class Scene;
     friend class Engine;
+    friend class GameObject;
     friend class RoutineScheduler;
     friend class detail::CollisionDispatch;
+    void withoutTick(std::size_t list);
     void scheduleDeferred(detail::MethodKey key, std::function<void()> call, float delay);
     void refuseInvoke() const;
     void cancelDeferred(detail::MethodKey key, bool matchKey);
@@ -131,8 +149,11 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;  // onDestroy has run (or is running); nothing brings it back
-    std::size_t tickIndex_ = 0;
+    std::array<std::size_t, detail::kTickLists> tickSlots_{};  // its place in each of the scene's tick lists
     int routineCount_ = 0;
+    // The scene's live list this component is in while it is live (see Scene::live), and where.
+    int listId_ = 0;
+    std::size_t listSlot_ = 0;
 };
 
 template <class T>

@@ -24,7 +24,9 @@ void GameObject::setLayer(int layer) {
                    std::to_string(layer_));
         return;
     }
+    if (layer_ == layer) return;
     layer_ = layer;
+    scene_->placementChanged();
 }
 
 void GameObject::setActive(bool active) {
@@ -34,7 +36,9 @@ void GameObject::setActive(bool active) {
 }
 
 void GameObject::attach(std::unique_ptr<Component> component) {
+    static std::uint64_t serials = 0;
     component->gameObject_ = this;
+    component->serial_ = ++serials;
     Component* c = component.get();
     components_.push_back(std::move(component));
     if (auto* b = dynamic_cast<Behaviour*>(c)) scene_->registerBehaviour(*b);

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, a Transform and components. The scene owns it.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +47,10 @@ public:
         static_assert(!std::is_same_v<T, Transform>, "every object has its Transform already");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        if constexpr (requires { typename T::ListedAs; }) {
+            static_assert(std::is_base_of_v<Behaviour, typename T::ListedAs>, "only behaviours are listed");
+            static_cast<Behaviour&>(ref).listId_ = detail::listId<typename T::ListedAs>();
+        }
         attach(std::move(component));
         return ref;
     }
@@ -119,6 +124,7 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;  // the Transform first
     std::size_t storageIndex_ = 0;
+    std::uint32_t preorder_ = 0;  // place in a depth-first walk of the scene, as last numbered
 };
 
 // ---- Component forwarders, here because they need GameObject ----

@@ -58,7 +58,65 @@ GameObject& Scene::createObject(std::string name, Transform* parent) {
     } else {
         roots_.push_back(go.transform_);
     }
+    orderChanged();
     return go;
+}
+
+void Scene::list(Behaviour& b) {
+    if (b.listId_ <= 0) return;
+    const auto id = static_cast<std::size_t>(b.listId_);
+    if (lists_.size() <= id) lists_.resize(id + 1);
+    LiveList& l = lists_[id];
+    b.listSlot_ = l.members.size();
+    l.members.push_back(&b);
+    l.sorted = false;
+}
+
+void Scene::unlist(Behaviour& b) {
+    if (b.listId_ <= 0 || static_cast<std::size_t>(b.listId_) >= lists_.size()) return;
+    LiveList& l = lists_[static_cast<std::size_t>(b.listId_)];
+    if (b.listSlot_ < l.members.size() && l.members[b.listSlot_] == &b) {
+        l.members[b.listSlot_] = nullptr;
+        l.holes = true;
+    }
+}
+
+void Scene::numberObjects() const {
+    if (numberedVersion_ == orderVersion_) return;
+    numberedVersion_ = orderVersion_;
+    std::uint32_t next = 0;
+    walk_.assign(roots_.rbegin(), roots_.rend());
+    while (!walk_.empty()) {
+        Transform* t = walk_.back();
+        walk_.pop_back();
+        t->gameObject().preorder_ = next++;
+        walk_.insert(walk_.end(), t->children_.rbegin(), t->children_.rend());
+    }
+}
+
+const std::vector<Behaviour*>& Scene::liveMembers(int listId) const {
+    static const std::vector<Behaviour*> none;
+    if (listId <= 0 || static_cast<std::size_t>(listId) >= lists_.size()) return none;
+    LiveList& l = lists_[static_cast<std::size_t>(listId)];
+    if (l.holes) {
+        std::erase(l.members, nullptr);
+        l.holes = false;
+        l.sorted = false;
+    }
+    if (!l.sorted || l.orderSeen != orderVersion_) {
+        numberObjects();
+        auto before = [](const Behaviour* a, const Behaviour* b) {
+            const std::uint32_t pa = a->gameObject().preorder_, pb = b->gameObject().preorder_;
+            return pa != pb ? pa < pb : a->serial_ < b->serial_;
+        };
+        if (!std::is_sorted(l.members.begin(), l.members.end(), before))
+            std::sort(l.members.begin(), l.members.end(), before);
+        for (std::size_t i = 0; i < l.members.size(); ++i)
+            l.members[i]->listSlot_ = i;
+        l.sorted = true;
+        l.orderSeen = orderVersion_;
+    }
+    return l.members;
 }
 
 GameObject* Scene::find(std::string_view nameOrPath) const {
@@ -109,13 +167,28 @@ void Scene::endBatch() {
 }
 
 void Scene::registerBehaviour(Behaviour& b) {
-    b.tickIndex_ = behaviours_.size();
-    behaviours_.push_back(&b);
+    for (std::size_t i = 0; i < ticks_.size(); ++i) {
+        b.tickSlots_[i] = ticks_[i].members.size();
+        ticks_[i].members.push_back(&b);
+    }
     if (batchDepth_ > 0) {
         pendingCreation_.emplace_back(&b);
     } else {
         refreshLive(b);
     }
+}
+
+void Scene::dropTick(Behaviour& b, std::size_t list) {
+    TickList& l = ticks_[list];
+    if (b.tickSlots_[list] < l.members.size() && l.members[b.tickSlots_[list]] == &b) {
+        l.members[b.tickSlots_[list]] = nullptr;
+        l.holes = true;
+    }
+}
+
+void Scene::forgetBehaviour(Behaviour& b) {
+    for (std::size_t i = 0; i < ticks_.size(); ++i)
+        dropTick(b, i);
 }
 
 void Scene::refreshLive(Behaviour& b) {
@@ -130,12 +203,14 @@ void Scene::refreshLive(Behaviour& b) {
     if (want == b.live_) return;
     b.live_ = want;
     if (want) {
+        list(b);
         if (!b.started_ && !b.startQueued_) {
             b.startQueued_ = true;
             pendingStart_.emplace_back(&b);
         }
         guardedCall(b, "onEnable", [&] { b.onEnable(); });
     } else {
+        unlist(b);
         guardedCall(b, "onDisable", [&] { b.onDisable(); });
     }
 }
@@ -173,11 +248,12 @@ void Scene::flushStarts() {
     }
 }
 
-void Scene::tick(Callback callback, const char* what) {
+void Scene::tick(std::size_t list, Callback callback, const char* what) {
     // Components added during the pass wait for the next one; their start comes first.
-    const std::size_t n = behaviours_.size();
+    const std::vector<Behaviour*>& members = ticks_[list].members;
+    const std::size_t n = members.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = members[i];
         if (!b || !b->live_ || !b->started_) continue;
         try {
             (b->*callback)();
@@ -197,10 +273,10 @@ void Scene::applicationFocus(bool focused) {
 }
 
 void Scene::broadcast(void (Behaviour::*callback)(bool), bool value, const char* what) {
-    const std::size_t n = behaviours_.size();
+    const std::vector<Behaviour*>& members = ticks_[detail::kEveryBehaviour].members;
+    const std::size_t n = members.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (Behaviour* b = behaviours_[i]; b && b->live_)
-            guardedCall(*b, what, [&] { (b->*callback)(value); });
+        if (Behaviour* b = members[i]; b && b->live_) guardedCall(*b, what, [&] { (b->*callback)(value); });
     }
 }
 
@@ -234,11 +310,13 @@ void Scene::processDestroys(double now) {
             }
         }
     }
-    if (behavioursHaveHoles_) {
-        std::erase(behaviours_, nullptr);
-        for (std::size_t i = 0; i < behaviours_.size(); ++i)
-            behaviours_[i]->tickIndex_ = i;
-        behavioursHaveHoles_ = false;
+    for (std::size_t list = 0; list < ticks_.size(); ++list) {
+        TickList& l = ticks_[list];
+        if (!l.holes) continue;
+        std::erase(l.members, nullptr);
+        for (std::size_t i = 0; i < l.members.size(); ++i)
+            l.members[i]->tickSlots_[list] = i;
+        l.holes = false;
     }
 }
 
@@ -276,6 +354,7 @@ bool Scene::retire(Behaviour& b) {
     bool called = false;
     if (b.live_) {
         b.live_ = false;
+        unlist(b);
         called = true;
         guardedCall(b, "onDisable", [&b] { b.onDisable(); });
     }
@@ -294,8 +373,11 @@ void Scene::release(GameObject& go) {
     for (auto& c : go.components_) {
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
             b->stopAllRoutines();
-            behaviours_[b->tickIndex_] = nullptr;
-            behavioursHaveHoles_ = true;
+            if (b->live_) {
+                b->live_ = false;
+                unlist(*b);
+            }
+            forgetBehaviour(*b);
         }
     }
     go.transform_->children_.clear();
@@ -313,8 +395,7 @@ void Scene::destroyComponentNow(Component& c) {
     GameObject& go = c.gameObject();
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         retire(*b);
-        behaviours_[b->tickIndex_] = nullptr;
-        behavioursHaveHoles_ = true;
+        forgetBehaviour(*b);
     }
     auto it = std::find_if(go.components_.begin(), go.components_.end(),
                            [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
@@ -332,8 +413,11 @@ void Scene::destroyAll() {
         releaseSubtree(roots_.front()->gameObject());
     pendingStart_.clear();
     destroyQueue_.clear();
-    std::erase(behaviours_, nullptr);
-    behavioursHaveHoles_ = false;
+    for (TickList& l : ticks_) {
+        std::erase(l.members, nullptr);
+        l.holes = false;
+    }
+    lists_.clear();
 }
 
 }  // namespace engine

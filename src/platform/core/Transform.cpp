@@ -7,40 +7,64 @@
 #include "platform/core/Scene.h"
 
 namespace engine {
+namespace {
+std::uint64_t g_stamps = 0;
+}  // namespace
 
-Vec3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    return Vec3(parent_->localToWorldMatrix() * Vec4(localPosition_, 1.0f));
+Transform::Transform() : stamp_(++g_stamps) {}
+
+void Transform::invalidate() {
+    if (allStale_) return;
+    stale_ = kAll;
+    allStale_ = true;
+    stamp_ = ++g_stamps;
+    if (watched_) gameObject().scene().placementChanged();
+    for (Transform* child : children_)
+        child->invalidate();
+}
+
+void Transform::refresh(Part part) const {
+    switch (part) {
+        case kPosition:
+            world_.position = parent_
+                                  ? Vec3(parent_->fresh(kMatrix).localToWorld * Vec4(localPosition_, 1.0f))
+                                  : localPosition_;
+            break;
+        case kRotation:
+            world_.rotation =
+                parent_ ? normalized(parent_->fresh(kRotation).rotation * localRotation_) : localRotation_;
+            break;
+        case kScale:
+            world_.scale = parent_ ? parent_->fresh(kScale).scale * localScale_ : localScale_;
+            break;
+        case kMatrix: {
+            const Mat4 local = trs(localPosition_, localRotation_, localScale_);
+            world_.localToWorld = parent_ ? parent_->fresh(kMatrix).localToWorld * local : local;
+            break;
+        }
+        case kInverse:
+            world_.worldToLocal = glm::inverse(fresh(kMatrix).localToWorld);
+            break;
+        case kAll:
+            break;
+    }
+    stale_ = static_cast<std::uint8_t>(stale_ & ~part);
+    allStale_ = false;
 }
 
 void Transform::setPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
-}
-
-Quat Transform::rotation() const {
-    return parent_ ? normalized(parent_->rotation() * localRotation_) : localRotation_;
+    invalidate();
 }
 
 void Transform::setRotation(Quat world) {
     localRotation_ = normalized(parent_ ? inverse(parent_->rotation()) * world : world);
+    invalidate();
 }
 
 void Transform::setPositionAndRotation(Vec3 world, Quat worldRotation) {
     setPosition(world);
     setRotation(worldRotation);
-}
-
-Vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
-}
-
-Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = trs(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
-}
-
-Mat4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
@@ -137,7 +161,8 @@ bool Transform::setParent(Transform* newParent, bool keepWorldPose) {
     from.erase(std::remove(from.begin(), from.end(), this), from.end());
     parent_ = newParent;
     siblings().push_back(this);
-    ++gameObject().scene().hierarchyVersion_;
+    invalidate();
+    gameObject().scene().hierarchyChanged();
 
     if (keepWorldPose) {
         setPosition(worldPosition);
@@ -146,6 +171,7 @@ bool Transform::setParent(Transform* newParent, bool keepWorldPose) {
         for (int i = 0; i < 3; ++i) {
             localScale_[i] = parentScale[i] != 0.0f ? worldScale[i] / parentScale[i] : worldScale[i];
         }
+        invalidate();
     }
     gameObject().scene().refreshActive(gameObject());
     return true;
@@ -181,6 +207,7 @@ void Transform::setSiblingIndex(std::size_t index) {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     index = std::min(index, list.size());
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), this);
+    gameObject().scene().orderChanged();
 }
 
 void Transform::setAsLastSibling() {

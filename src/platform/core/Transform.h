@@ -1,6 +1,15 @@
 #pragma once
 // Position, rotation and scale of a scene object, and its place in the hierarchy.
+//
+// The world pose is worked out from the parent chain once and kept until something above or at this
+// transform changes: a change marks the transform and everything below it stale (stopping at what is
+// stale already), and the next read works the chain out again in the same arithmetic as a fresh read,
+// so cached and uncached poses are the same to the bit. Position, rotation, scale and the matrices are
+// worked out each on its own, when asked for: a turning object that is only asked its rotation never
+// builds a matrix. changeStamp() lets a system that mirrors
+// transforms (the physics) skip the ones that have not moved since it last looked.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -15,29 +24,48 @@ class Transform final : public Component {
 public:
     // ---- pose ----
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        invalidate();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = normalized(q); }
+    void setLocalRotation(Quat q) {
+        localRotation_ = normalized(q);
+        invalidate();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        invalidate();
+    }
     Vec3 localEulerAngles() const { return engine::eulerAngles(localRotation_); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = euler(degrees); }
+    void setLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = euler(degrees);
+        invalidate();
+    }
 
-    Vec3 position() const;
+    Vec3 position() const { return fresh(kPosition).position; }
     void setPosition(Vec3 world);
-    Quat rotation() const;
+    Quat rotation() const { return fresh(kRotation).rotation; }
     void setRotation(Quat world);
     Vec3 eulerAngles() const { return engine::eulerAngles(rotation()); }
     void setEulerAngles(Vec3 degrees) { setRotation(euler(degrees)); }
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return fresh(kScale).scale; }
     void setPositionAndRotation(Vec3 world, Quat rotation);
+
+    // A new value each time the world pose may have changed: read the pose, then the stamp, and the
+    // pose is the same for as long as the stamp is.
+    std::uint64_t changeStamp() const { return stamp_; }
+    // A watched transform counts its changes in its scene's placementChanges(), so that a system
+    // mirroring a few of many transforms (the physics' static colliders) can tell at once that none moved.
+    void watch() { watched_ = true; }
 
     Vec3 forward() const { return engine::rotate(rotation(), axis::forward); }
     Vec3 right() const { return engine::rotate(rotation(), axis::right); }
     Vec3 up() const { return engine::rotate(rotation(), axis::up); }
 
-    Mat4 localToWorldMatrix() const;
-    Mat4 worldToLocalMatrix() const;
+    Mat4 localToWorldMatrix() const { return fresh(kMatrix).localToWorld; }
+    Mat4 worldToLocalMatrix() const { return fresh(kInverse).worldToLocal; }
 
     // Points carry position, rotation and scale; directions carry rotation only; vectors rotation and scale.
     Vec3 transformPoint(Vec3 local) const;
@@ -78,13 +106,45 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    Transform();
     std::vector<Transform*>& siblings();
+
+    struct World {
+        Mat4 localToWorld{1.0f};
+        Mat4 worldToLocal{1.0f};
+        Quat rotation = identityQuat();
+        Vec3 position{0.0f};
+        Vec3 scale{1.0f};
+    };
+    // The parts of the world pose, each stale or not.
+    enum Part : std::uint8_t {
+        kPosition = 1,
+        kRotation = 2,
+        kScale = 4,
+        kMatrix = 8,
+        kInverse = 16,
+        kAll = 31
+    };
+    const World& fresh(Part part) const {
+        if (stale_ & part) refresh(part);
+        return world_;
+    }
+    void refresh(Part part) const;
+    // This transform and everything below it must work their world pose out again.
+    void invalidate();
 
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = identityQuat();
     Vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable World world_;
+    mutable std::uint8_t stale_ = kAll;  // the parts that must be worked out again
+    // Every part is stale; then every part of every descendant is stale too, as a part is worked out
+    // only after the same part (or the matrix) of the parent.
+    mutable bool allStale_ = true;
+    bool watched_ = false;
+    std::uint64_t stamp_;
 };
 
 }  // namespace engine

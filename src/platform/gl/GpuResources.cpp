@@ -168,14 +168,16 @@ const GpuMesh& GpuResources::mesh(const std::shared_ptr<const Mesh>& source) {
 }
 
 GLuint GpuResources::texture(const std::shared_ptr<const Texture>& source) {
-    if (!source || source->width <= 0 || source->height <= 0 ||
-        source->rgba.size() <
-            static_cast<std::size_t>(source->width) * static_cast<std::size_t>(source->height) * 4)
+    if (!source || source->width <= 0 || source->height <= 0) return 0;
+    // A picture painted on demand is painted here, the first time something draws it.
+    const std::vector<std::uint8_t>& pixels = source->pixels();
+    if (pixels.size() <
+        static_cast<std::size_t>(source->width) * static_cast<std::size_t>(source->height) * 4)
         return 0;
     GpuTexture& t = textures_[source.get()];
     if (t.id && t.version == source->version && t.source.lock() == source) return t.id;
     if (t.id) glDeleteTextures(1, &t.id);
-    t.id = makeTexture(source->width, source->height, source->rgba.data(), source->repeat, true);
+    t.id = makeTexture(source->width, source->height, pixels.data(), source->repeat, true);
     t.version = source->version;
     t.width = source->width;
     t.height = source->height;

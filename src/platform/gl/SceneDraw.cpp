@@ -81,8 +81,7 @@ Globals globalsFor(const Camera& camera, float aspect) {
     if (rs.fog) g.fog = Vec4(rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, std::max(rs.fogDensity, 0.0f));
     g.sky = Vec3(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b);
     // The one sun: the first enabled light.
-    for (Light* light : findObjectsOfType<Light>()) {
-        if (!light->isActiveAndEnabled()) continue;
+    for (Light* light : activeScene().live<Light>()) {
         g.sunDir = normalized(light->transform().forward());
         g.sunColor = Vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
         break;
@@ -133,6 +132,34 @@ Color clearColor(const Camera& camera) {
     return rs.fog ? rs.fogColor : camera.backgroundColor;
 }
 
+// What one camera's draw holds from pass to pass.
+struct SceneDraw::Frame {
+    Camera& camera;
+    GpuTarget& target;
+    std::uint64_t frame;
+    Globals globals;
+    std::set<const Program*> prepared;
+    std::vector<MeshDraw> opaque, transparent;
+
+    // Binds the program, giving it the camera's globals the first time this frame.
+    void use(const Program& p) {
+        p.use();
+        if (prepared.insert(&p).second) setGlobals(p, globals);
+    }
+};
+
+namespace {
+
+void drawMesh(const MeshDraw& d, const Program& p) {
+    p.set("u_Model", d.model);
+    p.set("u_NormalMatrix", glm::transpose(glm::inverse(d.model)));
+    p.set("u_Swim", d.swim);
+    glBindVertexArray(d.mesh->vao);
+    glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+}  // namespace
+
 void SceneDraw::draw(Camera& camera, GpuTarget& target, std::uint64_t frame) {
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     glViewport(0, 0, target.width, target.height);
@@ -151,16 +178,21 @@ void SceneDraw::draw(Camera& camera, GpuTarget& target, std::uint64_t frame) {
     glCullFace(GL_BACK);
 
     const float aspect = static_cast<float>(target.width) / static_cast<float>(std::max(target.height, 1));
-    const Globals globals = globalsFor(camera, aspect);
-    std::set<const Program*> prepared;
-    auto use = [&](const Program& p) {
-        p.use();
-        if (prepared.insert(&p).second) setGlobals(p, globals);
-    };
+    Frame f{camera, target, frame, globalsFor(camera, aspect), {}, {}, {}};
+    sortMeshes(f);
+    drawOpaque(f);
+    drawProjected(f);
+    drawTransparent(f);
 
-    std::vector<MeshDraw> opaque, transparent;
-    for (MeshRenderer* r : findObjectsOfType<MeshRenderer>()) {
-        if (!r->isActiveAndEnabled() || !r->mesh || !visibleTo(camera, r->gameObject())) continue;
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
+void SceneDraw::sortMeshes(Frame& f) {
+    for (MeshRenderer* r : activeScene().live<MeshRenderer>()) {
+        if (!r->mesh || !visibleTo(f.camera, r->gameObject())) continue;
         const Material* material = r->sharedMaterial().get();
         const ShaderLibrary::Entry& shader = shaders_.get(material ? material->shader() : "Standard");
         if (!shader.ok()) continue;
@@ -171,58 +203,58 @@ void SceneDraw::draw(Camera& camera, GpuTarget& target, std::uint64_t frame) {
         if (mesh.indexCount == 0) continue;
         MeshDraw d{r, material, &shader, &mesh, r->transform().localToWorldMatrix(), Vec4(0.0f)};
         d.swim = swimOf(*r, mesh);
-        (shader.state.transparent ? transparent : opaque).push_back(d);
+        (shader.state.transparent ? f.transparent : f.opaque).push_back(d);
     }
+}
 
-    auto drawMesh = [&](const MeshDraw& d, const Program& p) {
-        p.set("u_Model", d.model);
-        p.set("u_NormalMatrix", glm::transpose(glm::inverse(d.model)));
-        p.set("u_Swim", d.swim);
-        glBindVertexArray(d.mesh->vao);
-        glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-    };
-
-    for (const MeshDraw& d : opaque) {
+void SceneDraw::drawOpaque(Frame& f) {
+    for (const MeshDraw& d : f.opaque) {
         const Program& p = *d.shader->passes.front();
-        use(p);
+        f.use(p);
         applyState(d.shader->state);
         bindMaterial(p, d.material, gpu_);
         drawMesh(d, p);
     }
+}
 
+void SceneDraw::drawProjected(Frame& f) {
     // Projectors paint over the opaque meshes they reach, a little in front so the paint never loses
     // to the surface under it.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -1.0f);
-    for (Projector* projector : findObjectsOfType<Projector>()) {
-        if (!projector->isActiveAndEnabled() || !projector->material) continue;
+    for (Projector* projector : activeScene().live<Projector>()) {
+        if (!projector->material) continue;
         const ShaderLibrary::Entry& shader = shaders_.get(projector->material->shader());
         if (!shader.ok()) continue;
         const Program& p = *shader.passes.front();
-        use(p);
+        f.use(p);
         applyState(shader.state);
         bindMaterial(p, projector->material.get(), gpu_);
         p.set("u_Projector", projectorMatrix(*projector));
-        for (const MeshDraw& d : opaque) {
+        for (const MeshDraw& d : f.opaque) {
             const int layer = d.renderer->gameObject().layer() & 31;
             if ((projector->ignoreLayers >> static_cast<unsigned>(layer)) & 1u) continue;
             drawMesh(d, p);
         }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
 
+void SceneDraw::drawTransparent(Frame& f) {
     // See-through things, farthest first.
     struct Later {
         float distance;
         std::function<void()> draw;
     };
     std::vector<Later> later;
-    const Vec3 eye = globals.cameraPos;
-    for (const MeshDraw& d : transparent) {
+    GpuTarget& target = f.target;
+    const std::uint64_t frame = f.frame;
+    const Vec3 eye = f.globals.cameraPos;
+    for (const MeshDraw& d : f.transparent) {
         const Vec3 centre = Vec3(d.model * Vec4((d.mesh->boundsMin + d.mesh->boundsMax) * 0.5f, 1.0f));
         later.push_back({distance(centre, eye), [&, d] {
                              const Program& p = *d.shader->passes.front();
-                             use(p);
+                             f.use(p);
                              applyState(d.shader->state);
                              std::vector<BoundTexture> grab;
                              if (d.shader->state.grab) {
@@ -240,11 +272,10 @@ void SceneDraw::draw(Camera& camera, GpuTarget& target, std::uint64_t frame) {
                          }});
     }
 
-    const Vec3 right = camera.transform().right(), up = camera.transform().up();
+    const Vec3 right = f.camera.transform().right(), up = f.camera.transform().up();
     const ShaderLibrary::Entry& particleShader = shaders_.get(kParticleShader);
-    for (ParticleSystem* ps : findObjectsOfType<ParticleSystem>()) {
-        if (!ps->isActiveAndEnabled() || ps->particles().empty() || !visibleTo(camera, ps->gameObject()) ||
-            !particleShader.ok())
+    for (ParticleSystem* ps : activeScene().live<ParticleSystem>()) {
+        if (ps->particles().empty() || !visibleTo(f.camera, ps->gameObject()) || !particleShader.ok())
             continue;
         Vec3 centre(0.0f);
         for (const auto& particle : ps->particles())
@@ -255,7 +286,7 @@ void SceneDraw::draw(Camera& camera, GpuTarget& target, std::uint64_t frame) {
                              std::vector<std::uint32_t> idx;
                              particleQuads(*ps, right, up, v, idx);
                              const Program& p = *particleShader.passes.front();
-                             use(p);
+                             f.use(p);
                              applyState(particleShader.state);
                              const GLuint tex = ps->texture ? gpu_.texture(ps->texture) : 0;
                              bindMaterial(p, nullptr, gpu_, {{"_MainTex", tex ? tex : gpu_.softDisc()}});
@@ -264,16 +295,15 @@ void SceneDraw::draw(Camera& camera, GpuTarget& target, std::uint64_t frame) {
     }
 
     const ShaderLibrary::Entry& lineShader = shaders_.get(kLineShader);
-    for (LineRenderer* line : findObjectsOfType<LineRenderer>()) {
-        if (!line->isActiveAndEnabled() || line->positions.size() < 2 ||
-            !visibleTo(camera, line->gameObject()) || !lineShader.ok())
+    for (LineRenderer* line : activeScene().live<LineRenderer>()) {
+        if (line->positions.size() < 2 || !visibleTo(f.camera, line->gameObject()) || !lineShader.ok())
             continue;
         later.push_back({distance(line->positions[line->positions.size() / 2], eye), [&, line] {
                              std::vector<Vertex> v;
                              std::vector<std::uint32_t> idx;
                              lineStrip(*line, eye, right, v, idx);
                              const Program& p = *lineShader.passes.front();
-                             use(p);
+                             f.use(p);
                              applyState(lineShader.state);
                              bindMaterial(p, line->material.get(), gpu_);
                              gpu_.drawDynamic(v, idx);
@@ -284,11 +314,6 @@ void SceneDraw::draw(Camera& camera, GpuTarget& target, std::uint64_t frame) {
                      [](const Later& a, const Later& b) { return a.distance > b.distance; });
     for (const Later& l : later)
         l.draw();
-
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
 }
 
 }  // namespace engine::gl

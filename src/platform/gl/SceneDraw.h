@@ -19,6 +19,16 @@ public:
     void draw(Camera& camera, GpuTarget& target, std::uint64_t frame);
 
 private:
+    struct Frame;
+    // The live meshes this camera sees, split into opaque and see-through.
+    void sortMeshes(Frame& f);
+    // The opaque meshes, in the scene's order.
+    void drawOpaque(Frame& f);
+    // Each projector over the opaque meshes it reaches.
+    void drawProjected(Frame& f);
+    // See-through meshes, particles and lines, farthest first.
+    void drawTransparent(Frame& f);
+
     ShaderLibrary& shaders_;
     GpuResources& gpu_;
 };

@@ -1,5 +1,7 @@
 #include "platform/physics/Rigidbody.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
 
 #include "platform/core/Engine.h"

@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <bit>
@@ -93,6 +94,11 @@ float maxAbs(Vec3 v) {
     return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
 }
 
+// The body's frame in its object's, as Bullet multiplies it.
+btTransform bodyFrame(const BodyEntry& b) {
+    return btTransform(btQuaternion::getIdentity(), bt(b.fromObject));
+}
+
 BodyEntry* bodyTag(const btCollisionObject& o) {
     return o.getUserIndex() == kBodyTag ? static_cast<BodyEntry*>(o.getUserPointer()) : nullptr;
 }
@@ -159,6 +165,11 @@ public:
         return m_predictiveManifolds;
     }
 };
+
+ColliderEntry::ColliderEntry() = default;
+ColliderEntry::~ColliderEntry() = default;
+BodyEntry::BodyEntry() = default;
+BodyEntry::~BodyEntry() = default;
 
 // ---- the world ----
 
@@ -308,7 +319,7 @@ btRigidBody* World::liveBody(const Rigidbody& body) const {
 Pose World::bodyPose(const Rigidbody& body) const {
     BodyEntry* b = body.entry_;
     if (!b || !b->body || b->dirty) return poseOf(body.transform());
-    return pose(b->body->getWorldTransform() * b->fromObject.inverse());
+    return pose(b->body->getWorldTransform() * bodyFrame(*b).inverse());
 }
 
 void World::markDirty(BodyEntry& b) {
@@ -389,6 +400,7 @@ void World::resolve() {
     }
 
     ownObjects_.clear();
+    placementsSeen_ = ~0ull;
     childParts_.clear();
     dynamics_.clear();
     kinematics_.clear();
@@ -527,7 +539,9 @@ void World::place(ColliderEntry& c) {
         c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         c.object->forceActivationState(ISLAND_SLEEPING);
     }
+    c.component->transform().watch();
     c.placed = colliderPose(c);
+    c.seen = c.component->transform().changeStamp();
     c.object->setWorldTransform(bt(c.placed));
     if (fresh) {
         world_->addCollisionObject(c.object.get(), 1, -1);
@@ -565,7 +579,7 @@ void World::rebuild(BodyEntry& b) {
     if (b.parts.size() == 1 && &b.parts[0]->component->gameObject() == &go) {
         // One collider on the body's own object is the body's shape itself, so that it can be swept.
         shape = b.parts[0]->shape.get();
-        b.fromObject = btTransform(btQuaternion::getIdentity(), bt(b.parts[0]->offset));
+        b.fromObject = b.parts[0]->offset;
     } else {
         b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
         for (ColliderEntry* c : b.parts) {
@@ -573,7 +587,7 @@ void World::rebuild(BodyEntry& b) {
             b.compound->addChildShape(bt(c->inBody), c->shape.get());
         }
         shape = b.compound.get();
-        b.fromObject.setIdentity();
+        b.fromObject = Vec3(0.0f);
     }
 
     float mass = b.kinematic ? 0.0f : r.mass_;
@@ -586,7 +600,7 @@ void World::rebuild(BodyEntry& b) {
     b.body->setUserIndex(kBodyTag);
     b.body->setUserPointer(&b);
     Pose objectPose = poseOf(r.transform());
-    btTransform world = bt(objectPose) * b.fromObject;
+    btTransform world = bt(objectPose) * bodyFrame(b);
     b.body->setWorldTransform(world);
     b.body->setInterpolationWorldTransform(world);
     if (b.kinematic) {
@@ -793,9 +807,21 @@ void World::sync(bool stepping, float dt) {
     auto moved = [&](btCollisionObject& object) {
         if (!stepping || !object.isActive()) world_->updateSingleAabb(&object);
     };
-    for (ColliderEntry* c : ownObjects_) {
+    // Statics and triggers watch their transforms: while none moved and no layer changed, none is looked at.
+    static const std::vector<ColliderEntry*> none;
+    const bool placementsChanged = placementsSeen_ != scene_->placementChanges();
+    placementsSeen_ = scene_->placementChanges();
+    for (ColliderEntry* c : placementsChanged ? ownObjects_ : none) {
         if (!c->object) continue;
         const GameObject& go = c->component->gameObject();
+        // A collider whose transform has not changed since it was placed costs a compare.
+        if (go.transform().changeStamp() == c->seen) {
+            if (go.layer() != c->layer) {
+                c->layer = go.layer();
+                readd(*c->object);
+            }
+            continue;
+        }
         if (go.transform().lossyScale() != c->builtScale) {
             c->shapeDirty = true;  // placed afresh below
             structureDirty_ = true;
@@ -806,6 +832,7 @@ void World::sync(bool stepping, float dt) {
             readd(*c->object);
         }
         Pose p = colliderPose(*c);
+        c->seen = go.transform().changeStamp();
         if (!(p == c->placed)) {
             c->placed = p;
             c->object->setWorldTransform(bt(p));
@@ -822,7 +849,7 @@ void World::sync(bool stepping, float dt) {
         Pose p = poseOf(b->component->transform());
         if (p == b->written) continue;
         // Only the world pose moves: Bullet reads the kinematic velocity off the move.
-        b->body->setWorldTransform(bt(p) * b->fromObject);
+        b->body->setWorldTransform(bt(p) * bodyFrame(*b));
         moved(*b->body);
         b->written = p;
     }
@@ -832,7 +859,7 @@ void World::sync(bool stepping, float dt) {
         Pose p = poseOf(r.transform());
         if (!(p == b->written)) {
             // The game wrote the transform: the body goes there, keeping its velocity.
-            btTransform t = bt(p) * b->fromObject;
+            btTransform t = bt(p) * bodyFrame(*b);
             body.setWorldTransform(t);
             body.setInterpolationWorldTransform(t);
             body.activate(true);
@@ -878,7 +905,7 @@ void World::writeBack() {
         bool asleep = !b->body->isActive();
         if (asleep && b->asleepWritten) continue;
         b->asleepWritten = asleep;
-        Pose p = pose(b->body->getWorldTransform() * b->fromObject.inverse());
+        Pose p = pose(b->body->getWorldTransform() * bodyFrame(*b).inverse());
         Transform& t = b->component->transform();
         // A body that cannot turn keeps the transform's rotation exactly, free of Bullet's rounding.
         if (b->component->freezeRotation()) {

@@ -1,8 +1,7 @@
 #pragma once
 // Engine side of the physics: the Bullet world of one scene and the books that tie its objects to
-// colliders and bodies. Only platform/physics includes this; it brings in Bullet.
-
-#include <btBulletDynamicsCommon.h>
+// colliders and bodies. Only platform/physics includes this. It names Bullet's classes without bringing
+// Bullet in; the sources that use them include Bullet themselves.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +10,18 @@
 #include <vector>
 
 #include "platform/physics/Physics.h"
+
+class btBroadphaseInterface;
+class btCollisionObject;
+class btCollisionShape;
+class btCompoundShape;
+class btDefaultCollisionConfiguration;
+class btPersistentManifold;
+class btRigidBody;
+class btSequentialImpulseConstraintSolver;
+class btTriangleIndexVertexArray;
+class btVector3;
+struct btOverlapFilterCallback;
 
 namespace engine::detail {
 
@@ -35,6 +46,8 @@ class Dispatcher;
 struct BodyEntry;
 
 struct ColliderEntry {
+    ColliderEntry();
+    ~ColliderEntry();  // where Bullet's classes are whole
     World* world = nullptr;
     Handle handle;
     Collider* component = nullptr;  // null while the slot is free
@@ -47,17 +60,20 @@ struct ColliderEntry {
     Vec3 offset{0.0f};  // the scaled centre, in the object's axes
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
-    std::vector<btVector3> meshVertices;
+    std::vector<btVector3> meshVertices;  // Bullet's own, as the mesh shape reads them
     std::vector<int> meshIndices;
     // Static colliders and triggers are Bullet objects of their own; the solid parts of a body live in
     // the body's shape.
     std::unique_ptr<btCollisionObject> object;
-    Pose placed;          // the world pose `object` was last given
-    int childIndex = -1;  // in the owner's compound
-    Pose inBody;          // pose in the owner's frame, for a part on an object below the body's
+    Pose placed;             // the world pose `object` was last given
+    std::uint64_t seen = 0;  // the transform's change stamp when `placed` was read off it
+    int childIndex = -1;     // in the owner's compound
+    Pose inBody;             // pose in the owner's frame, for a part on an object below the body's
 };
 
 struct BodyEntry {
+    BodyEntry();
+    ~BodyEntry();
     World* world = nullptr;
     Rigidbody* component = nullptr;
     std::vector<ColliderEntry*> solids;    // colliders that make up the body, in slot order
@@ -65,7 +81,7 @@ struct BodyEntry {
     std::vector<ColliderEntry*> parts;     // the solids actually in its shape, in child order
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
-    btTransform fromObject = btTransform::getIdentity();  // the body's frame in its object's
+    Vec3 fromObject{0.0f};  // the body's frame in its object's: the same axes, moved by this much
     // Something changed that needs the Bullet body made again; until then the component holds the
     // body's motion.
     bool dirty = true;
@@ -202,6 +218,8 @@ private:
     bool structureDirty_ = true;
     std::uint64_t hierarchySeen_ = ~0ull;
     bool aabbsStale_ = false;
+    std::uint64_t placementsSeen_ =
+        ~0ull;  // the scene's placementChanges() when the statics were last synced
     std::vector<ColliderEntry*> ownObjects_;  // statics and triggers
     std::vector<ColliderEntry*> childParts_;  // body parts on objects below the body's
     std::vector<BodyEntry*> dynamics_;        // parents before children

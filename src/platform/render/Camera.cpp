@@ -11,17 +11,15 @@
 namespace engine {
 
 std::vector<Camera*> Camera::allInDrawOrder() {
-    std::vector<Camera*> cameras;
-    for (Camera* c : findObjectsOfType<Camera>())
-        if (c->isActiveAndEnabled()) cameras.push_back(c);
+    std::vector<Camera*> cameras = activeScene().live<Camera>();
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return cameras;
 }
 
 Camera* Camera::main() {
-    for (Camera* c : findObjectsOfType<Camera>())
-        if (c->isActiveAndEnabled() && c->gameObject().compareTag(kMainCameraTag)) return c;
+    for (Camera* c : activeScene().live<Camera>())
+        if (c->gameObject().compareTag(kMainCameraTag)) return c;
     return nullptr;
 }
 

@@ -11,6 +11,8 @@ namespace engine {
 
 class Camera : public Behaviour {
 public:
+    using ListedAs = Camera;  // the scene keeps the live ones at hand: Scene::live<Camera>()
+
     static constexpr const char* kMainCameraTag = "MainCamera";
 
     float fieldOfView = 60.0f;  // vertical, degrees

@@ -8,6 +8,8 @@ namespace engine {
 
 class Light : public Behaviour {
 public:
+    using ListedAs = Light;  // the scene keeps the live ones at hand: Scene::live<Light>()
+
     Color color = Color::white();
     float intensity = 1.0f;
 };

@@ -11,6 +11,8 @@ namespace engine {
 
 class LineRenderer : public Behaviour {
 public:
+    using ListedAs = LineRenderer;  // the scene keeps the live ones at hand: Scene::live<LineRenderer>()
+
     std::vector<Vec3> positions;
     float startWidth = 0.01f;
     float endWidth = 0.01f;

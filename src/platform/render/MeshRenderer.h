@@ -9,6 +9,8 @@ namespace engine {
 
 class MeshRenderer : public Behaviour {
 public:
+    using ListedAs = MeshRenderer;  // the scene keeps the live ones at hand: Scene::live<MeshRenderer>()
+
     MeshRenderer() = default;
     MeshRenderer(MeshPtr mesh, MaterialPtr material)
         : mesh(std::move(mesh)), sharedMaterial_(std::move(material)) {}

@@ -14,6 +14,8 @@ namespace engine {
 
 class ParticleSystem : public Behaviour {
 public:
+    using ListedAs = ParticleSystem;  // the scene keeps the live ones at hand: Scene::live<ParticleSystem>()
+
     enum class Space { Local, World };
 
     // Configuration, as authored on an effect template.

@@ -11,6 +11,8 @@ namespace engine {
 
 class Projector : public Behaviour {
 public:
+    using ListedAs = Projector;  // the scene keeps the live ones at hand: Scene::live<Projector>()
+
     float nearClipPlane = 0.1f;
     float farClipPlane = 100.0f;
     float fieldOfView = 60.0f;  // vertical, degrees; perspective projectors only

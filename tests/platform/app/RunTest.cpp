@@ -11,6 +11,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/Random.h"
 #include "platform/ui/EventSystem.h"
+#include "support/GameGlobals.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ TEST(Run, TheDefaultSceneIsBootThenGameThenTheFirst) {
 // A seeded run must replay: the random draws a scene makes, including after the game reseeds itself
 // from the date and time, come out the same.
 TEST(Run, ASeededRunReplays) {
+    const testing_support::GameGlobals globals;
     auto draws = [](std::uint32_t seed) {
         std::vector<int> out;
         engine::app::Options options;
@@ -106,6 +108,7 @@ TEST(Run, ASeededRunReplays) {
 
 // The game's scenes find the event system in place, so touches reach their widgets from the first frame.
 TEST(Run, ScenesRunWithAnEventSystem) {
+    const testing_support::GameGlobals globals;
     bool installed = false;
     engine::app::Options options;
     options.headless = true;

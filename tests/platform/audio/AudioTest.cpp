@@ -3,6 +3,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "support/GameGlobals.h"
 
 using namespace engine;
 
@@ -14,6 +15,7 @@ AudioClipPtr makeClip(const std::string& name, float seconds) {
 }
 
 struct AudioTest : ::testing::Test {
+    testing_support::GameGlobals globals;
     AudioSystem audio;
     Engine engine;
     AudioTest() {
@@ -97,6 +99,36 @@ TEST_F(AudioTest, DeactivatingTheObjectStopsItsClip) {
     source.gameObject().setActive(false);
     EXPECT_FALSE(source.isPlaying());
     EXPECT_EQ(audioRecorder().stops(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Headless nothing is heard, so a clip made on demand is played, recorded and timed without its samples
+// ever being made; they are made once, when a real output asks for them.
+TEST_F(AudioTest, AClipMadeOnDemandPlaysHeadlessWithoutBeingSynthesised) {
+    int made = 0;
+    auto clip = std::make_shared<AudioClip>("hum", 1000, 500, [&made](std::vector<float>& samples) {
+        ++made;
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = i % 2 ? 0.5f : -0.5f;
+    });
+    EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+    auto& source = createObject("Hum").addComponent<AudioSource>();
+    source.clip = clip;
+    source.play();
+    ASSERT_EQ(played().size(), 1u);
+    EXPECT_EQ(played()[0].clip, "hum");
+    EXPECT_TRUE(source.isPlaying());
+    engine.frame(0.3f);
+    EXPECT_TRUE(source.isPlaying());
+    engine.frame(0.3f);
+    EXPECT_FALSE(source.isPlaying()) << "its length ran out";
+    EXPECT_EQ(made, 0);
+    ASSERT_EQ(clip->samples().size(), 500u);
+    EXPECT_FLOAT_EQ(clip->samples()[1], 0.5f);
+    EXPECT_EQ(made, 1);
 }
 
 }  // namespace

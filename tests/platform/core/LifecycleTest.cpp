@@ -175,3 +175,45 @@ TEST_F(LifecycleTest, AThrowingComponentIsReportedAndTheOthersStillTick) {
 }
 
 }  // namespace
+
+namespace {
+
+// Components without a tick of their own drop out of that tick; the ones that tick keep their order,
+// and one that only ticks late is still called late, never earlier.
+TEST_F(LifecycleTest, ComponentsWithoutATickLeaveItAndTheRestKeepTheirOrder) {
+    struct Still : Behaviour {};
+    struct Late : Behaviour {
+        Journal* j = nullptr;
+        void lateUpdate() override { j->push_back("late.lateUpdate"); }
+    };
+    engine.scenes().add("Level", 0, [](Scene&) {});
+    engine.loadSceneNow("Level");
+    GameObject& a = createObject("A");
+    a.addComponent<Still>();
+    addProbe(a, journal, "A");
+    GameObject& b = createObject("B");
+    b.addComponent<Late>().j = &journal;
+    b.addComponent<Still>();
+    addProbe(b, journal, "B");
+    engine.frame(0.02f);
+    engine.frame(0.02f);
+    journal.clear();
+    createObject("C").addComponent<Still>();
+    addProbe(createObject("D"), journal, "D");
+    destroy(&a);
+    engine.frame(0.02f);
+    engine.frame(0.02f);
+    Journal ticks;
+    for (const std::string& e : journal)
+        if (e.ends_with("pdate")) ticks.push_back(e);
+    const Journal oneFrame = {"B.fixedUpdate",   "D.fixedUpdate", "B.update",    "D.update",
+                              "late.lateUpdate", "B.lateUpdate",  "D.lateUpdate"};
+    const Journal firstFrame = {"A.fixedUpdate", "B.fixedUpdate", "D.fixedUpdate", "A.update",
+                                "B.update",      "D.update",      "A.lateUpdate",  "late.lateUpdate",
+                                "B.lateUpdate",  "D.lateUpdate"};
+    Journal expected = firstFrame;
+    expected.insert(expected.end(), oneFrame.begin(), oneFrame.end());
+    EXPECT_EQ(ticks, expected);
+}
+
+}  // namespace

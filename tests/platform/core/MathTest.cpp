@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Random.h"
+#include "support/GameGlobals.h"
 
 using namespace engine;
 
@@ -122,6 +123,7 @@ TEST(MathEuler, RoundTripsTheRotationAcrossPitchesInsideNinety) {
 }
 
 TEST(MathEuler, RoundTripsArbitraryAndGimbalLockedRotations) {
+    const testing_support::GameGlobals globals;
     Random::initState(7);
     for (int i = 0; i < 2000; ++i) {
         const Quat q = Random::rotation();
@@ -185,6 +187,7 @@ TEST(MathLookRotation, UpAlongForwardFallsBackToWorldUp) {
 }
 
 TEST(MathLookRotation, RebuildsARotationFromItsOwnAxes) {
+    const testing_support::GameGlobals globals;
     Random::initState(11);
     for (int i = 0; i < 200; ++i) {
         const Quat q = Random::rotation();

@@ -10,6 +10,7 @@
 #include <numbers>
 #include <set>
 #include <vector>
+#include "support/GameGlobals.h"
 
 using namespace engine;
 
@@ -33,6 +34,7 @@ std::vector<float> drawMix(int n) {
 }  // namespace
 
 TEST(Random, SameSeedGivesSameSequence) {
+    const testing_support::GameGlobals globals;
     Random::initState(1234);
     const auto first = drawMix(50);
     Random::initState(1234);
@@ -42,6 +44,7 @@ TEST(Random, SameSeedGivesSameSequence) {
 }
 
 TEST(Random, SeedsOneBitApartStartApart) {
+    const testing_support::GameGlobals globals;
     for (std::int32_t seed : {0, 1 << 16, 1 << 30}) {
         for (int bit : {0, 8, 20, 31}) {
             Random::initState(seed);
@@ -53,6 +56,7 @@ TEST(Random, SeedsOneBitApartStartApart) {
 }
 
 TEST(Random, EverySeedGivesALiveGenerator) {
+    const testing_support::GameGlobals globals;
     for (std::int32_t seed : {0, 1, -1, INT_MIN, INT_MAX}) {
         Random::initState(seed);
         std::set<int> seen;
@@ -63,6 +67,7 @@ TEST(Random, EverySeedGivesALiveGenerator) {
 }
 
 TEST(Random, SetStateReplaysAndSurvivesAnAllZeroState) {
+    const testing_support::GameGlobals globals;
     Random::initState(99);
     drawMix(3);
     const Random::State saved = Random::state();
@@ -78,6 +83,7 @@ TEST(Random, SetStateReplaysAndSurvivesAnAllZeroState) {
 }
 
 TEST(Random, IntRangeExcludesUpperBoundAndCoversTheRest) {
+    const testing_support::GameGlobals globals;
     Random::initState(5);
     struct Case {
         int lo, hi;
@@ -95,6 +101,7 @@ TEST(Random, IntRangeExcludesUpperBoundAndCoversTheRest) {
 }
 
 TEST(Random, IntRangeReversedStaysInsideHiExclusiveLoInclusive) {
+    const testing_support::GameGlobals globals;
     Random::initState(6);
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {
@@ -107,6 +114,7 @@ TEST(Random, IntRangeReversedStaysInsideHiExclusiveLoInclusive) {
 }
 
 TEST(Random, EqualBoundsGiveTheBound) {
+    const testing_support::GameGlobals globals;
     Random::initState(7);
     for (int i = 0; i < 50; ++i) {
         EXPECT_EQ(Random::range(4, 4), 4);
@@ -116,6 +124,7 @@ TEST(Random, EqualBoundsGiveTheBound) {
 }
 
 TEST(Random, ExtremeBoundsDoNotOverflow) {
+    const testing_support::GameGlobals globals;
     Random::initState(8);
     int negatives = 0;
     int positives = 0;
@@ -136,6 +145,7 @@ TEST(Random, ExtremeBoundsDoNotOverflow) {
 }
 
 TEST(Random, FloatRangeIncludesBoundsAndHandlesReversal) {
+    const testing_support::GameGlobals globals;
     Random::initState(9);
     struct Case {
         float lo, hi;
@@ -158,6 +168,7 @@ TEST(Random, FloatRangeIncludesBoundsAndHandlesReversal) {
 }
 
 TEST(Random, ValueStaysInUnitIntervalAndReachesBothEnds) {
+    const testing_support::GameGlobals globals;
     Random::initState(10);
     float lo = 1.0f;
     float hi = 0.0f;
@@ -177,6 +188,7 @@ TEST(Random, ValueStaysInUnitIntervalAndReachesBothEnds) {
 }
 
 TEST(Random, InsideUnitSphereIsUniformByVolume) {
+    const testing_support::GameGlobals globals;
     Random::initState(11);
     const int n = 20000;
     int inner = 0;
@@ -193,6 +205,7 @@ TEST(Random, InsideUnitSphereIsUniformByVolume) {
 }
 
 TEST(Random, InsideUnitCircleIsUniformByArea) {
+    const testing_support::GameGlobals globals;
     Random::initState(12);
     const int n = 20000;
     int inner = 0;
@@ -208,6 +221,7 @@ TEST(Random, InsideUnitCircleIsUniformByArea) {
 }
 
 TEST(Random, OnUnitSphereIsUniformOverTheSurface) {
+    const testing_support::GameGlobals globals;
     Random::initState(13);
     const int n = 20000;
     int cap[3] = {0, 0, 0};
@@ -226,6 +240,7 @@ TEST(Random, OnUnitSphereIsUniformOverTheSurface) {
 }
 
 TEST(Random, RotationIsUniform) {
+    const testing_support::GameGlobals globals;
     Random::initState(14);
     const int n = 20000;
     int small = 0;
@@ -242,6 +257,7 @@ TEST(Random, RotationIsUniform) {
 }
 
 TEST(Random, SeedingFromTheLocalTimeUsesTheLowThirtyTwoBitsOfTheTicks) {
+    const testing_support::GameGlobals globals;
     application::setClock([] { return std::int64_t{0x7ABCDEF012345678LL}; });
     Random::initFromLocalTime();
     std::vector<float> fromClock = drawMix(20);

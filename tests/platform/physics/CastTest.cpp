@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "Support.h"
 #include "platform/core/Log.h"
 
@@ -223,6 +225,51 @@ TEST(Casts, ABadMeshIsLeftOutWithAnErrorLine) {
     w.object("Terrain").addComponent<MeshCollider>(mesh);
     EXPECT_FALSE(physics::raycast({0.2f, 5, 0.1f}, axis::down));
     EXPECT_TRUE(capture.contains(engine::log::Level::Error, "mesh collider of 'Terrain' names vertex 2"));
+}
+
+}  // namespace
+
+namespace {
+
+// A static collider is placed again only when its transform or its layer changed: a move, a turn or a
+// new scale of anything above it, or a new layer, must reach the casts, whether a step came between or not.
+TEST(Casts, AStaticColliderFollowsEveryChangeAboveIt) {
+    World w;
+    GameObject& reef = w.object("Reef");
+    GameObject& rock = w.object("Rock", {0, 0, 0}, &reef.transform());
+    rock.addComponent<BoxCollider>(Vec3(1.0f));
+    auto nearFaceOn = [&](float x) {
+        auto hit = w.physics.linecast({x, 0, -10}, {x, 0, 10});
+        return hit ? std::optional<float>(hit->point.z) : std::nullopt;
+    };
+    ASSERT_TRUE(nearFaceOn(0.0f));
+    EXPECT_NEAR(*nearFaceOn(0.0f), -0.5f, 1e-3f);
+
+    reef.transform().setPosition({5, 0, 0});
+    EXPECT_FALSE(nearFaceOn(0.0f)) << "a cast right after the parent's move";
+    ASSERT_TRUE(nearFaceOn(5.0f));
+
+    w.frames(3);
+    reef.transform().setLocalScale(Vec3(4.0f));
+    w.frames(1);
+    ASSERT_TRUE(nearFaceOn(5.0f));
+    EXPECT_NEAR(*nearFaceOn(5.0f), -2.0f, 1e-3f) << "the scale of the parent after a step";
+    reef.transform().setLocalScale(Vec3(1.0f));
+
+    reef.transform().setLocalEulerAngles({0, 90, 0});
+    rock.transform().setLocalPosition({0, 0, 3});  // 3 m along the reef's forward, now +x
+    w.frames(1);
+    EXPECT_FALSE(nearFaceOn(5.0f));
+    ASSERT_TRUE(nearFaceOn(8.0f));
+    EXPECT_NEAR(*nearFaceOn(8.0f), -0.5f, 1e-3f);
+
+    // A new layer, with nothing moved, counts too.
+    w.frames(2);
+    rock.setLayer(layers::kIgnoreRaycast);
+    EXPECT_FALSE(nearFaceOn(8.0f));
+    w.frames(1);
+    rock.setLayer(0);
+    EXPECT_TRUE(nearFaceOn(8.0f));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "Support.h"
 #include "platform/app/Run.h"
+#include "support/GameGlobals.h"
 
 using namespace physics_test;
 
@@ -52,6 +53,7 @@ TEST(PhysicsWorld, ASceneLoadBuildsAFreshWorld) {
 }
 
 TEST(PhysicsWorld, TheGamesRunnerInstallsPhysics) {
+    const testing_support::GameGlobals globals;
     static float landedAt;
     landedAt = -100.0f;
     struct Lander : Behaviour {

@@ -123,3 +123,35 @@ TEST_F(RenderDataTest, NormalsOfAFlatQuadPointUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture made with a painter is painted the first time anything reads its pixels, once; its name and
+// size are there before, for sprites and layouts that never look at the pixels.
+TEST(DeferredTexture, IsPaintedOnceWhenItsPixelsAreFirstRead) {
+    int paints = 0;
+    Texture t("Stripes", 4, 2, [&paints](Texture& self) {
+        ++paints;
+        for (int x = 0; x < self.width; ++x)
+            self.setPixel(x, 0, x % 2 ? Color::black() : Color::red());
+    });
+    EXPECT_EQ(t.width, 4);
+    EXPECT_EQ(t.height, 2);
+    EXPECT_FALSE(t.painted());
+    EXPECT_EQ(paints, 0);
+    EXPECT_EQ(t.pixel(0, 0), Color::red());
+    EXPECT_EQ(t.pixel(1, 0), Color::black());
+    EXPECT_EQ(t.pixel(0, 1), Color::white()) << "what the painter leaves alone is white";
+    EXPECT_EQ(t.pixels().size(), 4u * 2u * 4u);
+    EXPECT_TRUE(t.painted());
+    EXPECT_EQ(paints, 1);
+}
+
+TEST(DeferredTexture, AWriteBeforeTheFirstReadLandsOnThePaintedPicture) {
+    Texture t("Dot", 2, 2, [](Texture& self) { self.setPixel(0, 0, Color::blue()); });
+    t.setPixel(1, 1, Color::green());
+    EXPECT_EQ(t.pixel(0, 0), Color::blue());
+    EXPECT_EQ(t.pixel(1, 1), Color::green());
+}
+
+}  // namespace

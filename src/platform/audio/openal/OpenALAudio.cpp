@@ -82,15 +82,17 @@ void OpenALAudio::check(const char* what) {
 
 unsigned OpenALAudio::buffer(const AudioClip& clip) {
     Buffer& b = buffers_[&clip];
-    const bool same = b.id && b.name == clip.name && b.samples == clip.samples.data() &&
-                      b.count == clip.samples.size() && b.rate == clip.sampleRate;
+    // A clip made on demand is synthesised here, the first time it plays.
+    const std::vector<float>& samples = clip.samples();
+    const bool same = b.id && b.name == clip.name && b.samples == samples.data() &&
+                      b.count == samples.size() && b.rate == clip.sampleRate;
     if (same) return b.id;
     // A buffer may still be sounding on a voice, so the old one waits for the backend's end.
     if (b.id) retired_.push_back(b.id);
     b = {};
-    if (clip.samples.empty() || clip.sampleRate <= 0) return 0;
-    std::vector<std::int16_t> pcm(clip.samples.size());
-    std::transform(clip.samples.begin(), clip.samples.end(), pcm.begin(), [](float s) {
+    if (samples.empty() || clip.sampleRate <= 0) return 0;
+    std::vector<std::int16_t> pcm(samples.size());
+    std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
         return static_cast<std::int16_t>(
             std::lround(std::clamp(std::isfinite(s) ? s : 0.0f, -1.0f, 1.0f) * 32767.0f));
     });
@@ -99,8 +101,8 @@ unsigned OpenALAudio::buffer(const AudioClip& clip) {
                  clip.sampleRate);
     check("uploading a clip");
     b.name = clip.name;
-    b.samples = clip.samples.data();
-    b.count = clip.samples.size();
+    b.samples = samples.data();
+    b.count = samples.size();
     b.rate = clip.sampleRate;
     return b.id;
 }

@@ -1,10 +1,13 @@
 #pragma once
 // Reading designer-editable JSON with errors that name the file and the field. A malformed file stops
-// start-up with a clear message; nothing falls back to a silent default.
+// start-up with a clear message; nothing falls back to a silent default. Each data file has its reader
+// beside this one; a reader lists the fields of a settings struct in a table (`Field`) and fills the
+// struct straight from it.
 
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -39,6 +42,15 @@ public:
     engine::Vec3 vec3(const std::string& key) const;
     std::vector<std::string> texts(const std::string& key) const;
 
+    // The field `key` into `out`, by the type of `out`.
+    void read(const std::string& key, float& out) const { out = number(key); }
+    void read(const std::string& key, int& out) const { out = integer(key); }
+    void read(const std::string& key, bool& out) const { out = boolean(key); }
+    void read(const std::string& key, std::string& out) const { out = text(key); }
+    void read(const std::string& key, engine::Color& out) const { out = color(key); }
+    void read(const std::string& key, engine::Vec2& out) const { out = vec2(key); }
+    void read(const std::string& key, engine::Vec3& out) const { out = vec3(key); }
+
     // Records a problem with this node's value (for checks a loader makes itself).
     void fail(const std::string& problem) const;
     const std::string& path() const { return path_; }
@@ -51,6 +63,22 @@ private:
     std::string path_;
     std::optional<DataError>* error_;
 };
+
+// One field of a data file and the member of settings struct S it fills. A table of them, in the
+// order the file is checked, is a struct's whole reader.
+template <class S>
+struct Field {
+    const char* key;
+    std::variant<float S::*, int S::*, bool S::*, std::string S::*, engine::Color S::*, engine::Vec2 S::*,
+                 engine::Vec3 S::*>
+        member;
+};
+
+template <class S, std::size_t N>
+void readFields(const DataNode& node, S& into, const Field<S> (&fields)[N]) {
+    for (const Field<S>& f : fields)
+        std::visit([&](auto member) { node.read(f.key, into.*member); }, f.member);
+}
 
 // Parses a whole file; the error names the file (and the line for a syntax error).
 struct ParsedFile {

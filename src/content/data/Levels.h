@@ -1,0 +1,35 @@
+#pragma once
+// The reader of data/levels.json: each dive site's Level settings and what content needs to build
+// its procedural geometry.
+
+#include <string>
+#include <vector>
+
+#include "content/data/DataFile.h"
+#include "flow/Level.h"
+#include "platform/core/Math.h"
+
+namespace content {
+
+struct LevelGeometry {
+    int seed = 1;                // every procedural shape of the site comes from this
+    float terrainSize = 160.0f;  // metres along each side of the square sea floor
+    int terrainResolution = 64;  // cells along each side
+    float hillHeight = 1.0f;     // metres the floor rises and falls around its level
+    engine::Color sandColor;
+    int rocks = 0;
+    engine::Vec2 rockSize{1.0f, 2.0f};  // smallest and largest radius in metres
+    int plants = 0;
+    engine::Vec3 boat{0.0f};  // x, z and heading in degrees
+};
+
+// One site of the file: the Level's own settings, its name and its geometry.
+struct LevelEntry : LevelSettings {
+    std::string name;
+    LevelGeometry geometry;
+};
+
+// The sites of the file's "levels" list, level 1 first. Problems go to the node's error.
+std::vector<LevelEntry> readLevels(const DataNode& root);
+
+}  // namespace content

@@ -1,0 +1,9 @@
+#include "content/data/Tips.h"
+
+namespace content {
+
+std::vector<std::string> readTips(const DataNode& root) {
+    return root.texts("tips");
+}
+
+}  // namespace content

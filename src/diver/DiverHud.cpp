@@ -1,0 +1,79 @@
+#include "diver/DiverHud.h"
+
+#include <cmath>
+
+#include "content/DiveCanvas.h"
+#include "platform/ui/Format.h"
+#include "platform/ui/Lookup.h"
+
+using namespace engine;
+namespace paths = content::divePaths;
+
+void DiverHud::find(GameObject* canvas) {
+    topPanel = ui::child(canvas, paths::kTopPanel);
+    timeBar = ui::child(canvas, paths::kTimeBar);
+    xpBar = ui::child(canvas, paths::kXpBar);
+    diveButton = ui::child(canvas, paths::kDiveButton);
+    upButton = ui::child(canvas, paths::kUpButton);
+    fireButton = ui::child(canvas, paths::kFireButton);
+    oxygenBarFill = ui::component<ui::Image>(canvas, paths::kOxygenFill);
+    xpBarFill = ui::component<ui::Image>(canvas, paths::kXpFill);
+    bottomTimeText = ui::component<ui::Text>(canvas, paths::kBottomTimeText);
+    depthText = ui::component<ui::Text>(canvas, paths::kDepthText);
+    xpAmountText = ui::component<ui::Text>(canvas, paths::kXpAmountText);
+}
+
+void DiverHud::showTopPanel() {
+    ui::show(topPanel, true);
+}
+
+void DiverHud::showBottomTime(bool shown) {
+    ui::show(timeBar, shown);
+}
+
+void DiverHud::showXpBar(bool shown) {
+    ui::show(xpBar, shown);
+}
+
+void DiverHud::showDiveButton(bool shown) {
+    ui::show(diveButton, shown);
+}
+
+void DiverHud::showUpButton(bool shown) {
+    ui::show(upButton, shown);
+}
+
+void DiverHud::showFireButton(bool shown) {
+    ui::show(fireButton, shown);
+}
+
+void DiverHud::setDepth(float height) {
+    if (!depthText) return;
+    // Above the surface, or barely under it, the diver is at no depth.
+    const float d = height > -0.05f ? 0.0f : height;
+    depthText->text = ui::format(d, "N1") + " m / " + ui::format(d / 0.3048f, "N1") + " ft";
+}
+
+void DiverHud::setBottomTime(float seconds) {
+    if (!bottomTimeText) return;
+    const int m = static_cast<int>(std::floor(seconds / 60.0f));
+    const int s = static_cast<int>(std::floor(seconds - 60.0f * static_cast<float>(m)));
+    bottomTimeText->text = ui::minutesSeconds(m, s);
+}
+
+Routine DiverHud::fillBar(Ref<ui::Image> fill, float target, float speed, std::function<void()> eachStep) {
+    if (!fill) co_return;
+    fill->fillAmount = 0.0f;
+    co_await waitSeconds(0.5f);
+    while (fill && fill->fillAmount < target) {
+        fill->fillAmount += speed;
+        if (eachStep) eachStep();
+        co_await waitSeconds(0.01f);
+    }
+    if (fill) fill->fillAmount = target;
+    co_await nextFrame();
+}
+
+void DiverHud::setXpAmount(float xp) {
+    if (xpAmountText) xpAmountText->text = ui::format(xp, "f0");
+}

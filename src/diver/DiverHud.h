@@ -1,0 +1,53 @@
+#pragma once
+// The diver's part of the heads-up display: the top panel with its oxygen fill, bottom time, depth and
+// experience bar, and the dive buttons (Dive, Up, Fire). The parts are found once, when the dive
+// starts; every change to what they show goes through here. A part the canvas lacks is left out.
+
+#include <functional>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+class DiverHud {
+public:
+    // Finds the parts under the dive canvas; a null canvas leaves every part out.
+    void find(engine::GameObject* canvas);
+
+    void showTopPanel();
+    void showBottomTime(bool shown);
+    void showXpBar(bool shown);
+    void showDiveButton(bool shown);
+    void showUpButton(bool shown);
+    void showFireButton(bool shown);
+
+    // Metres below the surface as negative heights, written in metres and feet.
+    void setDepth(float height);
+    // Seconds under water, written as minutes and seconds.
+    void setBottomTime(float seconds);
+    void setXpAmount(float xp);
+
+    // Runs a bar's fill up from empty: half a second after it starts, by `speed` every hundredth of a
+    // second until it reaches `target`; `eachStep` runs with every step. The component that starts it
+    // owns it, so it stops with that component.
+    static engine::Routine fillBar(engine::Ref<engine::ui::Image> fill, float target, float speed,
+                                   std::function<void()> eachStep = {});
+
+    // The bars' fills; null when missing.
+    engine::ui::Image* oxygenFill() const { return oxygenBarFill.get(); }
+    engine::ui::Image* xpFill() const { return xpBarFill.get(); }
+
+private:
+    engine::Ref<engine::GameObject> topPanel;
+    engine::Ref<engine::GameObject> timeBar;
+    engine::Ref<engine::GameObject> xpBar;
+    engine::Ref<engine::GameObject> diveButton;
+    engine::Ref<engine::GameObject> upButton;
+    engine::Ref<engine::GameObject> fireButton;
+    engine::Ref<engine::ui::Image> oxygenBarFill;
+    engine::Ref<engine::ui::Image> xpBarFill;
+    engine::Ref<engine::ui::Text> bottomTimeText;
+    engine::Ref<engine::ui::Text> depthText;
+    engine::Ref<engine::ui::Text> xpAmountText;
+};
