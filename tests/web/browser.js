@@ -1,0 +1,86 @@
+// The phone the browser tests and benchmarks play on: headless Chromium from Debian, driven by
+// puppeteer-core, WebGL 2 through its software rasteriser, emulating a 390x844 phone at 3x with touch.
+'use strict';
+const puppeteer = require('puppeteer-core');
+const png = require('./png');
+
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const PORTRAIT = { ...PHONE, isLandscape: false };
+const LANDSCAPE = { ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: true };
+const PHONE_AGENT =
+  'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36';
+
+async function launch() {
+  const args = ['--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--disable-dev-shm-usage'];
+  // Chromium's sandbox refuses to start as root (CI runs as root); everywhere else it stays on.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args,
+    protocolTimeout: 240000,
+  });
+}
+
+// A page that keeps the game's log lines and the audio contexts the game makes, without touching the game.
+async function phonePage(browser, viewport = LANDSCAPE) {
+  const page = await browser.newPage();
+  await page.setUserAgent(PHONE_AGENT);
+  await page.setViewport(viewport);
+  const log = [];
+  const errors = [];
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.evaluateOnNewDocument(() => {
+    const Native = window.AudioContext;
+    window.__audioContexts = [];
+    if (Native) {
+      window.AudioContext = class extends Native {
+        constructor(...a) {
+          super(...a);
+          window.__audioContexts.push(this);
+        }
+      };
+    }
+  });
+  const touch = await page.createCDPSession();
+  return { page, log, errors, touch };
+}
+
+// Waits until a log line matches, and returns it; the message lists the last lines when it never comes.
+async function waitForLine(phone, pattern, timeout = 60000, from = 0) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const line = phone.log.slice(from).find((l) => pattern.test(l));
+    if (line) return line;
+    if (Date.now() > end)
+      throw new Error(`no log line ${pattern} in ${timeout} ms; last lines:\n  ${phone.log.slice(-12).join('\n  ')}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+// The screen as the player sees it, at one pixel per CSS pixel.
+async function look(page) {
+  const viewport = page.viewport();
+  const shot = await page.screenshot({
+    type: 'png',
+    clip: { x: 0, y: 0, width: viewport.width, height: viewport.height, scale: 1 / viewport.deviceScaleFactor },
+  });
+  return png.decode(Buffer.from(shot));
+}
+
+// Fingers on the glass, by CSS pixel; `points` are [{x, y, id}].
+async function touches(phone, type, points) {
+  await phone.touch.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id || 0, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+}
+
+async function tap(phone, at, id = 0) {
+  await touches(phone, 'touchStart', [{ ...at, id }]);
+  await new Promise((r) => setTimeout(r, 200));
+  await touches(phone, 'touchEnd', []);
+}
+
+module.exports = { launch, phonePage, waitForLine, look, touches, tap, PORTRAIT, LANDSCAPE };
