@@ -1,6 +1,6 @@
 // A frame of the dive scene in the window's renderer: the diver three metres down at the first site,
-// looking along the floor, drawn at 1280×720 (on CI and in containers that is Mesa's software
-// renderer). The counters split the frame the way the F3 overlay does: simulation, scene draw (both
+// looking along the floor, drawn at 1280×720 and at a phone's 2532×1170 (on CI and in containers that is
+// Mesa's software renderer). The counters split the frame the way the F3 overlay does: simulation, scene draw (both
 // cameras), post-processing (the underwater chain and the vignette) and the user interface. The
 // renderer waits for the GPU at each stage, so the split is true; the total is a little slower than play.
 #include <benchmark/benchmark.h>
@@ -91,7 +91,8 @@ void DiveSceneUnderWater(benchmark::State& state) {
     screen::setSize(1920, 1080);
     ui::setScreenSize({1920, 1080});
 }
-BENCHMARK(DiveSceneUnderWater)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+// 1280x720 and the phone the browser tests emulate (390x844 points at 3x), held across.
+BENCHMARK(DiveSceneUnderWater)->Args({1280, 720})->Args({2532, 1170})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -32,6 +32,12 @@ async function phonePage(browser, viewport = LANDSCAPE) {
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => errors.push(e.message));
   await page.evaluateOnNewDocument(() => {
+    // The touches the page receives go to the log beside the game's lines: a failure shows both.
+    for (const type of ['touchstart', 'touchend', 'touchcancel'])
+      window.addEventListener(type, (e) => console.log(`page: ${type}, ${e.touches.length} down`), true);
+    for (const type of ['mousedown', 'mouseup', 'blur', 'focus', 'fullscreenchange', 'resize', 'visibilitychange'])
+      window.addEventListener(type, () => console.log(`page: ${type} ${innerWidth}x${innerHeight} ` +
+        `${document.fullscreenElement ? 'full screen' : ''} ${document.visibilityState}`), true);
     const Native = window.AudioContext;
     window.__audioContexts = [];
     if (Native) {
@@ -69,7 +75,8 @@ async function look(page) {
   return png.decode(Buffer.from(shot));
 }
 
-// Fingers on the glass, by CSS pixel; `points` are [{x, y, id}].
+// Fingers on the glass, by CSS pixel; `points` are [{x, y, id}]: every finger still down. A start or a
+// move presses the new ones and lifts those left out; an end lifts all.
 async function touches(phone, type, points) {
   await phone.touch.send('Input.dispatchTouchEvent', {
     type,

@@ -30,7 +30,16 @@ async function control(colour, what, { right = false, timeout = 60000 } = {}) {
     if (Date.now() > end) {
       const file = path.join(BUILD, 'test-web-failure.png');
       await phone.page.screenshot({ path: file });
-      throw new Error(`${what} never showed (the screen is in ${file})`);
+      const page = await phone.page.evaluate(
+        () =>
+          new Promise((resolve) => {
+            let frames = 0;
+            const count = () => (frames++, requestAnimationFrame(count));
+            requestAnimationFrame(count);
+            setTimeout(() => resolve(`${frames} animation frames in 1 s, ${document.visibilityState}`), 1000);
+          }));
+      const last = phone.log.filter((l) => !/GL Driver/.test(l)).slice(-15).join('\n  ');
+      throw new Error(`${what} never showed (the screen is in ${file}; ${page}); the last lines:\n  ${last}`);
     }
     await sleep(250);
   }
@@ -121,9 +130,9 @@ test('EndToEnd: a dive by touch: DIVE, the joystick and UP with two fingers, bac
   const up = await control(UP, 'the UP button', { right: true });
   const held = { ...stick, x: stick.x + 48, y: stick.y - 40, id: 0 };
   await touches(phone, 'touchStart', [held, { x: up.x, y: up.y, id: 1 }]);
-  await sleep(150);
-  await touches(phone, 'touchEnd', [held]);
-  await sleep(150);
+  await sleep(200);
+  await touches(phone, 'touchMove', [held]);  // finger 1 lifts
+  await sleep(200);
   await touches(phone, 'touchEnd', []);
   await waitForLine(phone, /Camera out of water/, 120000, from);
   await waitForLine(phone, /Level Completed/, 60000, from);
