@@ -7,12 +7,9 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const serve = require('./serve');
-const { launch, phonePage, waitForLine, look, tap, LANDSCAPE } = require('./browser');
-const { findColour } = require('./png');
+const { launch, phonePage, waitForLine, tap, findControl, BUTTON, LANDSCAPE } = require('./browser');
 
 const BUILD = process.env.APNEA_WEB_BUILD || path.join(__dirname, '..', '..', 'build-web');
-const BUTTON = [26, 140, 184];
-const UP = [140, 230, 89];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const kb = (n) => (n / 1024).toFixed(0).padStart(6) + ' KiB';
 
@@ -31,15 +28,6 @@ function sizes() {
   console.log(`${'total'.padEnd(12)} ${kb(total[0])} ${kb(total[1])} ${kb(total[2])}`);
 }
 
-async function find(phone, colour, right) {
-  for (let i = 0; i < 240; i++) {
-    const s = await look(phone.page);
-    const f = findColour(s, colour);
-    if (f.count > 200 && (!right || f.x > s.width / 2)) return f;
-    await sleep(250);
-  }
-  throw new Error('a control never showed');
-}
 
 // Frames the page shows in `ms`: the game draws one per animation frame, so this is its frame rate.
 async function framesPerSecond(page, ms) {
@@ -74,8 +62,8 @@ async function run(browser, server, viewport, label) {
   let first;
   while ((first = await phone.page.evaluate(() => window.__firstFrame)) === undefined) await sleep(50);
   const menuFps = await framesPerSecond(phone.page, 3000);
-  await tap(phone, await find(phone, BUTTON));
-  await tap(phone, await find(phone, BUTTON, true));
+  await tap(phone, await findControl(phone, BUTTON, "the menu's dive control"));
+  await tap(phone, await findControl(phone, BUTTON, 'the DIVE button', { right: true }));
   await waitForLine(phone, /Camera under water/, 60000);
   await sleep(3000);
   const fps = await framesPerSecond(phone.page, 8000);

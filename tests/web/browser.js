@@ -4,6 +4,12 @@
 const puppeteer = require('puppeteer-core');
 const png = require('./png');
 
+// What the game's screens show, by colour (the user-interface palette): the menu's way into the water
+// and the dive's DIVE are the button colour, UP is the experience green. Were the menu to change, its
+// dive control is picked here.
+const BUTTON = [26, 140, 184];
+const UP = [140, 230, 89];
+
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const PORTRAIT = { ...PHONE, isLandscape: false };
 const LANDSCAPE = { ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: true };
@@ -35,9 +41,18 @@ async function phonePage(browser, viewport = LANDSCAPE) {
     // The touches the page receives go to the log beside the game's lines: a failure shows both.
     for (const type of ['touchstart', 'touchend', 'touchcancel'])
       window.addEventListener(type, (e) => console.log(`page: ${type}, ${e.touches.length} down`), true);
-    for (const type of ['mousedown', 'mouseup', 'blur', 'focus', 'fullscreenchange', 'resize', 'visibilitychange'])
+    for (const type of ['mousedown', 'mouseup', 'blur', 'focus', 'visibilitychange'])
       window.addEventListener(type, () => console.log(`page: ${type} ${innerWidth}x${innerHeight} ` +
         `${document.fullscreenElement ? 'full screen' : ''} ${document.visibilityState}`), true);
+    // Headless Chromium's full screen resizes the emulated phone without end; the page's asks for full
+    // screen and the landscape lock are recorded instead, and the test checks they were made.
+    window.__asked = [];
+    Element.prototype.requestFullscreen = function () {
+      window.__asked.push('fullscreen');
+      return Promise.resolve();
+    };
+    if (screen.orientation)
+      screen.orientation.lock = (how) => (window.__asked.push('lock ' + how), Promise.resolve());
     const Native = window.AudioContext;
     window.__audioContexts = [];
     if (Native) {
@@ -65,14 +80,16 @@ async function waitForLine(phone, pattern, timeout = 60000, from = 0) {
   }
 }
 
-// The screen as the player sees it, at one pixel per CSS pixel.
+// The screen as the player sees it, at one pixel per CSS pixel. Taken from the surface as it is: a capture
+// "beyond the viewport" resizes the page for a moment (to 1x1 in between), and the game follows every
+// resize.
 async function look(page) {
   const viewport = page.viewport();
   const shot = await page.screenshot({
     type: 'png',
-    clip: { x: 0, y: 0, width: viewport.width, height: viewport.height, scale: 1 / viewport.deviceScaleFactor },
+    captureBeyondViewport: false,
   });
-  return png.decode(Buffer.from(shot));
+  return png.shrink(png.decode(Buffer.from(shot)), viewport.width, viewport.height);
 }
 
 // Fingers on the glass, by CSS pixel; `points` are [{x, y, id}]: every finger still down. A start or a
@@ -90,4 +107,32 @@ async function tap(phone, at, id = 0) {
   await touches(phone, 'touchEnd', []);
 }
 
-module.exports = { launch, phonePage, waitForLine, look, touches, tap, PORTRAIT, LANDSCAPE };
+// The control of `colour` on screen (on its right half when asked), its centre in CSS pixels and the
+// screen it was seen on; waits for it to show. When it never does, the error says what the page was
+// doing, with the last log lines, and leaves the screen in `failureShot` when given.
+async function findControl(phone, colour, what, { right = false, timeout = 60000, failureShot } = {}) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const screen = await look(phone.page);
+    const found = png.findColour(screen, colour);
+    if (found.count > 200 && (!right || found.x > screen.width / 2)) return { x: found.x, y: found.y, screen };
+    if (Date.now() > end) break;
+    await new Promise((r) => setTimeout(r, 250));
+  }
+  if (failureShot) await phone.page.screenshot({ path: failureShot, captureBeyondViewport: false });
+  const page = await phone.page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        let frames = 0;
+        const count = () => (frames++, requestAnimationFrame(count));
+        requestAnimationFrame(count);
+        setTimeout(() => resolve(`${frames} animation frames in 1 s, ${document.visibilityState}`), 1000);
+      }));
+  const last = phone.log.filter((l) => !/GL Driver/.test(l)).slice(-15).join('\n  ');
+  throw new Error(`${what} never showed (${failureShot ? `the screen is in ${failureShot}; ` : ''}${page}); ` +
+                  `the last lines:\n  ${last}`);
+}
+
+module.exports = {
+  launch, phonePage, waitForLine, look, touches, tap, findControl, BUTTON, UP, PORTRAIT, LANDSCAPE,
+};

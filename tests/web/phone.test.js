@@ -5,42 +5,22 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('path');
 const serve = require('./serve');
-const { launch, phonePage, waitForLine, look, touches, tap, PORTRAIT, LANDSCAPE } = require('./browser');
+const { launch, phonePage, waitForLine, look, touches, tap, findControl, BUTTON, UP, PORTRAIT, LANDSCAPE } =
+  require('./browser');
 const { findColour, variety } = require('./png');
 
 const BUILD = process.env.APNEA_WEB_BUILD || path.join(__dirname, '..', '..', 'build-web');
 
-// What the game's screens show, by colour (the user-interface palette): the menu's way into the water
-// and the dive's DIVE are the button colour, UP is the experience green. Were the menu to change, its
-// dive control is picked here.
-const BUTTON = [26, 140, 184];
-const UP = [140, 230, 89];
-
 let server, browser, phone;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const control = (colour, what, options = {}) =>
+  findControl(phone, colour, what, { failureShot: path.join(BUILD, 'test-web-failure.png'), ...options });
 
-// The control of `colour` on screen, its centre in CSS pixels; waits for it to show.
-async function control(colour, what, { right = false, timeout = 60000 } = {}) {
+// Waits until no control of `colour` shows.
+async function gone(colour, what, timeout = 30000) {
   const end = Date.now() + timeout;
-  for (;;) {
-    const screen = await look(phone.page);
-    const found = findColour(screen, colour);
-    const onRight = !right || found.x > screen.width / 2;
-    if (found.count > 200 && onRight) return { x: found.x, y: found.y, screen };
-    if (Date.now() > end) {
-      const file = path.join(BUILD, 'test-web-failure.png');
-      await phone.page.screenshot({ path: file });
-      const page = await phone.page.evaluate(
-        () =>
-          new Promise((resolve) => {
-            let frames = 0;
-            const count = () => (frames++, requestAnimationFrame(count));
-            requestAnimationFrame(count);
-            setTimeout(() => resolve(`${frames} animation frames in 1 s, ${document.visibilityState}`), 1000);
-          }));
-      const last = phone.log.filter((l) => !/GL Driver/.test(l)).slice(-15).join('\n  ');
-      throw new Error(`${what} never showed (the screen is in ${file}; ${page}); the last lines:\n  ${last}`);
-    }
+  while (findColour(await look(phone.page), colour).count > 200) {
+    if (Date.now() > end) throw new Error(`${what} stayed on screen`);
     await sleep(250);
   }
 }
@@ -58,14 +38,18 @@ async function savedPreferences() {
   return phone.page.evaluate(
     () =>
       new Promise((resolve, reject) => {
+        // Read only what is there: never create the database (the game's storage would then have to
+        // upgrade it past this connection) and close it at once.
         const open = indexedDB.open('/persistent');
-        open.onerror = () => reject(open.error);
+        open.onupgradeneeded = () => open.transaction.abort();
+        open.onerror = () => resolve(null);
         open.onsuccess = () => {
           const db = open.result;
-          if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
+          const done = (value) => (db.close(), resolve(value));
+          if (!db.objectStoreNames.contains('FILE_DATA')) return done(null);
           const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/persistent/apnea/prefs.json');
-          get.onsuccess = () => resolve(get.result ? new TextDecoder().decode(get.result.contents) : null);
-          get.onerror = () => reject(get.error);
+          get.onsuccess = () => done(get.result ? new TextDecoder().decode(get.result.contents) : null);
+          get.onerror = () => (db.close(), reject(get.error));
         };
       }));
 }
@@ -108,12 +92,28 @@ test('EndToEnd: a dive by touch: DIVE, the joystick and UP with two fingers, bac
   await tap(phone, phone.menuDive);
   await sleep(300);
   assert.deepEqual(await audioStates(), before.map(() => 'running'), 'the first touch did not start the sound');
+  assert.deepEqual(await phone.page.evaluate(() => window.__asked), ['fullscreen', 'lock landscape'],
+                   'the first touch did not ask for full screen across');
 
   const dive = await control(BUTTON, 'the DIVE button', { right: true });
   assertDrawn(dive.screen, 'at the surface');
   await tap(phone, dive);
   await waitForLine(phone, /Game Started/, 30000, from);
   await waitForLine(phone, /Camera under water/, 30000, from);
+
+  // The page going out of sight and back pauses the dive (the pause menu's buttons come up in the
+  // middle), and the back gesture is the back key, which resumes it.
+  await phone.page.evaluate(() => {
+    for (const hidden of [true, false]) {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }
+  });
+  const paused = await control(BUTTON, 'the pause menu');
+  assert.ok(Math.abs(paused.x - LANDSCAPE.width / 2) < LANDSCAPE.width / 8, `pause menu at ${paused.x}`);
+  await phone.page.evaluate(() => history.back());
+  await gone(BUTTON, 'the pause menu');
 
   // Finger 0 steers on the left: down on the glass, a drag up and to the right, held.
   const { width, height } = LANDSCAPE;

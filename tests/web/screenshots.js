@@ -1,32 +1,24 @@
 // The README's pictures of the phone view: the menu, the surface and under water held across, and the
 // cover held upright. node tests/web/screenshots.js [FOLDER] (default docs/)
 'use strict';
+const fs = require('fs');
 const path = require('path');
+const png = require('./png');
 const serve = require('./serve');
-const { launch, phonePage, waitForLine, look, tap, touches, PORTRAIT, LANDSCAPE } = require('./browser');
-const { findColour } = require('./png');
+const { launch, phonePage, waitForLine, tap, touches, findControl, BUTTON, PORTRAIT, LANDSCAPE } =
+  require('./browser');
 
 const BUILD = process.env.APNEA_WEB_BUILD || path.join(__dirname, '..', '..', 'build-web');
 const OUT = path.resolve(process.argv[2] || path.join(__dirname, '..', '..', 'docs'));
-const BUTTON = [26, 140, 184];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-async function find(phone, colour, right) {
-  for (let i = 0; i < 240; i++) {
-    const s = await look(phone.page);
-    const f = findColour(s, colour);
-    if (f.count > 200 && (!right || f.x > s.width / 2)) return f;
-    await sleep(250);
-  }
-  throw new Error('a control never showed');
-}
 
+// Half the device's pixels: sharp enough for the README, a fraction of the size.
 async function shot(phone, name) {
   const v = phone.page.viewport();
-  await phone.page.screenshot({
-    path: path.join(OUT, name),
-    clip: { x: 0, y: 0, width: v.width, height: v.height, scale: 1.5 / v.deviceScaleFactor },
-  });
+  const full = png.decode(Buffer.from(await phone.page.screenshot({ type: 'png', captureBeyondViewport: false })));
+  const half = png.shrink(full, Math.round((v.width * v.deviceScaleFactor) / 2), Math.round((v.height * v.deviceScaleFactor) / 2));
+  fs.writeFileSync(path.join(OUT, name), png.encode(half));
 }
 
 (async () => {
@@ -39,11 +31,11 @@ async function shot(phone, name) {
     await sleep(1000);
     await shot(phone, 'phone-portrait.png');
     await phone.page.setViewport(LANDSCAPE);
-    await find(phone, BUTTON);
+    await findControl(phone, BUTTON, "the menu's dive control");
     await sleep(500);
     await shot(phone, 'phone-menu.png');
-    await tap(phone, await find(phone, BUTTON));
-    const dive = await find(phone, BUTTON, true);
+    await tap(phone, await findControl(phone, BUTTON, "the menu's dive control"));
+    const dive = await findControl(phone, BUTTON, 'the DIVE button', { right: true });
     await sleep(2500);
     await shot(phone, 'phone-surface.png');
     await tap(phone, dive);
