@@ -6,8 +6,7 @@
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const serve = require('./serve');
-const { launch, phonePage, waitForLine, tap, findControl, BUTTON, LANDSCAPE } = require('./browser');
+const { withBrowser, phonePage, waitForLine, tap, findControl, BUTTON, LANDSCAPE } = require('./browser');
 
 const BUILD = process.env.APNEA_WEB_BUILD || path.join(__dirname, '..', '..', 'build-web');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -73,20 +72,10 @@ async function run(browser, server, viewport, label) {
   await phone.page.close();
 }
 
-(async () => {
-  sizes();
-  const server = await serve.start({ dir: BUILD });
-  const browser = await launch();
-  try {
-    console.log(`\n${await browser.version()}, software WebGL 2 (SwiftShader)`);
-    await run(browser, server, LANDSCAPE, 'phone 390x844 at 3x, across');
-    await run(browser, server, { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: true },
-              'window 1280x720');
-  } finally {
-    await browser.close();
-    await server.close();
-  }
-})().catch((e) => {
-  console.error(e);
-  process.exit(1);
+sizes();
+withBrowser(BUILD, async (browser, server) => {
+  console.log(`\n${await browser.version()}, software WebGL 2 (SwiftShader)`);
+  await run(browser, server, LANDSCAPE, 'phone 390x844 at 3x, across');
+  await run(browser, server, { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: true },
+            'window 1280x720');
 });

@@ -44,15 +44,6 @@ async function phonePage(browser, viewport = LANDSCAPE) {
     for (const type of ['mousedown', 'mouseup', 'blur', 'focus', 'visibilitychange'])
       window.addEventListener(type, () => console.log(`page: ${type} ${innerWidth}x${innerHeight} ` +
         `${document.fullscreenElement ? 'full screen' : ''} ${document.visibilityState}`), true);
-    // Headless Chromium's full screen resizes the emulated phone without end; the page's asks for full
-    // screen and the landscape lock are recorded instead, and the test checks they were made.
-    window.__asked = [];
-    Element.prototype.requestFullscreen = function () {
-      window.__asked.push('fullscreen');
-      return Promise.resolve();
-    };
-    if (screen.orientation)
-      screen.orientation.lock = (how) => (window.__asked.push('lock ' + how), Promise.resolve());
     const Native = window.AudioContext;
     window.__audioContexts = [];
     if (Native) {
@@ -133,6 +124,26 @@ async function findControl(phone, colour, what, { right = false, timeout = 60000
                   `the last lines:\n  ${last}`);
 }
 
+// For the scripts: serves `dir`, opens the browser, runs `body(browser, server)` and closes both; a
+// failure is printed and the process exits 1.
+function withBrowser(dir, body) {
+  const serve = require('./serve');
+  (async () => {
+    const server = await serve.start({ dir });
+    const browser = await launch();
+    try {
+      await body(browser, server);
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  })().catch((e) => {
+    console.error(e);
+    process.exit(1);
+  });
+}
+
 module.exports = {
+  withBrowser,
   launch, phonePage, waitForLine, look, touches, tap, findControl, BUTTON, UP, PORTRAIT, LANDSCAPE,
 };

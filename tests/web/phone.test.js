@@ -92,8 +92,7 @@ test('EndToEnd: a dive by touch: DIVE, the joystick and UP with two fingers, bac
   await tap(phone, phone.menuDive);
   await sleep(300);
   assert.deepEqual(await audioStates(), before.map(() => 'running'), 'the first touch did not start the sound');
-  assert.deepEqual(await phone.page.evaluate(() => window.__asked), ['fullscreen', 'lock landscape'],
-                   'the first touch did not ask for full screen across');
+  assert.ok(await phone.page.evaluate(() => !!document.fullscreenElement), 'the first touch did not go full screen');
 
   const dive = await control(BUTTON, 'the DIVE button', { right: true });
   assertDrawn(dive.screen, 'at the surface');

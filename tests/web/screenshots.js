@@ -4,8 +4,7 @@
 const fs = require('fs');
 const path = require('path');
 const png = require('./png');
-const serve = require('./serve');
-const { launch, phonePage, waitForLine, tap, touches, findControl, BUTTON, PORTRAIT, LANDSCAPE } =
+const { withBrowser, phonePage, waitForLine, tap, touches, findControl, BUTTON, PORTRAIT, LANDSCAPE } =
   require('./browser');
 
 const BUILD = process.env.APNEA_WEB_BUILD || path.join(__dirname, '..', '..', 'build-web');
@@ -21,41 +20,31 @@ async function shot(phone, name) {
   fs.writeFileSync(path.join(OUT, name), png.encode(half));
 }
 
-(async () => {
-  const server = await serve.start({ dir: BUILD });
-  const browser = await launch();
-  try {
-    const phone = await phonePage(browser, PORTRAIT);
-    await phone.page.goto(server.url, { waitUntil: 'load' });
-    await waitForLine(phone, /\[info\] seed/);
-    await sleep(1000);
-    await shot(phone, 'phone-portrait.png');
-    await phone.page.setViewport(LANDSCAPE);
-    await findControl(phone, BUTTON, "the menu's dive control");
-    await sleep(500);
-    await shot(phone, 'phone-menu.png');
-    await tap(phone, await findControl(phone, BUTTON, "the menu's dive control"));
-    const dive = await findControl(phone, BUTTON, 'the DIVE button', { right: true });
-    await sleep(2500);
-    await shot(phone, 'phone-surface.png');
-    await tap(phone, dive);
-    await waitForLine(phone, /Camera under water/, 60000);
-    // Lift the view towards the horizon on the way down.
-    const at = { x: LANDSCAPE.width * 0.25, y: LANDSCAPE.height * 0.6 };
-    await touches(phone, 'touchStart', [at]);
-    for (let i = 1; i <= 10; i++) {
-      await touches(phone, 'touchMove', [{ x: at.x, y: at.y - 8 * i }]);
-      await sleep(50);
-    }
-    await sleep(1500);
-    await touches(phone, 'touchEnd', []);
-    await sleep(2500);
-    await shot(phone, 'phone-underwater.png');
-  } finally {
-    await browser.close();
-    await server.close();
+withBrowser(BUILD, async (browser, server) => {
+  const phone = await phonePage(browser, PORTRAIT);
+  await phone.page.goto(server.url, { waitUntil: 'load' });
+  await waitForLine(phone, /\[info\] seed/);
+  await sleep(1000);
+  await shot(phone, 'phone-portrait.png');
+  await phone.page.setViewport(LANDSCAPE);
+  await findControl(phone, BUTTON, "the menu's dive control");
+  await sleep(500);
+  await shot(phone, 'phone-menu.png');
+  await tap(phone, await findControl(phone, BUTTON, "the menu's dive control"));
+  const dive = await findControl(phone, BUTTON, 'the DIVE button', { right: true });
+  await sleep(2500);
+  await shot(phone, 'phone-surface.png');
+  await tap(phone, dive);
+  await waitForLine(phone, /Camera under water/, 60000);
+  // Lift the view towards the horizon on the way down.
+  const at = { x: LANDSCAPE.width * 0.25, y: LANDSCAPE.height * 0.6 };
+  await touches(phone, 'touchStart', [at]);
+  for (let i = 1; i <= 10; i++) {
+    await touches(phone, 'touchMove', [{ x: at.x, y: at.y - 8 * i }]);
+    await sleep(50);
   }
-})().catch((e) => {
-  console.error(e);
-  process.exit(1);
+  await sleep(1500);
+  await touches(phone, 'touchEnd', []);
+  await sleep(2500);
+  await shot(phone, 'phone-underwater.png');
 });
