@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "content/data/Links.h"
 #include "content/data/Tips.h"
 
 namespace content {
@@ -13,9 +14,10 @@ std::string dataDirectory() {
 
 LoadedData loadGameData(const std::string& directory) {
     LoadedData out;
+    auto pathOf = [&directory](const char* name) { return directory + "/" + name; };
     auto readFile = [&](const char* name, auto read) {
         if (out.error) return;
-        const std::string path = directory + "/" + name;
+        const std::string path = pathOf(name);
         ParsedFile file = parseFile(path);
         if (file.error) {
             out.error = file.error;
@@ -31,6 +33,12 @@ LoadedData loadGameData(const std::string& directory) {
     readFile("equipment.json", [&d](const DataNode& root) { d.equipment = readEquipment(root); });
     readFile("ads.json", [&d](const DataNode& root) { d.adUnits = readAds(root); });
     readFile("stores.json", [&d](const DataNode& root) { d.stores = readStores(root); });
+    readFile("shop.json", [&d](const DataNode& root) { d.shop = readShop(root); });
+    readFile("map.json", [&d](const DataNode& root) { d.markers = readMap(root); });
+    if (!out.error)
+        out.error = checkLinks(
+            d.shop, d.equipment, d.markers, d.levels.size(),
+            {pathOf("shop.json"), pathOf("equipment.json"), pathOf("map.json"), pathOf("levels.json")});
     return out;
 }
 

@@ -30,6 +30,7 @@ public:
 
     DataNode field(const std::string& key) const;
     std::vector<DataNode> items(const std::string& key) const;  // a non-empty array
+    std::vector<DataNode> list(const std::string& key) const;   // an array, possibly empty
     bool has(const std::string& key) const;
 
     float number() const;
@@ -40,6 +41,7 @@ public:
     engine::Color color(const std::string& key) const;  // [r, g, b, a], each 0..1
     engine::Vec2 vec2(const std::string& key) const;
     engine::Vec3 vec3(const std::string& key) const;
+    engine::Vec3 vec3() const;  // this value itself, as [x, y, z]
     std::vector<std::string> texts(const std::string& key) const;
 
     // The field `key` into `out`, by the type of `out`.
@@ -56,7 +58,11 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    std::vector<float> numbers(const std::string& key, std::size_t count) const;
+    std::vector<float> numbers(const std::string& key, std::size_t count) const {
+        return field(key).numbers(count);
+    }
+    std::vector<float> numbers(std::size_t count) const;
+    std::vector<DataNode> elements() const;  // of an array
 
     const nlohmann::json* value_;
     std::string file_;

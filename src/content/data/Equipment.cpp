@@ -40,17 +40,13 @@ ItemEntry readItem(const DataNode& n, bool speargun) {
 
 EquipmentData readEquipment(const DataNode& root) {
     EquipmentData e;
-    const std::pair<const char*, std::vector<ItemEntry>*> slots[] = {{"spearguns", &e.spearguns},
-                                                                     {"wetsuits", &e.wetsuits},
-                                                                     {"fins", &e.fins},
-                                                                     {"masks", &e.masks},
-                                                                     {"weights", &e.weights}};
     std::vector<std::string> codes;
-    for (const auto& [key, list] : slots)
-        for (const DataNode& item : root.items(key)) {
-            list->push_back(readItem(item, list == &e.spearguns));
+    for (const SlotList& slot : kSlotLists)
+        for (const DataNode& item : root.items(slot.key)) {
+            std::vector<ItemEntry>& list = e.*slot.items;
+            list.push_back(readItem(item, slot.slot == GearSlot::Speargun));
             // The code is the link to the shop's saved keys, so two models must never share one.
-            const std::string& code = list->back().itemCode;
+            const std::string& code = list.back().itemCode;
             if (std::find(codes.begin(), codes.end(), code) != codes.end())
                 item.field("itemCode").fail("\"" + code + "\" is used by another item");
             codes.push_back(code);
@@ -61,6 +57,13 @@ EquipmentData readEquipment(const DataNode& root) {
     if (!hasDefaultGun && !e.spearguns.empty())
         root.field("spearguns").fail("needs one speargun marked defaultItem");
     return e;
+}
+
+FoundItem findItem(const EquipmentData& equipment, std::string_view code) {
+    for (const SlotList& slot : kSlotLists)
+        for (const ItemEntry& item : equipment.*slot.items)
+            if (item.itemCode == code) return {&item, slot.slot};
+    return {};
 }
 
 }  // namespace content

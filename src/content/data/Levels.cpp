@@ -1,5 +1,7 @@
 #include "content/data/Levels.h"
 
+#include "content/data/Schools.h"
+
 namespace content {
 namespace {
 
@@ -14,6 +16,7 @@ constexpr Field<LevelSettings> kLevelFields[] = {
     {"fogDensity", &LevelSettings::fogDensity},
     {"murkiness", &LevelSettings::murkiness},
     {"murkinessDepth", &LevelSettings::murkinessDepth},
+    {"rain", &LevelSettings::rain},
 };
 
 constexpr Field<LevelGeometry> kGeometryFields[] = {
@@ -59,6 +62,8 @@ LevelEntry readLevel(const DataNode& n) {
     if (geo.plants < 0 || geo.plants > 2000) g.field("plants").fail("must lie between 0 and 2000");
     if (geo.rockSize.x <= 0.0f || geo.rockSize.y < geo.rockSize.x)
         g.field("rockSize").fail("must be [smallest, largest] with 0 < smallest <= largest");
+
+    l.schools = readSchools(n, l, geo);
     return l;
 }
 
