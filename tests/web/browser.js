@@ -105,8 +105,9 @@ async function findControl(phone, colour, what, { right = false, timeout = 60000
   const end = Date.now() + timeout;
   for (;;) {
     const screen = await look(phone.page);
-    const found = png.findColour(screen, colour);
-    if (found.count > 200 && (!right || found.x > screen.width / 2)) return { x: found.x, y: found.y, screen };
+    // The largest solid patch of the colour (a label's letters cut holes in it, hence the loose fill).
+    const found = png.patches(screen, colour).find((p) => p.fill > 0.6 && (!right || p.x > screen.width / 2));
+    if (found && found.count > 200) return { x: found.x, y: found.y, screen };
     if (Date.now() > end) break;
     await new Promise((r) => setTimeout(r, 250));
   }

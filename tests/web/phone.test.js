@@ -7,7 +7,7 @@ const path = require('path');
 const serve = require('./serve');
 const { launch, phonePage, waitForLine, look, touches, tap, findControl, BUTTON, UP, PORTRAIT, LANDSCAPE } =
   require('./browser');
-const { findColour, variety } = require('./png');
+const { patches, variety } = require('./png');
 
 const BUILD = process.env.APNEA_WEB_BUILD || path.join(__dirname, '..', '..', 'build-web');
 
@@ -19,7 +19,7 @@ const control = (colour, what, options = {}) =>
 // Waits until no control of `colour` shows.
 async function gone(colour, what, timeout = 30000) {
   const end = Date.now() + timeout;
-  while (findColour(await look(phone.page), colour).count > 200) {
+  while (patches(await look(phone.page), colour).some((p) => p.count > 200 && p.fill > 0.6)) {
     if (Date.now() > end) throw new Error(`${what} stayed on screen`);
     await sleep(250);
   }

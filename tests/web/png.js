@@ -101,21 +101,40 @@ function shrink(image, width, height) {
   return { width, height, rgba };
 }
 
-// Where the pixels of one colour are (within `tolerance` per channel): their centre and how many.
-function findColour(image, [r, g, b], tolerance = 12) {
-  let count = 0, sx = 0, sy = 0;
-  for (let y = 0; y < image.height; y++) {
-    for (let x = 0; x < image.width; x++) {
-      const i = (y * image.width + x) * 4;
-      if (Math.abs(image.rgba[i] - r) <= tolerance && Math.abs(image.rgba[i + 1] - g) <= tolerance &&
-          Math.abs(image.rgba[i + 2] - b) <= tolerance) {
-        count++;
-        sx += x;
-        sy += y;
-      }
+// The solid patches of one colour (within `tolerance` per channel), largest first: each one's centre,
+// pixel count and bounding box. A control is a filled shape of a flat colour; a gradient crossing the
+// colour makes thin, ragged patches instead, told apart by how little of their box they fill.
+function patches(image, [r, g, b], tolerance = 8) {
+  const { width, height, rgba } = image;
+  const match = new Uint8Array(width * height);
+  for (let i = 0; i < width * height; i++)
+    match[i] = Math.abs(rgba[i * 4] - r) <= tolerance && Math.abs(rgba[i * 4 + 1] - g) <= tolerance &&
+               Math.abs(rgba[i * 4 + 2] - b) <= tolerance ? 1 : 0;
+  const found = [];
+  const stack = [];
+  for (let start = 0; start < width * height; start++) {
+    if (match[start] !== 1) continue;
+    let count = 0, sx = 0, sy = 0, x0 = width, y0 = height, x1 = 0, y1 = 0;
+    match[start] = 2;
+    stack.push(start);
+    while (stack.length) {
+      const i = stack.pop();
+      const x = i % width, y = (i - x) / width;
+      count++;
+      sx += x;
+      sy += y;
+      x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y);
+      for (const j of [x > 0 ? i - 1 : -1, x < width - 1 ? i + 1 : -1, y > 0 ? i - width : -1,
+                       y < height - 1 ? i + width : -1])
+        if (j >= 0 && match[j] === 1) {
+          match[j] = 2;
+          stack.push(j);
+        }
     }
+    const box = (x1 - x0 + 1) * (y1 - y0 + 1);
+    found.push({ x: sx / count, y: sy / count, count, width: x1 - x0 + 1, height: y1 - y0 + 1, fill: count / box });
   }
-  return count ? { x: sx / count, y: sy / count, count } : { count: 0 };
+  return found.sort((a, b) => b.count - a.count);
 }
 
 // How varied a picture is: the number of distinct colours (at 5 bits a channel) and the spread of its
@@ -135,4 +154,4 @@ function variety(image) {
   return { colours: colours.size, spread: Math.sqrt(Math.max(0, sum2 / n - mean * mean)), mean };
 }
 
-module.exports = { decode, encode, shrink, findColour, variety };
+module.exports = { decode, encode, shrink, patches, variety };

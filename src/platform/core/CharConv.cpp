@@ -223,8 +223,26 @@ std::from_chars_result parseChars(const char* first, const char* last, T& value,
     return {p, std::errc()};
 }
 
+// Without a format: fixed or scientific, whichever is shorter, fixed on a tie.
+template <class T>
+std::to_chars_result plainChars(char* first, char* last, T value) {
+    char fixed[400], scientific[64];
+    const auto f = shortestChars(fixed, fixed + sizeof fixed, value, std::chars_format::fixed);
+    const auto e =
+        shortestChars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific);
+    if (f.ec == std::errc() && f.ptr - fixed <= e.ptr - scientific)
+        return copied(first, last, std::string_view(fixed, static_cast<std::size_t>(f.ptr - fixed)));
+    return copied(first, last, std::string_view(scientific, static_cast<std::size_t>(e.ptr - scientific)));
+}
+
 }  // namespace
 
+std::to_chars_result toChars(char* first, char* last, double value) {
+    return plainChars(first, last, value);
+}
+std::to_chars_result toChars(char* first, char* last, float value) {
+    return plainChars(first, last, value);
+}
 std::to_chars_result toChars(char* first, char* last, double value, std::chars_format fmt) {
     return shortestChars(first, last, value, fmt);
 }

@@ -12,6 +12,9 @@ namespace engine::charconv {
 // %.*f, %.*e, %.*g and %.*a would print it (hex without the 0x).
 std::to_chars_result toChars(char* first, char* last, double value, std::chars_format fmt);
 std::to_chars_result toChars(char* first, char* last, float value, std::chars_format fmt);
+// Without a format, as the standard's: the shorter of fixed and scientific, fixed on a tie.
+std::to_chars_result toChars(char* first, char* last, double value);
+std::to_chars_result toChars(char* first, char* last, float value);
 std::to_chars_result toChars(char* first, char* last, double value, std::chars_format fmt, int precision);
 std::to_chars_result toChars(char* first, char* last, float value, std::chars_format fmt, int precision);
 
@@ -26,6 +29,12 @@ std::from_chars_result fromChars(const char* first, const char* last, float& val
 
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
 namespace std {
+inline to_chars_result to_chars(char* first, char* last, double value) {
+    return engine::charconv::toChars(first, last, value);
+}
+inline to_chars_result to_chars(char* first, char* last, float value) {
+    return engine::charconv::toChars(first, last, value);
+}
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format fmt) {
     return engine::charconv::toChars(first, last, value, fmt);
 }

@@ -60,6 +60,13 @@ void expectSameShortest(T value, bool withHex = true) {
         EXPECT_EQ(ours(value, fmt), standard(value, fmt))
             << nameOf(fmt) << " of " << standard(value, fmt, 40);
     }
+    // And without a format.
+    std::string mine(2000, '\0'), theirs(2000, '\0');
+    const auto a = toChars(mine.data(), mine.data() + mine.size(), value);
+    const auto b = std::to_chars(theirs.data(), theirs.data() + theirs.size(), value);
+    EXPECT_EQ(mine.substr(0, static_cast<std::size_t>(a.ptr - mine.data())),
+              theirs.substr(0, static_cast<std::size_t>(b.ptr - theirs.data())))
+        << "plain of " << standard(value, std::chars_format::general, 40);
 }
 
 const std::vector<double> kDoubles = {0.0,
