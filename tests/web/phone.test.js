@@ -185,6 +185,19 @@ test('EndToEnd: with the server gone the page still plays', async () => {
   assertDrawn(menu.screen, 'offline');
 });
 
+test('EndToEnd: the back gesture on the home screen closes the game and leaves the page', async () => {
+  const other = await phonePage(browser, LANDSCAPE);
+  await other.page.goto('about:blank');
+  await other.page.goto(phone.page.url(), { waitUntil: 'load' });  // from the service worker's copy
+  await waitForLine(other, /\[info\] seed \d+/);
+  await findControl(other, BUTTON, 'the home screen');
+  await other.page.evaluate(() => history.back());
+  const end = Date.now() + 15000;
+  while (other.page.url() !== 'about:blank' && Date.now() < end) await sleep(100);
+  assert.equal(other.page.url(), 'about:blank', 'the page stayed');
+  await other.page.close();
+});
+
 test('the game logged no error and the page threw nothing', () => {
   const bad = phone.log.filter((l) => /\[error\]|cannot run here|Aborted|exception/i.test(l));
   assert.deepEqual(bad, []);
