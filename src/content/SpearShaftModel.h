@@ -8,7 +8,7 @@ namespace content {
 
 inline constexpr float kShaftLength = 1.2f;
 // Light enough that the weakest gun still throws it to the end of its ten metres of line.
-inline constexpr float kShaftMass = 0.15f;
+inline constexpr float kShaftMass = 0.125f;
 
 engine::Prefab spearShaftTemplate();
 

@@ -1,7 +1,5 @@
 #include "diver/SpearShaft.h"
 
-#include <string>
-
 #include "camera/ParticleManager.h"
 #include "fish/FishAI.h"
 #include "flow/Game.h"
@@ -13,30 +11,19 @@
 
 using namespace engine;
 
-namespace {
-
-struct Strike {
-    bool headShot = false;
-    bool spineShot = false;
-    float damage = 1.0f;
-};
-
-// The zone comes from the struck collider's name; a head or spine hit still has to win its roll.
-Strike strikeZone(const std::string& colliderName) {
+SpearShaft::Strike SpearShaft::strikeZone(std::string_view colliderName) {
     Strike s;
-    if (colliderName.find("Head") != std::string::npos) {
+    if (colliderName.find("Head") != std::string_view::npos) {
         const int r = Random::range(1, 10);
         s.headShot = r > 2;
         s.damage = r < 3 ? 1.0f : 1000000.0f;
-    } else if (colliderName.find("Spine") != std::string::npos) {
+    } else if (colliderName.find("Spine") != std::string_view::npos) {
         const int r = Random::range(1, 10);
         s.spineShot = r > 4;
         s.damage = r < 5 ? 1.0f : 4.0f;
     }
     return s;
 }
-
-}  // namespace
 
 void SpearShaft::awake() {
     rb = getComponent<Rigidbody>();

@@ -3,6 +3,8 @@
 // strikes a fish (head, spine or body) and sticks in it, or is drawn back by the line. Sea floor and
 // rocks stop it through the physics alone.
 
+#include <string_view>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Collision.h"
@@ -12,6 +14,14 @@ class SpearShaft : public engine::Behaviour {
 public:
     // Below this forward speed (m/s, in the shaft's own axes) a contact strikes nothing.
     static constexpr float kStrikeSpeed = 1.0f;
+
+    // What a strike on a collider of that name does: a head or spine zone still has to win its roll.
+    struct Strike {
+        bool headShot = false;
+        bool spineShot = false;
+        float damage = 1.0f;
+    };
+    static Strike strikeZone(std::string_view colliderName);
 
     bool isHit() const { return bHit; }
     engine::Rigidbody* body() const { return rb.get(); }
