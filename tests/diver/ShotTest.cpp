@@ -89,7 +89,9 @@ TEST_F(ShotTest, AMissedShaftIsDrawnBackToTheTenMetresOfLineOnce_itHasSlowed) {
     }
     // Every gun throws the shaft past the end of its line, and the line brings it back.
     EXPECT_GT(farthest, 10.5);
-    EXPECT_NEAR(distance(shaft()->transform().position(), muzzle()), 10.0f, 0.1f);
+    const float out = distance(shaft()->transform().position(), muzzle());
+    EXPECT_GT(out, 10.0f * (1.0f - 0.02f) - 0.05f);
+    EXPECT_LE(out, 10.0f);
     EXPECT_FALSE(shaft()->isHit());
     EXPECT_LT(distance(line().positions[1], shaft()->transform().find("LineConnection")->position()), 1e-3f);
 }
