@@ -35,7 +35,6 @@ struct CatchEndToEnd : ScriptedDive {
     ~CatchEndToEnd() override { application::setClock(nullptr); }
 
     void start() {
-        equipDefaultGear();
         application::setClock([this] {
             return 630822816000000000LL + static_cast<std::int64_t>(kSeed) * 10000000LL +
                    static_cast<std::int64_t>(static_cast<double>(engine.time()) * 10000000.0);

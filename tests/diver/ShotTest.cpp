@@ -131,3 +131,34 @@ TEST_F(ShotTest, ANewDiveClearsTheShaftsOfTheLast) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every gun of the shop, fired level from 5 m down: how fast the shaft leaves, how soon it is 5 m out and
+// how far it gets before the line holds it.
+TEST_F(ShotTest, EveryGunThrowsTheShaftFiveMetresInAFifthOfASecondAndPastTheEndOfItsLine) {
+    const auto& guns = testing_support::shippedContent().data.equipment.spearguns;
+    for (const auto& item : guns) {
+        store->setInt("ItemEquipped_" + item.itemCode, 1);
+        for (const auto& other : guns)
+            if (other.itemCode != item.itemCode) store->setInt("ItemEquipped_" + other.itemCode, 0);
+        aimed(-5.0f);
+        ASSERT_EQ(gun().getItemInfo()->itemCode, item.itemCode);
+        const float launch = gun().getItemInfo()->power / content::kShaftMass;
+        Game::ins->fireSpeargun();
+        float toFive = -1.0f, farthest = 0.0f;
+        for (int i = 0; i < 150; ++i) {
+            ticks(1);
+            const float d = distance(shaft()->transform().position(), muzzle());
+            if (toFive < 0.0f && d >= 5.0f) toFive = static_cast<float>(i + 1) * kTick;
+            farthest = std::max(farthest, d);
+        }
+        std::printf("[ figures  ] %s: launch %.1f m/s, 5 m in %.2f s, reach %.1f m\n", item.itemName.c_str(),
+                    launch, toFive, farthest);
+        EXPECT_GT(toFive, 0.0f) << item.itemName;
+        EXPECT_LE(toFive, 0.2f) << item.itemName;
+        EXPECT_GT(farthest, 10.5f) << item.itemName;
+    }
+}
+
+}  // namespace
