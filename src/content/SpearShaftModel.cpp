@@ -42,9 +42,10 @@ Prefab spearShaftTemplate() {
             return go;
         };
         const float half = 0.5f * kShaftLength;
-        // Drawn thicker than a real 7 mm rod so that it still shows a few metres out.
-        part("Rod", {0, 0, 0}, {0.014f, 0.014f, kShaftLength}, {0.86f, 0.87f, 0.9f, 1.0f});
-        part("Tip", {0, 0, half + 0.03f}, {0.022f, 0.022f, 0.06f}, {0.35f, 0.36f, 0.4f, 1.0f});
+        // Drawn thicker than a real 7 mm rod and dark against the bright water, so that it still shows a
+        // few metres out; the tip catches the light.
+        part("Rod", {0, 0, 0}, {0.02f, 0.02f, kShaftLength}, {0.22f, 0.24f, 0.28f, 1.0f});
+        part("Tip", {0, 0, half + 0.03f}, {0.03f, 0.03f, 0.06f}, {0.9f, 0.9f, 0.92f, 1.0f});
         part("Flopper", {0, 0.012f, half - 0.08f}, {0.006f, 0.012f, 0.08f}, {0.35f, 0.36f, 0.4f, 1.0f});
         part("LineConnection", {0, 0, -half + 0.05f}, Vec3(0.0f), {});
     };

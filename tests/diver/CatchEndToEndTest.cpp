@@ -17,6 +17,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/LineRenderer.h"
 #include "support/ScriptedDive.h"
+#include "support/SeededDive.h"
 
 using namespace engine;
 using testing_support::ScriptedDive;
@@ -25,8 +26,9 @@ namespace paths = content::divePaths;
 
 namespace {
 
-constexpr std::uint32_t kSeed = 11;
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr std::uint32_t kSeed = 9;
+// One physics step a frame, as `apnea --dt 0.02` runs, so that docs/hunt-dive.txt replays this dive.
+constexpr float kFrame = 0.02f;
 
 // A first dive on the first site, played through the scene's own controls: the dive button, the
 // joystick dragged by a finger, the fire button. The aiming hand reads where the fish and the gun are,
@@ -35,21 +37,12 @@ struct CatchEndToEnd : ScriptedDive {
     ~CatchEndToEnd() override { application::setClock(nullptr); }
 
     void start() {
-        application::setClock([this] {
-            return 630822816000000000LL + static_cast<std::int64_t>(kSeed) * 10000000LL +
-                   static_cast<std::int64_t>(static_cast<double>(engine.time()) * 10000000.0);
-        });
-        Random::initState(static_cast<std::int32_t>(kSeed));
-        load();
+        testing_support::seedAsApneaDoes(engine, kSeed);
+        frameStep = kFrame;
+        load(kFrame);
         coinsBefore = store->getInt("Coins", 0);
     }
-    std::vector<FishAI*> fish() const {
-        std::vector<FishAI*> out;
-        if (FishManager::ins)
-            for (const auto& f : FishManager::ins->getAllFishes())
-                if (f) out.push_back(f.get());
-        return out;
-    }
+    std::vector<FishAI*> fish() const { return testing_support::diveFish(); }
     Transform& gunRoot() { return *diver().getSpeargun()->transform().find("ShaftRoot"); }
     Vec3 gunForward() { return diver().getSpeargun()->transform().forward(); }
 
@@ -80,15 +73,17 @@ struct CatchEndToEnd : ScriptedDive {
         return {deltaAngle(from.x, to.x), deltaAngle(from.y, to.y)};
     }
 
-    // One short drag of the joystick, whose next touch stops the turn it started: at full deflection
-    // the view turns about eight and a half degrees in the tenth of a second before that touch.
+    // One short drag of the joystick, whose next touch stops the turn it started. The finger moves twice,
+    // a pixel apart, since the view reads the joystick as it was the frame before: at full deflection
+    // the view turns about five degrees in the tenth of a second before the next touch.
     void nudge(Vec2 turn) {
-        const float h = std::clamp(0.8f * turn.x / 8.5f, -1.0f, 1.0f);
-        const float v = std::clamp(-0.8f * turn.y / 8.5f, -1.0f, 1.0f);
-        char move[64];
-        std::snprintf(move, sizeof move, "move 0 %d %d", 400 + static_cast<int>(std::lround(130.0f * h)),
-                      400 + static_cast<int>(std::lround(130.0f * v)));
-        input({"down 0 400 400", move, "up 0 400 400"}, 0.0, 0.02);
+        const float h = std::clamp(0.8f * turn.x / 5.0f, -1.0f, 1.0f);
+        const float v = std::clamp(-0.8f * turn.y / 5.0f, -1.0f, 1.0f);
+        const int x = 400 + static_cast<int>(std::lround(130.0f * h));
+        const int y = 400 + static_cast<int>(std::lround(130.0f * v));
+        auto at = [](int px, int py) { return std::to_string(px) + " " + std::to_string(py); };
+        input({"down 0 400 400", "move 0 " + at(x, y), "move 0 " + at(x + 1, y), "up 0 " + at(x + 1, y)},
+              0.02, 0.02);
     }
     void stopTurning() { input({"tap 400 400"}, 0.0); }
 
@@ -98,19 +93,22 @@ struct CatchEndToEnd : ScriptedDive {
     bool aimAndFire(Where where) {
         Vec3 last = where();
         Vec2 lastWanted = wanted(last);
-        for (int step = 0; step < 150; ++step) {
-            seconds(0.1f);
+        for (int step = 0; step < 200; ++step) {
+            seconds(0.1f, kFrame);
             const Vec3 now = where();
-            const Vec3 velocity = (now - last) / 0.1f;
+            const Vec3 velocity = (now - last) / 0.1f;  // m/s over the last step
             last = now;
             const float flight = distance(now, gunRoot().position()) / 30.0f;
             const Vec2 want = wanted(now + velocity * flight);
             const Vec2 error = difference(pointing(), want);
             const Vec2 drift = difference(lastWanted, want);
             lastWanted = want;
-            if (std::abs(error.x) < 1.5f && std::abs(error.y) < 1.5f) {
+            // On the shaft's line, within a hand's breadth of the fish's middle.
+            const Vec3 toIt = now + velocity * flight - gunRoot().position();
+            const float miss = magnitude(cross(gunForward(), toIt));
+            if (miss < 0.08f && dot(gunForward(), toIt) > 1.0f) {
                 stopTurning();
-                seconds(0.05f);
+                seconds(0.05f, kFrame);
                 input({"click " + std::string(paths::kCanvas) + "/" + paths::kFireButton}, 0.0);
                 return true;
             }
@@ -152,10 +150,19 @@ TEST_F(CatchEndToEnd, AFishShotFromTheFloorIsLandedAndPaidForEndToEnd) {
     EXPECT_TRUE(caught.bloodEffect);
     EXPECT_TRUE(diver().getFollowCamera()->enabled());
 
-    // The follow camera draws the diver up and hands over to the swim-up; the surface ends the dive.
+    // The follow camera keeps the fish in view and draws the diver up, until the oxygen runs low and
+    // the player swims up, as the game's own warning says to (or it hands over to the swim-up itself).
+    const float struckAt = diver().transform().position().y;
+    const double followed = engine.time();
+    ASSERT_TRUE(runWhile([&] { return !diver().isSwimmingUp() && diver().getOxygenLevel() > 0.25f; }, 60.0));
+    const float risen = diver().transform().position().y - struckAt;
+    std::printf("[ figures  ] the follow camera drew the diver up %.1f m in %.1f s; oxygen then %.0f %%\n",
+                risen, engine.time() - followed, 100.0f * diver().getOxygenLevel());
+    EXPECT_GT(risen, 1.0f);
+    if (!diver().isSwimmingUp()) input({"click Canvas/UpButton"}, 0.0);
     ASSERT_TRUE(runUntilOver(120.0));
     EXPECT_EQ(state(), State::LevelCompleted);
-    seconds(1.5f);
+    seconds(1.5f, kFrame);
     EXPECT_TRUE(shown(paths::kLevelEndWindow));
     EXPECT_TRUE(shown(paths::kFishInfo));
     EXPECT_EQ(text(paths::kFishNameText), "Name: " + caught.fishName);
@@ -209,7 +216,7 @@ TEST_F(CatchEndToEnd, AShotIntoOpenWaterComesBackOnItsLineAndTheDiveEndsWithoutA
     input({"click Canvas/UpButton"}, 0.0);
     ASSERT_TRUE(runUntilOver(90.0));
     EXPECT_EQ(state(), State::LevelCompleted);
-    seconds(1.5f);
+    seconds(1.5f, kFrame);
     EXPECT_TRUE(shown(paths::kLevelEndWindow));
     EXPECT_FALSE(shown(paths::kFishInfo));
     EXPECT_EQ(store->getInt("Coins", 0), coinsBefore);

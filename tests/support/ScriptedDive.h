@@ -54,10 +54,12 @@ struct ScriptedDive : DiveScene {
         const double end = engine.time() + limit;
         while (keepGoing()) {
             if (engine.time() >= end) return false;
-            engine.frame(1.0f / 60.0f);
+            engine.frame(frameStep);
         }
         return true;
     }
+    // The frame step of runWhile; a test that makes a script for `apnea --dt` plays at that step.
+    float frameStep = 1.0f / 60.0f;
     bool runUntilOver(double limit = 120.0) {
         return runWhile([&] { return state() != State::LevelCompleted && state() != State::LevelFailed; },
                         limit);
