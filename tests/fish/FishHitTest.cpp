@@ -110,7 +110,9 @@ TEST_F(FishHitTest, AShaftSticksInTheZoneItStrikesAndTheFishBleedsThere) {
             thud = thud || p.clip == "spearHit";
         EXPECT_TRUE(thud);
         // Only the first fish struck is the diver's.
-        if (c.zone == std::string("Head")) EXPECT_EQ(diver().getHuntedFish(), &fish);
+        if (c.zone == std::string("Head")) {
+            EXPECT_EQ(diver().getHuntedFish(), &fish);
+        }
     }
 }
 
