@@ -93,7 +93,6 @@ protected:
     void onCollisionStay(const engine::Collision& collision) override;
 
 private:
-    friend struct FishAIProbe;  // tests put a fish in states only the shot reaches
 
     // Whether the diver and the level the fish reads are there (without a game state the dive counts as
     // paused).
