@@ -11,7 +11,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DAPNEA_WERROR=ON
 endif
 
-.PHONY: all deps configure build play test bench format clean
+.PHONY: all deps configure build play test bench format clean data-ranges
 
 all: build
 
@@ -32,6 +32,10 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; scripts/with-display $$b --benchmark_min_time=0.2; done
+
+# The README's table of every data field's range, from the readers' own tables.
+data-ranges: build
+	@./$(BUILD)/apnea_data_ranges README.md
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -28,5 +28,7 @@ struct EquipmentData {
 
 // Every slot's list. Codes are unique across all slots, and one speargun is the default.
 EquipmentData readEquipment(const DataNode& root);
+// Its field tables, for the README and the tests.
+std::vector<TableInfo> equipmentTables();
 
 }  // namespace content
