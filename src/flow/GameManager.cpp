@@ -217,7 +217,7 @@ void GameManager::OnLevelCompleted() {
             picture->sprite = fish->fishImage;
     }
 
-    coins += earnedCoins;
+    coins = addSaturated(coins, earnedCoins);
     saveCoins();
     show(canvasChild(paths::kEarnedCoins), true);
     setText(canvasChild(paths::kEarnedCoinsText),
@@ -225,7 +225,7 @@ void GameManager::OnLevelCompleted() {
     show(canvasChild(paths::kLevelEndXp), true);
     setText(canvasChild(paths::kLevelEndXpText),
             "+" + ui::format(diver ? diver->getLevelXp() : 0.0f, "F2") + " (" + ui::format(xp, "F2") + ")");
-    levelsPlayed += 1;
+    levelsPlayed = addSaturated(levelsPlayed, 1);
     saved::levelsPlayed.store(levelsPlayed);
     showLevelEndWindow();
     log::info("Level Completed");
@@ -310,8 +310,9 @@ Routine GameManager::updateEarnedTextEnumerator(int start, int end) {
 
 void GameManager::OnUserEarnedReward(int) {
     // After a completed dive coins already hold the earnings once: this triples what the dive paid.
-    coins += 2 * earnedCoins;
-    earnedCoins = 3 * earnedCoins;
+    const int twice = addSaturated(earnedCoins, earnedCoins);
+    coins = addSaturated(coins, twice);
+    earnedCoins = addSaturated(earnedCoins, twice);
     saveCoins();
     updateCoinsTextAnimated();
     updateEarnedTextAnimated();

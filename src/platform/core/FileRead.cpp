@@ -33,6 +33,13 @@ FileRead readRegularFile(const std::filesystem::path& path, std::size_t maxBytes
     if (fd < 0) {
         const int err = errno;
         if (err == ENOENT || err == ENOTDIR) return out;
+        // A socket cannot be opened at all; say what it is rather than why open failed.
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            out.status = FileRead::Status::NotRegular;
+            out.reason = kindOf(st.st_mode);
+            return out;
+        }
         out.status = FileRead::Status::Failed;
         out.reason = std::generic_category().message(err);
         return out;

@@ -1,7 +1,9 @@
 #pragma once
 // The preferences store: 32-bit ints and floats by text key, with defaults on read, and an explicit save.
 //
-// A key holds one type: reading it as the other type gives the default. Nothing is ever deleted.
+// A key holds one type. Reading it as the other type gives its value when that converts exactly (a
+// hand-edited 5 for a float, 150.0 for an int), else the default and a warning naming the key.
+// Nothing is ever deleted.
 
 #include <filesystem>
 #include <map>
@@ -86,6 +88,7 @@ private:
     void load();
     std::filesystem::path path_;
     bool writable_ = true;
+    std::string refusal_;  // why saves are refused, when they are
     bool failBeforeRename_ = false;
 };
 
