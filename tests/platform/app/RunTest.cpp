@@ -101,6 +101,32 @@ TEST(Run, APreferencesPathThatIsNoFileIsRefusedAndTheGamePlaysWithoutSaving) {
     fs::remove_all(dir);
 }
 
+// A script that cannot be played stops the start with the reason and exit code 2, before anything runs.
+TEST(Run, AnInputThatIsNoScriptExitsTwoWithTheReason) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / ("apnea-input-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    { std::ofstream(dir / "fingers.txt") << "0.5 tap 960 540\n1 down 1e30 400 300\n"; }
+    struct Case {
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {(dir / "folder").string(), "cannot read " + (dir / "folder").string() + " (it is a directory)"},
+        {"/dev/zero", "cannot read /dev/zero (it is a device, not a regular file)"},
+        {(dir / "fingers.txt").string(), "fingers.txt: line 2: 'down' takes a finger number from 0 to 9"},
+    };
+    for (const Case& c : cases) {
+        Result r = runApnea("--headless --scene Game --frames 10 --seed 1 --input " + c.input + " --prefs " +
+                            (dir / "p.json").string());
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+    }
+    EXPECT_FALSE(fs::exists(dir / "p.json"));
+    fs::remove_all(dir);
+}
+
 TEST(Run, TheDefaultSceneIsBootThenGameThenTheFirst) {
     engine::SceneRegistry registry;
     auto none = [](engine::Scene&) {};
