@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/app/MemoryBudget.h"
 #include "platform/app/WindowInput.h"
 #include "platform/core/Log.h"
 #include "platform/gl/Context.h"
@@ -73,6 +74,16 @@ int runWindow(Engine& engine, HeadlessSystems& systems, const Options& options, 
     // A screenshot run draws every frame exactly once, as fast as it can, where nobody sees it.
     contextOptions.hidden = screenshotRun;
     contextOptions.vsync = !screenshotRun;
+    const std::uint64_t need = windowMemoryNeed(contextOptions.width, contextOptions.height, screenshotRun),
+                        budget = memoryBudget();
+    if (need > budget) {
+        std::fprintf(stderr,
+                     "apnea: a %dx%d window needs about %s, more than the %s this process may use; "
+                     "give a smaller --size\n",
+                     contextOptions.width, contextOptions.height, bytesText(need).c_str(),
+                     bytesText(budget).c_str());
+        return 2;
+    }
     std::string error;
     std::unique_ptr<gl::Context> context = gl::Context::create(contextOptions, &error);
     if (!context) {
@@ -80,6 +91,14 @@ int runWindow(Engine& engine, HeadlessSystems& systems, const Options& options, 
         return 2;
     }
     log::info("OpenGL renderer: " + context->renderer());
+    const gl::PixelSize largest = context->largestPicture(), drawable = context->drawableSize();
+    if (drawable.width > largest.width || drawable.height > largest.height) {
+        std::fprintf(stderr,
+                     "apnea: a %dx%d window is larger than this OpenGL driver draws (at most %dx%d); "
+                     "give a smaller --size\n",
+                     drawable.width, drawable.height, largest.width, largest.height);
+        return 2;
+    }
 
     int code = 0;
     {
@@ -99,12 +118,21 @@ int runWindow(Engine& engine, HeadlessSystems& systems, const Options& options, 
         bool open = true;
         Clock::time_point last = Clock::now();
         float dt = options.dt;
+        // A lost display ends the run as a quit would, with code 1 and a line saying why; what the game
+        // saved is as it left it, since every change was saved at once.
+        auto lost = [&code] {
+            if (!gl::Context::displayLost()) return false;
+            log::error("apnea: lost the connection to the display; quitting");
+            code = 1;
+            return true;
+        };
         for (std::int64_t n = 0; open && !engine.quitRequested() && (frames < 0 || n < frames); ++n) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
                 if (event.type == SDL_QUIT) open = false;
                 windowInput.handle(event, &engine);
             }
+            if (lost()) break;
             syncScreenSize(*context, windowInput, &systems.script());
             if (!screenshotRun && n > 0) {
                 const Clock::time_point now = Clock::now();
@@ -129,7 +157,9 @@ int runWindow(Engine& engine, HeadlessSystems& systems, const Options& options, 
                     log::info("screenshot state: " + line);
                 if (!saveScreen(renderer, options.screenshotPath)) code = 1;
             }
+            if (lost()) break;
             if (!screenshotRun) context->swap();  // nobody sees a screenshot run
+            if (lost()) break;
         }
         systems.render().setBackend(nullptr);
     }
