@@ -11,7 +11,11 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DAPNEA_WERROR=ON
 endif
 
-.PHONY: all deps configure build play test bench format clean data-ranges
+FUZZ_SECONDS ?= 60
+FUZZ_RUNS ?= 100000
+FUZZ_SEED ?= 1
+
+.PHONY: all deps configure build play test bench format clean data-ranges fuzz fuzz-ci
 
 all: build
 
@@ -37,8 +41,17 @@ bench: build
 data-ranges: build
 	@./$(BUILD)/apnea_data_ranges README.md
 
+# Every reader of outside input under libFuzzer and the sanitizers (build-fuzz/): FUZZ_SECONDS each,
+# growing its corpus in tests/fuzz/<reader>/; fuzz-ci is CI's short pass, FUZZ_RUNS inputs a reader
+# from FUZZ_SEED.
+fuzz:
+	@JOBS=$(JOBS) scripts/fuzz run $(FUZZ_SECONDS)
+
+fuzz-ci:
+	@JOBS=$(JOBS) scripts/fuzz ci $(FUZZ_RUNS) $(FUZZ_SEED)
+
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-san
+	rm -rf build build-san build-fuzz

@@ -1,10 +1,9 @@
 #include "platform/core/Prefs.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <signal.h>
 
 #include <atomic>
 #include <cerrno>
@@ -256,7 +255,9 @@ void sweepTemps(const std::filesystem::path& path) {
 
 // ---- Saving -------------------------------------------------------------------------------------
 
-std::string serialize(const Values& values) {
+}  // namespace
+
+std::string prefsText(const ValuePrefs::Values& values) {
     Json doc = Json::object();
     for (const auto& [key, value] : values) {
         if (const int* i = std::get_if<int>(&value)) {
@@ -278,6 +279,24 @@ std::string serialize(const Values& values) {
     text += '\n';
     return text;
 }
+
+bool parsePrefsText(std::string_view text, ValuePrefs::Values& values, std::string& problem) {
+    Loader loader;
+    bool ok = false;
+    try {
+        ok = Json::sax_parse(text, &loader);
+    } catch (const std::exception& e) {
+        loader.problem = e.what();
+    }
+    if (!ok) {
+        problem = loader.problem.empty() ? std::string("unreadable") : loader.problem;
+        return false;
+    }
+    values = std::move(loader.values);
+    return true;
+}
+
+namespace {
 
 bool writeAll(int fd, const std::string& text) {
     const char* p = text.data();
@@ -364,18 +383,13 @@ void FilePrefs::load() {
     if (file.status != FileRead::Status::Read) {
         problem = "cannot be read (" + file.reason + ")";
     } else {
-        Loader loader;
-        bool ok = false;
-        try {
-            ok = Json::sax_parse(file.bytes, &loader);
-        } catch (const std::exception& e) {
-            loader.problem = e.what();
-        }
-        if (ok) {
-            values_ = std::move(loader.values);
+        Values values;
+        std::string why;
+        if (parsePrefsText(file.bytes, values, why)) {
+            values_ = std::move(values);
             return;
         }
-        problem = "is corrupt (" + loader.problem + ")";
+        problem = "is corrupt (" + why + ")";
     }
 
     std::string why;
@@ -401,7 +415,7 @@ void FilePrefs::save() {
     };
 
     try {
-        const std::string text = serialize(values_);
+        const std::string text = prefsText(values_);
 
         const std::filesystem::path dir = path_.parent_path();
         if (!dir.empty()) {

@@ -92,6 +92,11 @@ private:
     bool failBeforeRename_ = false;
 };
 
+// The file's text and the values it holds, both ways: what FilePrefs loads and saves. Parsing refuses
+// every shape the store does not write (nesting, arrays, null, wide integers), saying which.
+bool parsePrefsText(std::string_view text, ValuePrefs::Values& values, std::string& problem);
+std::string prefsText(const ValuePrefs::Values& values);
+
 // Where the store lives: `override` (the --prefs flag) when not empty, else $APNEA_PREFS, else
 // $XDG_DATA_HOME/apnea/prefs.json, else $HOME/.local/share/apnea/prefs.json.
 std::filesystem::path defaultPrefsPath(const std::string& override = {});

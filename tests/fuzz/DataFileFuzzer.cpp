@@ -1,0 +1,62 @@
+// One data file's reader on any bytes: it reads them or names the file in its message, and whatever it
+// reads keeps the promises the game builds on. Built once per file, with APNEA_FUZZ_FILE its name.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "FuzzCheck.h"
+#include "content/GameData.h"
+
+namespace {
+
+bool finite(engine::Color c) {
+    return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a);
+}
+
+void checkLevels(const std::vector<content::LevelEntry>& levels) {
+    for (const content::LevelEntry& l : levels) {
+        FUZZ_CHECK(l.waterBottomLevel < l.waterSurfaceLevel);
+        FUZZ_CHECK(l.maxFishSpawnDepth < l.minFishSpawnDepth);
+        FUZZ_CHECK(l.maxFishSpawnDepth > l.waterBottomLevel);
+        FUZZ_CHECK(l.fogDensity >= 0.0f && l.murkiness > 0.0f);
+        FUZZ_CHECK(finite(l.fogColor) && finite(l.waterSurfaceColor) && finite(l.geometry.sandColor));
+        FUZZ_CHECK(l.geometry.terrainSize >= 20.0f && l.geometry.terrainSize <= 2000.0f);
+        FUZZ_CHECK(l.geometry.terrainResolution >= 2 && l.geometry.terrainResolution <= 512);
+        FUZZ_CHECK(l.geometry.rockSize.x > 0.0f && l.geometry.rockSize.x <= l.geometry.rockSize.y);
+        FUZZ_CHECK(l.geometry.rocks >= 0 && l.geometry.plants >= 0);
+    }
+}
+
+void checkEquipment(const content::EquipmentData& e) {
+    std::set<std::string> codes;
+    for (const auto* list : {&e.spearguns, &e.wetsuits, &e.fins, &e.masks, &e.weights})
+        for (const content::ItemEntry& item : *list) {
+            FUZZ_CHECK(codes.insert(item.itemCode).second);
+            for (float v : {item.diveSpeed, item.upSpeed, item.buoyancy, item.power, item.stealth,
+                            item.oxygenConsumptionSpeed})
+                FUZZ_CHECK(std::isfinite(v) && std::fabs(v) <= 100.0f);
+        }
+    for (const content::ItemEntry& gun : e.spearguns)
+        FUZZ_CHECK(gun.power > 0.0f && gun.model.rubbers >= 1 && gun.model.rubbers <= 2);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string name = APNEA_FUZZ_FILE;
+    content::GameData read;
+    const auto error =
+        content::readDataText(name, std::string_view(reinterpret_cast<const char*>(data), size), read);
+    if (error) {
+        FUZZ_CHECK(error->file == name);
+        FUZZ_CHECK(error->message().rfind(name + ": ", 0) == 0);
+        FUZZ_CHECK(!error->problem.empty());
+        return 0;
+    }
+    checkLevels(read.levels);
+    checkEquipment(read.equipment);
+    return 0;
+}
