@@ -131,6 +131,7 @@ TEST_F(EdgeOfTheStore, AStoreAtTheEdgeOfEveryKeyPlaysAndCountsADive) {
     EXPECT_EQ(Game::ins->getControlSensitivity(), 1.0f);
 
     // A drag on the joystick's side turns the view.
+    const Quat before = PlayerController::ins->transform().rotation();
     input::touchDown(0, {400, 300});
     frames(2);
     for (int k = 1; k <= 20; ++k) {
@@ -141,6 +142,8 @@ TEST_F(EdgeOfTheStore, AStoreAtTheEdgeOfEveryKeyPlaysAndCountsADive) {
     frames(5);
     const Vec3 e = PlayerController::ins->transform().eulerAngles();
     EXPECT_TRUE(std::isfinite(e.x) && std::isfinite(e.y) && std::isfinite(e.z)) << e.x << " " << e.y;
+    EXPECT_LT(std::fabs(glm::dot(before, PlayerController::ins->transform().rotation())), 0.9999f)
+        << "the drag did not turn the view";
 
     GameManager::ins->addEarnedCoins(50);
     GameManager::ins->addEarnedCoins(INT_MAX);

@@ -740,7 +740,9 @@ TEST(FilePrefs, AnythingButARegularFileIsRefusedAndThePlayGoesOnWithoutSaving) {
         EXPECT_EQ(capture.texts(Level::Error).size(), 2u) << joined(capture.texts(Level::Error));
         EXPECT_EQ(fs::symlink_status(path).type(), c.type);
         EXPECT_EQ(dirNames(dir.path()), std::vector<std::string>{"prefs.json"});
-        if (c.type == fs::file_type::directory) EXPECT_EQ(readBytes(path / "keep.txt"), "keep me");
+        if (c.type == fs::file_type::directory) {
+            EXPECT_EQ(readBytes(path / "keep.txt"), "keep me");
+        }
     }
 }
 
