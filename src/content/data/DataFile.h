@@ -120,7 +120,7 @@ void readFields(const DataNode& node, S& into, const Field<S> (&fields)[N]) {
 // range and meaning.
 struct FieldInfo {
     std::string key;
-    std::string kind;  // "number", "whole number", "colour", "[a, b]", "[x, y, z]", "true/false", "text"
+    std::string kind;  // "number", "whole number", "colour", "[a, b]", "[a, b, c]", "true/false", "text"
     std::optional<Range> range;
     std::string doc;
     std::size_t count = 1;  // how many numbers the field holds
@@ -158,7 +158,7 @@ TableInfo describe(std::string file, std::string where, const Field<S> (&fields)
                     info.kind = "[a, b]";
                     info.count = 2;
                 } else {
-                    info.kind = "[x, y, z]";
+                    info.kind = "[a, b, c]";
                     info.count = 3;
                 }
             },
