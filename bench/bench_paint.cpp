@@ -128,8 +128,9 @@ BENCHMARK(GlyphAtlasColdFill)->Unit(benchmark::kMillisecond);
 void PaintTexture(benchmark::State& state) {
     const content::textures::Painter& painter =
         content::textures::painters()[static_cast<std::size_t>(state.range(0))];
+    // Pictures paint on their first pixel read, so the read is what is timed.
     for (auto _ : state)
-        benchmark::DoNotOptimize(painter.paint());
+        benchmark::DoNotOptimize(painter.paint()->pixels().data());
     state.SetLabel(painter.name);
 }
 BENCHMARK(PaintTexture)
@@ -140,7 +141,7 @@ BENCHMARK(PaintTexture)
 void PaintAllTextures(benchmark::State& state) {
     for (auto _ : state)
         for (const content::textures::Painter& painter : content::textures::painters())
-            benchmark::DoNotOptimize(painter.paint());
+            benchmark::DoNotOptimize(painter.paint()->pixels().data());
 }
 BENCHMARK(PaintAllTextures)->Unit(benchmark::kMillisecond);
 

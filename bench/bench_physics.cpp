@@ -1,5 +1,6 @@
 // The physics step's cost: a crowd of dynamic bodies in a closed box, a school of kinematic bodies moved
-// by their transforms every step, and the casts the diver and the camera make.
+// by their transforms every step (in the open and inside a big trigger volume), and the casts the diver
+// and the camera make.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -109,6 +110,30 @@ void Step1000KinematicBodiesMovedEveryStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kBodies);
 }
 BENCHMARK(Step1000KinematicBodiesMovedEveryStep)->Unit(benchmark::kMicrosecond);
+
+// That school inside a big site's water: a trigger box 1,800 m across and 15 m deep around every one of
+// them, whose overlaps are tested afresh each step.
+void Step1000KinematicBodiesInABigWaterVolume(benchmark::State& state) {
+    Engine engine;
+    Physics physics(engine);
+    GameObject& water = engine.scene().createObject("Water");
+    water.transform().setPosition({0, -7.5f, 0});
+    water.addComponent<BoxCollider>(Vec3(1800, 15, 1800)).setTrigger(true);
+    for (int i = 0; i < kBodies; ++i) {
+        GameObject& go = engine.scene().createObject("Fish");
+        go.transform().setPosition({static_cast<float>(i % 32) * 1.5f - 24.0f,
+                                    -2.0f - static_cast<float>(i / 100),
+                                    static_cast<float>((i / 32) % 32) * 1.5f - 24.0f});
+        go.addComponent<SphereCollider>(0.3f);
+        go.addComponent<Rigidbody>().setKinematic(true);
+        go.addComponent<Swimmer>().phase = static_cast<float>(i);
+    }
+    engine.frame(Engine::kFixedDeltaTime);
+    for (auto _ : state)
+        engine.frame(Engine::kFixedDeltaTime);
+    state.SetItemsProcessed(state.iterations() * kBodies);
+}
+BENCHMARK(Step1000KinematicBodiesInABigWaterVolume)->Unit(benchmark::kMicrosecond);
 
 // The ground check and the camera's water test among that school: a cast sees transforms as they are.
 void LinecastAmong1000MovingBodies(benchmark::State& state) {

@@ -3,6 +3,8 @@
 // renderer). The counters split the frame the way the F3 overlay does: simulation, scene draw (both
 // cameras), post-processing (the underwater chain and the vignette) and the user interface. The
 // renderer waits for the GPU at each stage, so the split is true; the total is a little slower than play.
+// The same frame is timed with the site's ambient schools and without them (the third argument), whose
+// fish circle in front of the diver on the way down.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -40,6 +42,12 @@ void DiveSceneUnderWater(benchmark::State& state) {
     ui::setScreenSize(Vec2(static_cast<float>(width), static_cast<float>(height)));
 
     content::LoadedData loaded = content::loadGameData(content::dataDirectory());
+    if (state.range(2) == 0)
+        for (content::LevelEntry& level : loaded.data.levels)
+            level.schools.clear();
+    int schoolFish = 0;  // at the first site, where the dive is
+    for (const auto& school : loaded.data.levels.front().schools)
+        schoolFish += school.numFish;
     const content::Content content(std::move(loaded.data));
     setPrefs(std::make_unique<MemoryPrefs>());
     {
@@ -65,6 +73,7 @@ void DiveSceneUnderWater(benchmark::State& state) {
         systems.render().setBackend(&renderer);
         for (int i = 0; i < 10; ++i)
             engine.frame(kStep);
+        state.counters["school_fish"] = schoolFish;
         state.counters["depth_m"] = PlayerController::ins ? PlayerController::ins->getPlayerDepth() : 0.0;
 
         double sim = 0.0, scene = 0.0, post = 0.0, ui = 0.0;
@@ -91,7 +100,12 @@ void DiveSceneUnderWater(benchmark::State& state) {
     screen::setSize(1920, 1080);
     ui::setScreenSize({1920, 1080});
 }
-BENCHMARK(DiveSceneUnderWater)->Args({1280, 720})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DiveSceneUnderWater)
+    ->ArgNames({"width", "height", "schools"})
+    ->Args({1280, 720, 0})
+    ->Args({1280, 720, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -76,6 +76,8 @@ void AdMobAds::UserChoseToWatchAd(const std::string& type, int id) {
 
 void AdMobAds::HandleRewardedAdLoaded() {
     log::info("HandleRewardedAdLoaded event received");
+    // A dive that ended before the advertisement came may offer it now.
+    if (GameManager::ins) GameManager::ins->updateRewardedButton();
 }
 
 void AdMobAds::HandleRewardedAdOpening() {
@@ -87,7 +89,7 @@ void AdMobAds::HandleRewardedAdClosed() {
 }
 
 void AdMobAds::HandleUserEarnedReward(const ads::Reward& reward) {
-    // The reward is only reported; nothing in the game grants it.
+    // The dive it was offered on pays it.
     log::info("HandleRewardedAdRewarded event received for " + ui::general(reward.amount) + " " +
               reward.type);
     if (GameManager::ins) GameManager::ins->OnUserEarnedReward(static_cast<int>(reward.amount));

@@ -4,6 +4,7 @@
 
 #include "content/Textures.h"
 #include "content/UiKit.h"
+#include "flow/HandMove.h"
 #include "flow/Saved.h"
 #include "flow/TextAnimation.h"
 #include "platform/core/Transform.h"
@@ -120,6 +121,14 @@ void diveControls(GameObject& canvas) {
         .setActive(false);
     button(canvas, leaf(kPauseButton), "II", kTopRight, {-75, -205}, {110, 110}, palette::panel, 48);
     button(canvas, leaf(kRestartButton), "RESTART", kTopRight, {-300, -205}, {280, 110}, palette::panel, 36);
+
+    // The tutorial's hand beside the dive button, beneath every window, sliding some 40 px and back.
+    Image& hand = image(canvas, leaf(kTutorialHand), kBottomRight, {-400, 190}, {100, 100}, {1, 1, 1, 0.9f});
+    hand.raycastTarget = false;
+    hand.sprite = textures::sprite(textures::library().pointer);
+    auto& slide = hand.gameObject().addComponent<HandMove>();
+    slide.speed = 20.0f;
+    slide.distance = 40.0f;
 }
 
 void pauseMenu(GameObject& canvas) {
@@ -188,10 +197,11 @@ void levelEndWindow(GameObject& canvas) {
     label(xp, "Label", "XP", {0.0f, 0.5f}, {30, 0}, {60, 60}, 34).color = palette::xp;
     label(xp, leaf(kLevelEndXpText), "", {0.0f, 0.5f}, {290, 0}, {440, 80}, 44, TextAnchor::MiddleLeft);
 
-    button(end, leaf(kLevelEndRestartButton), "DIVE AGAIN", kCenter, {-330, -260}, {440, 120});
-    button(end, leaf(kNextLevelButton), "NEXT DIVE", kCenter, {330, -260}, {440, 120});
-    button(end, leaf(kRateButton), "RATE", kCenter, {-330, -400}, {300, 90}, palette::accent, 34);
-    button(end, leaf(kRewardedButton), "TRIPLE COINS", kCenter, {330, -400}, {400, 90}, palette::accent, 34);
+    button(end, leaf(kLevelEndRestartButton), "DIVE AGAIN", kCenter, {-330, -250}, {440, 120});
+    button(end, leaf(kNextLevelButton), "NEXT DIVE", kCenter, {330, -250}, {440, 120});
+    // The lowest row stays clear of the strip along the bottom where a banner comes after a dive.
+    button(end, leaf(kRateButton), "RATE", kCenter, {-330, -375}, {300, 90}, palette::accent, 34);
+    button(end, leaf(kRewardedButton), "TRIPLE COINS", kCenter, {330, -375}, {400, 90}, palette::accent, 34);
 }
 
 }  // namespace
@@ -203,11 +213,13 @@ GameObject& buildDiveCanvas(Scene& scene) {
     canvas.addComponent<RectTransform>();
     topPanel(canvas);
     diveControls(canvas);
+    // Windows in the order they stack: the pause menu opens over the level-end window, the settings and
+    // the shop over the pause menu, the dialogs over everything.
+    levelEndWindow(canvas);
     pauseMenu(canvas);
     settingsWindow(canvas);
     shopWindow(canvas);
     dialogs(canvas);
-    levelEndWindow(canvas);
     return canvas;
 }
 

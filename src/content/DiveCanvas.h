@@ -48,6 +48,7 @@ inline constexpr const char* kUpButton = "UpButton";
 inline constexpr const char* kFireButton = "FireButton";
 inline constexpr const char* kPauseButton = "PauseButton";
 inline constexpr const char* kRestartButton = "RestartButton";
+inline constexpr const char* kTutorialHand = "Hand1";
 
 inline constexpr const char* kPauseMenu = "PauseMenu";
 inline constexpr const char* kPauseResumeButton = "PauseMenu/ResumeButton";
@@ -122,6 +123,7 @@ inline constexpr const char* kAll[] = {
     kFireButton,
     kPauseButton,
     kRestartButton,
+    kTutorialHand,
     kPauseMenu,
     kPauseResumeButton,
     kPauseSettingsButton,

@@ -1,18 +1,24 @@
 #include "content/DiverGear.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "camera/CameraShake.h"
 #include "content/DiveCanvas.h"
 #include "content/Meshes.h"
 #include "content/Textures.h"
 #include "diver/ItemInfo.h"
 #include "diver/PlayerController.h"
+#include "diver/RubberAnimation.h"
 #include "diver/Slots.h"
 #include "diver/Speargun.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Snapshot.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Lookup.h"
 
@@ -43,15 +49,107 @@ GameObject& part(GameObject& parent, const std::string& name, Vec3 at, Vec3 size
     return go;
 }
 
-// A model of a slot: an object with the slot's mark, its ItemInfo and a simple shape.
+Color shaded(Color c, float factor) {
+    return {std::min(1.0f, c.r * factor), std::min(1.0f, c.g * factor), std::min(1.0f, c.b * factor), c.a};
+}
+
+constexpr Color kSteel{0.75f, 0.75f, 0.78f, 1.0f};
+constexpr Color kRubberBlack{0.12f, 0.12f, 0.13f, 1.0f};
+constexpr Color kGlass{0.6f, 0.82f, 0.95f, 1.0f};
+
+void speargunShape(GameObject& gun, const ItemEntry& d) {
+    const float length = d.length;
+    part(gun, "Barrel", {0, 0, length * 0.5f}, {0.025f, 0.03f, length}, d.model.color);
+    part(gun, "Handle", {0, -0.06f, 0.08f}, {0.03f, 0.12f, 0.04f}, shaded(d.model.color, 0.8f));
+    child(gun, "ShaftRoot", {0, 0.025f, length});
+    child(gun, "Muzzle", {0, 0.02f, length + 0.02f});
+    part(gun, "DummyShaft", {0, 0.025f, length * 0.55f}, {0.007f, 0.007f, length * 1.1f}, kSteel);
+    for (int i = 0; i < 2; ++i) {
+        const float side = i == 0 ? -0.02f : 0.02f;
+        // Loaded: stretched back along the barrel to the wishbone on the shaft's notch.
+        GameObject& loaded = part(gun, "LoadedRubber" + std::to_string(i + 1), {side, 0.02f, length * 0.6f},
+                                  {0.008f, 0.008f, length * 0.75f}, d.model.rubberColor);
+        part(loaded, "Wishbone", {-side, 0.0f, -length * 0.37f}, {0.04f, 0.004f, 0.004f}, kSteel);
+        // Released: hanging short from the muzzle.
+        GameObject& hanging = part(gun, "Rubber" + std::to_string(i + 1), {side, -0.03f, length - 0.03f},
+                                   {0.008f, 0.08f, 0.008f}, d.model.rubberColor);
+        part(hanging, "Wishbone", {-side, -0.04f, 0.0f}, {0.04f, 0.004f, 0.004f}, kSteel);
+    }
+}
+
+// Worn lying face down along the view, from the hood just behind the eye to the ankles.
+void wetsuitShape(GameObject& suit, const ItemEntry& d) {
+    const Color c = d.model.color;
+    part(suit, "Hood", {0, 0.02f, 0.2f}, {0.2f, 0.2f, 0.2f}, c);
+    part(suit, "Torso", {0, 0, -0.2f}, {0.36f, 0.2f, 0.6f}, c);
+    // Lighter panels down the back and the sides, so that even a black suit shows its shape.
+    const Color panel = engine::lerp(c, Color::white(), 0.35f);
+    part(suit, "Stripe", {0, 0.101f, -0.18f}, {0.06f, 0.004f, 0.5f}, panel);
+    for (float side : {-1.0f, 1.0f}) {
+        const std::string name = side < 0 ? "Left" : "Right";
+        part(suit, name + "Arm", {side * 0.26f, 0, -0.16f}, {0.1f, 0.1f, 0.5f}, c);
+        part(suit, name + "Leg", {side * 0.1f, 0, -0.85f}, {0.14f, 0.13f, 0.7f}, c);
+        part(suit, name + "Panel", {side * 0.181f, 0, -0.2f}, {0.004f, 0.12f, 0.5f}, panel);
+        part(suit, name + "Cuff", {side * 0.26f, 0, 0.07f}, {0.104f, 0.104f, 0.04f}, panel);
+    }
+}
+
+// A pair of long blades behind the feet, their foot pockets at the model's origin.
+void finsShape(GameObject& fins, const ItemEntry& d) {
+    const float blade = std::max(d.length, 0.2f);
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject& fin = child(fins, side < 0 ? "LeftFin" : "RightFin", {side * 0.12f, 0, 0});
+        part(fin, "FootPocket", {0, 0.01f, 0}, {0.11f, 0.07f, 0.24f}, kRubberBlack);
+        part(fin, "Blade", {0, 0, -0.12f - blade * 0.5f}, {0.2f, 0.012f, blade}, d.model.color);
+        for (float edge : {-1.0f, 1.0f})
+            part(fin, edge < 0 ? "LeftRail" : "RightRail", {edge * 0.1f, 0.005f, -0.12f - blade * 0.45f},
+                 {0.02f, 0.03f, blade * 0.9f}, kRubberBlack);
+    }
+}
+
+// A frame round two lenses, a nose pocket below.
+void maskShape(GameObject& mask, const ItemEntry& d) {
+    const Color c = d.model.color;
+    part(mask, "TopFrame", {0, 0.0325f, 0}, {0.18f, 0.015f, 0.03f}, c);
+    part(mask, "BottomFrame", {0, -0.0325f, 0}, {0.18f, 0.015f, 0.03f}, c);
+    part(mask, "LeftFrame", {-0.0825f, 0, 0}, {0.015f, 0.08f, 0.03f}, c);
+    part(mask, "RightFrame", {0.0825f, 0, 0}, {0.015f, 0.08f, 0.03f}, c);
+    part(mask, "Bridge", {0, 0, 0}, {0.016f, 0.05f, 0.03f}, c);
+    part(mask, "Nose", {0, -0.03f, 0.004f}, {0.04f, 0.035f, 0.022f}, shaded(c, 1.3f));
+    part(mask, "LeftLens", {-0.0415f, 0.002f, 0.012f}, {0.066f, 0.05f, 0.004f}, kGlass);
+    part(mask, "RightLens", {0.0415f, 0.002f, 0.012f}, {0.066f, 0.05f, 0.004f}, kGlass);
+}
+
+// A strap round the waist with its buckle at the front and a lead block per kilogram.
+void weightsShape(GameObject& belt, const ItemEntry& d) {
+    const Color strap{0.1f, 0.1f, 0.12f, 1.0f};
+    part(belt, "FrontStrap", {0, 0, 0.15f}, {0.42f, 0.05f, 0.012f}, strap);
+    part(belt, "BackStrap", {0, 0, -0.15f}, {0.42f, 0.05f, 0.012f}, strap);
+    part(belt, "LeftStrap", {-0.21f, 0, 0}, {0.012f, 0.05f, 0.3f}, strap);
+    part(belt, "RightStrap", {0.21f, 0, 0}, {0.012f, 0.05f, 0.3f}, strap);
+    part(belt, "Buckle", {0, 0, 0.162f}, {0.07f, 0.06f, 0.016f}, kSteel);
+    // Slots either side of the buckle, filled from the middle out.
+    constexpr float kSlots[] = {-0.075f, 0.075f, -0.135f, 0.135f, -0.19f, 0.19f};
+    const int blocks = std::clamp(static_cast<int>(std::lround(d.weight)), 1, 6);
+    for (int i = 0; i < blocks; ++i)
+        part(belt, "Lead" + std::to_string(i + 1), {kSlots[i], 0, 0.172f}, {0.052f, 0.085f, 0.032f},
+             d.model.color);
+}
+
+// A model of a slot: an object with the slot's mark, its ItemInfo and its shape.
 template <class Mark>
-GameObject& model(GameObject& root, const ItemEntry& d, Vec3 at, Vec3 size) {
-    GameObject& go = child(root, d.itemName, at);
+GameObject& model(GameObject& root, const ItemEntry& d, GearSlot slot) {
+    GameObject& go = child(root, d.itemName);
     go.setActive(false);  // the diver shows the equipped one when it starts
     go.addComponent<Mark>();
     static_cast<ItemSettings&>(go.addComponent<ItemInfo>()) = d;
-    go.addComponent<MeshRenderer>(meshes::box(size), gearMaterial(d.model.color));
+    buildGearShape(go, slot, d);
     return go;
+}
+
+GameObject* found(GameObject& parent, const char* path) {
+    Transform* t = parent.transform().find(path);
+    return t ? &t->gameObject() : nullptr;
 }
 
 void speargunModel(GameObject& root, const ItemEntry& d, ui::Image* crosshair) {
@@ -59,36 +157,83 @@ void speargunModel(GameObject& root, const ItemEntry& d, ui::Image* crosshair) {
     GameObject& gun = child(root, d.itemName, {0.16f, -0.2f, 0.35f});
     gun.setActive(false);
     static_cast<ItemSettings&>(gun.addComponent<ItemInfo>()) = d;
-    const float length = d.length;
-    part(gun, "Barrel", {0, 0, length * 0.5f}, {0.025f, 0.03f, length}, d.model.color);
-    part(gun, "Handle", {0, -0.06f, 0.08f}, {0.03f, 0.12f, 0.04f}, d.model.color * 0.8f);
-    child(gun, "ShaftRoot", {0, 0.025f, length});
-    child(gun, "Muzzle", {0, 0.02f, length + 0.02f});
-    GameObject& shaft = part(gun, "DummyShaft", {0, 0.025f, length * 0.55f}, {0.007f, 0.007f, length * 1.1f},
-                             {0.75f, 0.75f, 0.78f, 1.0f});
+    buildGearShape(gun, GearSlot::Speargun, d);
 
     auto& speargun = gun.addComponent<Speargun>();
     speargun.crossHair = crosshair;
     speargun.rubberColor = d.model.rubberColor;
     speargun.rubberCount = d.model.rubbers;
-    speargun.dummySpearShaft = &shaft;
-    for (int i = 0; i < 2; ++i) {
-        const float side = i == 0 ? -0.02f : 0.02f;
-        // Loaded: stretched back along the barrel to the wishbone on the shaft's notch.
-        GameObject& loaded = part(gun, "LoadedRubber" + std::to_string(i + 1), {side, 0.02f, length * 0.6f},
-                                  {0.008f, 0.008f, length * 0.75f}, d.model.rubberColor);
-        part(loaded, "Wishbone", {-side, 0.0f, -length * 0.37f}, {0.04f, 0.004f, 0.004f},
-             {0.7f, 0.7f, 0.7f, 1.0f});
-        // Released: hanging short from the muzzle.
-        GameObject& hanging = part(gun, "Rubber" + std::to_string(i + 1), {side, -0.03f, length - 0.03f},
-                                   {0.008f, 0.08f, 0.008f}, d.model.rubberColor);
-        part(hanging, "Wishbone", {-side, -0.04f, 0.0f}, {0.04f, 0.004f, 0.004f}, {0.7f, 0.7f, 0.7f, 1.0f});
-        speargun.loadedRubbers.push_back(&loaded);
-        speargun.rubbers.push_back(&hanging);
+    speargun.dummySpearShaft = found(gun, "DummyShaft");
+    for (const char* name : {"LoadedRubber1", "LoadedRubber2"})
+        speargun.loadedRubbers.push_back(found(gun, name));
+    for (const char* name : {"Rubber1", "Rubber2"}) {
+        GameObject* hanging = found(gun, name);
+        if (hanging) hanging->addComponent<RubberAnimation>();  // released rubbers tremble in the water
+        speargun.rubbers.push_back(hanging);
     }
 }
 
+// How each slot is pictured: the eye's direction and the picture's up.
+SnapshotView pictureView(GearSlot slot) {
+    SnapshotView v;
+    v.width = kGearPictureWidth;
+    v.height = kGearPictureHeight;
+    v.margin = 0.08f;
+    switch (slot) {
+        case GearSlot::Speargun:  // its right side, a little from above, raised towards the upper right
+            v.viewDirection = normalized(Vec3(-1.0f, -0.35f, 0.0f));
+            v.up = normalized(Vec3(0.0f, 1.0f, 0.35f));
+            break;
+        case GearSlot::Wetsuit:  // from above, head to the right, as if swimming
+        case GearSlot::Fins:
+            v.viewDirection = normalized(Vec3(0.15f, -1.0f, 0.1f));
+            v.up = axis::left;
+            break;
+        case GearSlot::Mask:  // its front
+            v.viewDirection = normalized(Vec3(0.25f, -0.3f, -1.0f));
+            break;
+        case GearSlot::Weights:  // its front, a little from above
+            v.viewDirection = normalized(Vec3(0.15f, -0.2f, -1.0f));
+            break;
+    }
+    v.lightDirection = normalized(v.viewDirection + Vec3(0.3f, -0.6f, 0.2f));
+    return v;
+}
+
 }  // namespace
+
+void buildGearShape(GameObject& model, GearSlot slot, const ItemEntry& item) {
+    switch (slot) {
+        case GearSlot::Speargun:
+            speargunShape(model, item);
+            break;
+        case GearSlot::Wetsuit:
+            wetsuitShape(model, item);
+            break;
+        case GearSlot::Fins:
+            finsShape(model, item);
+            break;
+        case GearSlot::Mask:
+            maskShape(model, item);
+            break;
+        case GearSlot::Weights:
+            weightsShape(model, item);
+            break;
+    }
+}
+
+TexturePtr gearPicture(Scene& scene, GearSlot slot, const ItemEntry& item) {
+    GameObject& model = scene.createObject("GearPicture");
+    buildGearShape(model, slot, item);
+    // A loaded gun, as the diver first holds it.
+    for (const char* name : {"Rubber1", "Rubber2"})
+        ui::show(&model, name, false);
+    if (slot == GearSlot::Speargun && item.model.rubbers == 1) ui::show(&model, "LoadedRubber1", false);
+    std::vector<SnapshotPart> parts = snapshotParts(model);
+    model.setActive(false);
+    engine::destroy(&model);
+    return lazySnapshot(std::move(parts), pictureView(slot), "gear/" + item.itemCode);
+}
 
 void buildDiverGear(GameObject& player, GameObject& canvas, const EquipmentData& equipment) {
     player.addComponent<PlayerController>();
@@ -98,8 +243,9 @@ void buildDiverGear(GameObject& player, GameObject& canvas, const EquipmentData&
     Transform* eye = player.transform().find("Camera");
     if (eye) {
         eye->gameObject().addComponent<CameraShake>();
-        // The main camera leaves the gun to its own camera.
-        if (auto* cam = eye->gameObject().getComponent<Camera>()) cam->cullingMask &= ~(1u << kSpeargunLayer);
+        // The main camera leaves the gun to its own camera, and sees nothing of what the diver wears.
+        if (auto* cam = eye->gameObject().getComponent<Camera>())
+            cam->cullingMask &= ~((1u << kSpeargunLayer) | (1u << kWornLayer));
     }
     const Vec3 eyeHeight = eye ? eye->localPosition() : Vec3(0.0f);
 
@@ -119,18 +265,23 @@ void buildDiverGear(GameObject& player, GameObject& canvas, const EquipmentData&
     for (const ItemEntry& d : equipment.spearguns)
         speargunModel(guns, d, crosshair);
 
-    GameObject& suits = child(player, "WetsuitRoot", {0, -0.5f, -0.4f});
+    auto worn = [&player](const char* name, Vec3 at) -> GameObject& {
+        GameObject& root = child(player, name, at);
+        root.setLayer(kWornLayer);
+        return root;
+    };
+    GameObject& suits = worn("WetsuitRoot", {0, -0.5f, -0.4f});
     for (const ItemEntry& d : equipment.wetsuits)
-        model<Wetsuit>(suits, d, {0, 0, 0}, {0.4f, 0.25f, 1.2f});
-    GameObject& fins = child(player, "FinsRoot", {0, -0.6f, -1.3f});
+        model<Wetsuit>(suits, d, GearSlot::Wetsuit);
+    GameObject& fins = worn("FinsRoot", {0, -0.6f, -1.3f});
     for (const ItemEntry& d : equipment.fins)
-        model<Fins>(fins, d, {0, 0, 0}, {0.45f, 0.02f, d.length});
-    GameObject& masks = child(player, "MaskRoot", eyeHeight + Vec3(0, 0.02f, 0.02f));
+        model<Fins>(fins, d, GearSlot::Fins);
+    GameObject& masks = worn("MaskRoot", eyeHeight + Vec3(0, 0.02f, 0.02f));
     for (const ItemEntry& d : equipment.masks)
-        model<Mask>(masks, d, {0, 0, 0}, {0.18f, 0.08f, 0.03f});
-    GameObject& belts = child(player, "WeightsRoot", {0, -0.55f, -0.2f});
+        model<Mask>(masks, d, GearSlot::Mask);
+    GameObject& belts = worn("WeightsRoot", {0, -0.55f, -0.2f});
     for (const ItemEntry& d : equipment.weights)
-        model<Weights>(belts, d, {0, 0, 0}, {0.42f, 0.06f, 0.3f});
+        model<Weights>(belts, d, GearSlot::Weights);
 }
 
 }  // namespace content

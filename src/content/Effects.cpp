@@ -3,6 +3,8 @@
 #include "content/Sounds.h"
 #include "content/Textures.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace content::effects {
@@ -80,6 +82,25 @@ Prefab dust() {
         ps.texture = textures::library().softDot;
     };
     return p;
+}
+
+GameObject& rain(GameObject& camera) {
+    GameObject& go = camera.scene().createObject("Rain");
+    go.transform().setParent(&camera.transform(), false);
+    // The drops start anywhere in a ball around the view and fall in the world as the view turns.
+    auto& ps = go.addComponent<ParticleSystem>();
+    ps.emissionRate = 300.0f;
+    ps.maxParticles = 500;
+    ps.startLifetime = 1.2f;
+    ps.startSpeed = 0.0f;
+    ps.shapeRadius = 7.0f;
+    ps.velocity = {0.4f, -9.0f, 0.0f};
+    ps.startSize = 0.025f;
+    ps.endSize = 0.025f;
+    ps.startColor = {0.78f, 0.84f, 0.9f, 0.5f};
+    ps.endAlpha = 1.0f;
+    ps.texture = textures::library().softDot;
+    return go;
 }
 
 }  // namespace content::effects

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "content/data/Links.h"
 #include "content/data/Tips.h"
 
 namespace content {
@@ -26,7 +27,13 @@ constexpr DataFileReader kDataFiles[] = {
      equipmentTables},
     {"ads.json", [](const DataNode& root, GameData& d) { d.adUnits = readAds(root); }, noTables},
     {"stores.json", [](const DataNode& root, GameData& d) { d.stores = readStores(root); }, noTables},
+    {"shop.json", [](const DataNode& root, GameData& d) { d.shop = readShop(root); }, shopTables},
+    {"map.json", [](const DataNode& root, GameData& d) { d.markers = readMap(root); }, mapTables},
 };
+
+std::string pathOf(const std::string& directory, const char* name) {
+    return directory + "/" + name;
+}
 
 std::optional<DataError> readParsed(const DataFileReader& reader, const std::string& path, ParsedFile file,
                                     GameData& into) {
@@ -87,9 +94,9 @@ std::string rangesTable() {
         auto it =
             std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return same(*g.table, t); });
         if (it == groups.end()) {
-            groups.push_back({t.file, t.where, &t});
+            groups.push_back({t.file, t.objects(), &t});
         } else {
-            it->where += ", " + t.where;
+            it->where += ", " + t.objects();
         }
     }
     std::string out = "| file | objects | field | kind | range | meaning |\n|---|---|---|---|---|---|\n";
@@ -105,10 +112,15 @@ std::string rangesTable() {
 LoadedData loadGameData(const std::string& directory) {
     LoadedData out;
     for (const DataFileReader& reader : kDataFiles) {
-        const std::string path = directory + "/" + reader.name;
+        const std::string path = pathOf(directory, reader.name);
         out.error = readParsed(reader, path, parseFile(path), out.data);
-        if (out.error) break;
+        if (out.error) return out;
     }
+    // Only once every file is read can the links between them be checked.
+    const GameData& d = out.data;
+    out.error = checkLinks(d.shop, d.equipment, d.markers, d.levels.size(),
+                           {pathOf(directory, "shop.json"), pathOf(directory, "equipment.json"),
+                            pathOf(directory, "map.json"), pathOf(directory, "levels.json")});
     return out;
 }
 

@@ -11,6 +11,8 @@
 #include "content/data/DataFile.h"
 #include "content/data/Equipment.h"
 #include "content/data/Levels.h"
+#include "content/data/Map.h"
+#include "content/data/Shop.h"
 #include "content/data/Stores.h"
 
 namespace content {
@@ -19,6 +21,8 @@ struct GameData {
     std::vector<LevelEntry> levels;
     std::vector<std::string> tips;
     EquipmentData equipment;
+    ShopData shop;
+    std::vector<MarkerEntry> markers;  // the level map's
     AdUnits adUnits;
     StorePages stores;
 };
@@ -30,7 +34,8 @@ struct LoadedData {
     GameData data;
     std::optional<DataError> error;
 };
-// Reads every file in turn; the first problem found stops the load and is the one reported.
+// Reads every file in turn, then checks the links between them; the first problem found stops the load
+// and is the one reported.
 LoadedData loadGameData(const std::string& directory);
 
 // The files loadGameData reads, in its order.

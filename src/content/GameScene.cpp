@@ -1,7 +1,9 @@
 #include "ads/AdMobAds.h"
+#include "camera/CameraEffectScript.h"
 #include "camera/ParticleManager.h"
 #include "content/DiveCanvas.h"
 #include "content/DiverGear.h"
+#include "content/Effects.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
 #include "content/Textures.h"
@@ -9,7 +11,6 @@
 #include "content/UnderWater.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
-#include "flow/HandMove.h"
 #include "flow/SoundManager.h"
 #include "flow/Tutorial.h"
 #include "platform/audio/AudioSource.h"
@@ -45,6 +46,7 @@ void player(Scene& scene, const Content& content, GameObject& canvas) {
     camera.backgroundColor = {0.55f, 0.75f, 0.92f, 1.0f};
     eye.addComponent<AudioSource>();  // the camera's own sounds: entering and leaving the water
     underwater::equipCamera(eye);
+    eye.addComponent<CameraEffectScript>().rainParticle = &effects::rain(eye);
 
     GameObject& ambience = scene.createObject("SurfaceAmbiance");
     ambience.transform().setParent(&diver.transform(), false);
@@ -73,23 +75,7 @@ Game& managers(Scene& scene, const Content& content) {
         controller.levels.push_back(&level);
     controller.tips = content.data.tips;
 
-    GameObject& soundObject = scene.createObject("SoundManager");
-    soundObject.addComponent<AudioSource>();
-    auto& sm = soundObject.addComponent<SoundManager>();
-    const sounds::Library& s = sounds::library();
-    sm.popSound = s.pop;
-    sm.levelCompletedSound = s.levelCompleted;
-    sm.levelFailedSound = s.levelFailed;
-    sm.dropSound = s.drop;
-    sm.crashSound = s.crash;
-    sm.hintSound = s.hint;
-    sm.clickSound = s.click;
-    sm.rewardSound = s.reward;
-    sm.coinSound = s.coin;
-    sm.speargunFire = s.speargunFire;
-    sm.blackoutSound = s.blackout;
-    sm.gulpSound = s.gulp;
-    sm.bubbleExhaleSound = s.bubbleExhale;
+    sounds::soundManager(scene);
 
     auto& particles = scene.createObject("ParticleManager").addComponent<ParticleManager>();
     particles.bloodParticle = &content.blood;
@@ -99,14 +85,9 @@ Game& managers(Scene& scene, const Content& content) {
 }
 
 void tutorial(Scene& scene, GameObject& canvas) {
-    // A hand pointing at the dive button, gone once the player dives on an early level.
-    engine::ui::Image& hand =
-        ui::image(canvas, "Hand1", {1.0f, 0.0f}, {-400, 190}, {100, 100}, {1, 1, 1, 0.9f}, 0);
-    hand.raycastTarget = false;
-    hand.sprite = textures::sprite(textures::library().pointer);
-    hand.gameObject().addComponent<HandMove>();
+    // The hand pointing at the dive button goes once the player dives on an early level.
     auto& t = scene.createObject("Tutorial").addComponent<Tutorial>();
-    t.handTemplates.push_back(&hand.gameObject());
+    t.handTemplates.push_back(engine::ui::child(&canvas, divePaths::kTutorialHand));
 }
 
 void bindControls(GameObject& canvas) {
@@ -131,9 +112,8 @@ void bindControls(GameObject& canvas) {
         if (GameManager::ins) GameManager::ins->loadMainMenu();
     });
     on(kRewardedButton, [] {
+        // Plays the rewarded advertisement; watching it to the end triples the dive's coins.
         if (GameManager::ins) GameManager::ins->OnRewardedButtonClicked();
-        // The stand-in's rewarded advertisement; watching it to the end triples the dive's coins.
-        if (AdMobAds::ins) AdMobAds::ins->UserChoseToWatchAd("coins", 1);
     });
     if (auto* slider = engine::ui::component<engine::ui::Slider>(&canvas, kSensitivitySlider))
         slider->onValueChanged.addListener([](float) {

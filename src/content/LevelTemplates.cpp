@@ -5,6 +5,7 @@
 #include "camera/BoatSwing.h"
 #include "camera/Rotate.h"
 #include "camera/Swing.h"
+#include "content/AmbientSchools.h"
 #include "content/Meshes.h"
 #include "content/Textures.h"
 #include "content/UnderWater.h"
@@ -131,6 +132,8 @@ void buildSite(GameObject& root, const LevelEntry& data) {
                                     material("Standard", {1.0f, 0.45f, 0.1f, 1.0f}, pictures.gear));
     auto& spin = buoy.addComponent<Rotate>();
     spin.speed = 0.2f;
+
+    addSchools(root, data);
 }
 
 }  // namespace

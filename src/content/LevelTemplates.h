@@ -3,13 +3,12 @@
 
 #include <vector>
 
+#include "content/Layers.h"
 #include "content/data/Levels.h"
 #include "platform/core/Prefab.h"
 
 namespace content {
 
-// Layers the level's objects sit on.
-inline constexpr int kWaterLayer = 4;
 // The names and tags the diver's camera and the diver look for.
 inline constexpr const char* kWaterName = "Water";
 inline constexpr const char* kWaterTag = "Respawn";

@@ -249,4 +249,86 @@ MeshPtr blade(float height, std::uint32_t seed) {
     return m;
 }
 
+MeshPtr schoolFish() {
+    auto m = std::make_shared<Mesh>();
+    m->name = "SchoolFish";
+    // Clockwise seen from the side `outward` points to.
+    auto face = [&m](std::uint32_t a, std::uint32_t b, std::uint32_t c, Vec3 outward) {
+        const Vec3 e1 = m->positions[b] - m->positions[a], e2 = m->positions[c] - m->positions[a];
+        if (glm::dot(glm::cross(e1, e2), outward) > 0.0f)
+            m->indices.insert(m->indices.end(), {a, b, c});
+        else
+            m->indices.insert(m->indices.end(), {a, c, b});
+    };
+    const engine::Color back{0.3f, 0.38f, 0.46f, 1.0f}, flank{1.0f, 1.0f, 1.0f, 1.0f};
+    const engine::Color fin{0.62f, 0.66f, 0.7f, 1.0f};
+
+    // The body: rings from just behind the snout to the narrow root of the tail.
+    const int rings = 9, segments = 10;
+    const float snout = 0.5f, tailRoot = -0.26f;
+    // The skin's u runs from the tail's tips to the snout, its v from the belly to the back, so that it
+    // wraps round the body without a seam.
+    auto add = [&m](Vec3 p, engine::Color c, float v) {
+        m->positions.push_back(p);
+        m->colors.push_back(c);
+        m->uvs.push_back({p.z + 0.5f, v});
+    };
+    add({0.0f, 0.0f, snout}, {0.7f, 0.74f, 0.78f, 1.0f}, 0.5f);
+    for (int r = 1; r <= rings; ++r) {
+        const float t = static_cast<float>(r) / rings;
+        // Deepest a little ahead of the middle, down to an eighth at the tail's root.
+        const float profile = 1.95f * std::sqrt(t) * std::pow(1.0f - t, 0.6f) + 0.12f * t;
+        const float z = snout + (tailRoot - snout) * t;
+        for (int k = 0; k < segments; ++k) {
+            const float a = static_cast<float>(k) / segments * 6.2831853f;
+            const float up = std::cos(a);
+            const float dark = smooth(std::clamp((up - 0.05f) / 0.5f, 0.0f, 1.0f));
+            add({0.045f * profile * std::sin(a), 0.1f * profile * up, z}, engine::lerp(flank, back, dark),
+                0.5f + 0.5f * up);
+        }
+    }
+    auto ring = [segments](int r, int k) {
+        return static_cast<std::uint32_t>(1 + (r - 1) * segments + (k % segments));
+    };
+    // Outward from the body's axis, through the middle of two vertices.
+    auto sideways = [&m](std::uint32_t a, std::uint32_t b) {
+        return (m->positions[a] + m->positions[b]) * Vec3(1.0f, 1.0f, 0.0f);
+    };
+    for (int k = 0; k < segments; ++k)
+        face(0, ring(1, k), ring(1, k + 1), sideways(ring(1, k), ring(1, k + 1)) + Vec3(0.0f, 0.0f, 0.1f));
+    for (int r = 1; r < rings; ++r)
+        for (int k = 0; k < segments; ++k) {
+            const Vec3 out = sideways(ring(r, k), ring(r + 1, k + 1));
+            face(ring(r, k), ring(r, k + 1), ring(r + 1, k + 1), out);
+            face(ring(r, k), ring(r + 1, k + 1), ring(r + 1, k), out);
+        }
+    // The last ring closes on the tail's root.
+    const auto root = static_cast<std::uint32_t>(m->positions.size());
+    add({0.0f, 0.0f, tailRoot - 0.02f}, fin, 0.5f);
+    for (int k = 0; k < segments; ++k)
+        face(ring(rings, k), ring(rings, k + 1), root, Vec3(0.0f, 0.0f, -1.0f));
+
+    // The forked tail: a flat fin in the body's plane, each side with vertices of its own so that both
+    // are lit.
+    const Vec3 tail[5] = {
+        {0.0f, 0.025f, tailRoot + 0.02f},  {0.0f, 0.14f, -0.5f}, {0.0f, 0.0f, -0.4f}, {0.0f, -0.14f, -0.5f},
+        {0.0f, -0.025f, tailRoot + 0.02f},
+    };
+    for (const float side : {1.0f, -1.0f}) {
+        const auto base = static_cast<std::uint32_t>(m->positions.size());
+        for (const Vec3& p : tail)
+            add(p, fin, 0.5f + p.y / 0.28f);
+        const Vec3 out(side, 0.0f, 0.0f);
+        face(base, base + 1, base + 2, out);
+        face(base, base + 2, base + 4, out);
+        face(base + 4, base + 2, base + 3, out);
+    }
+    m->recalculateNormals();
+    // A silver flank is a mirror of the bright water above: the normals lean up, so that the fish shines
+    // in the sun from every side instead of showing the sun its back alone.
+    for (Vec3& n : m->normals)
+        n = engine::normalized(n + Vec3(0.0f, 1.2f, 0.0f));
+    return m;
+}
+
 }  // namespace content::meshes

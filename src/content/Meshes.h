@@ -27,6 +27,10 @@ engine::MeshPtr box(engine::Vec3 size);
 engine::MeshPtr boat();
 // A ribbon of sea grass, `height` tall, rooted at the origin.
 engine::MeshPtr blade(float height, std::uint32_t seed);
+// A small slender fish of an ambient school, one long from its tail's tips (z -0.5) to its snout (z 0.5),
+// deeper than it is wide, with a forked tail. Its vertex colours run from a dark back to a bright belly,
+// for the school's material colour to tint.
+engine::MeshPtr schoolFish();
 
 // The same triangles for physics.
 std::shared_ptr<const engine::CollisionMesh> collisionMesh(const engine::Mesh& mesh);

@@ -15,7 +15,7 @@ Content::Content(GameData data_) : data(std::move(data_)) {
 
 void registerScenes(engine::SceneRegistry& registry, const Content& content) {
     registry.add("Boot", 0, [](engine::Scene& scene) { buildBootScene(scene); });
-    registry.add("Main", 1, [](engine::Scene& scene) { buildMainScene(scene); });
+    registry.add("Main", 1, [&content](engine::Scene& scene) { buildMainScene(scene, content); });
     registry.add("Game", 2, [&content](engine::Scene& scene) { buildGameScene(scene, content); });
     // A scene with nothing in it, for smoke runs of the engine.
     registry.add("Empty", 3, [](engine::Scene& scene) { scene.createObject("Empty"); });

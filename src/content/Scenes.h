@@ -2,10 +2,13 @@
 // The authored scenes, built by code from the content read at start-up.
 
 #include <deque>
+#include <map>
+#include <string>
 
 #include "content/GameData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefab.h"
+#include "platform/render/Texture.h"
 
 namespace content {
 
@@ -15,6 +18,9 @@ struct Content {
     GameData data;
     std::deque<engine::Prefab> levelTemplates;  // level 1 first
     engine::Prefab blood, bubbles, dust;
+    // The shop's pictures of the items, by code: made on the menu's first visit and kept, so that the
+    // window draws each once in the program's life.
+    mutable std::map<std::string, engine::TexturePtr> itemPictures;
 
     explicit Content(GameData data);
 };
@@ -24,6 +30,6 @@ void registerScenes(engine::SceneRegistry& registry, const Content& content);
 
 void buildGameScene(engine::Scene& scene, const Content& content);
 void buildBootScene(engine::Scene& scene);
-void buildMainScene(engine::Scene& scene);
+void buildMainScene(engine::Scene& scene, const Content& content);
 
 }  // namespace content

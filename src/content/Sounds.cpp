@@ -6,6 +6,9 @@
 #include <functional>
 #include <vector>
 
+#include "flow/SoundManager.h"
+#include "platform/audio/AudioSource.h"
+
 namespace content::sounds {
 
 using engine::AudioClip;
@@ -168,6 +171,27 @@ Library build() {
 const Library& library() {
     static const Library l = build();
     return l;
+}
+
+SoundManager& soundManager(engine::Scene& scene) {
+    engine::GameObject& object = scene.createObject("SoundManager");
+    object.addComponent<engine::AudioSource>();
+    auto& sm = object.addComponent<SoundManager>();
+    const Library& s = library();
+    sm.popSound = s.pop;
+    sm.levelCompletedSound = s.levelCompleted;
+    sm.levelFailedSound = s.levelFailed;
+    sm.dropSound = s.drop;
+    sm.crashSound = s.crash;
+    sm.hintSound = s.hint;
+    sm.clickSound = s.click;
+    sm.rewardSound = s.reward;
+    sm.coinSound = s.coin;
+    sm.speargunFire = s.speargunFire;
+    sm.blackoutSound = s.blackout;
+    sm.gulpSound = s.gulp;
+    sm.bubbleExhaleSound = s.bubbleExhale;
+    return sm;
 }
 
 }  // namespace content::sounds

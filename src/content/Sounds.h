@@ -4,6 +4,9 @@
 // run makes none.
 
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Scene.h"
+
+class SoundManager;
 
 namespace content::sounds {
 
@@ -16,5 +19,8 @@ struct Library {
 
 // Made once, on first use; the samples when first played.
 const Library& library();
+
+// The scene's "SoundManager", its audio source and every clip of the library in its place.
+SoundManager& soundManager(engine::Scene& scene);
 
 }  // namespace content::sounds

@@ -195,6 +195,22 @@ TexturePtr softDot() {
     });
 }
 
+// The skin of a school fish: u from the tail to the snout, v from the belly to the back. Rows of small
+// bright-edged scales and a faint line along the flank, near white: the mesh's colours shade it.
+TexturePtr schoolFish() {
+    return paint("SchoolFish", 64, 32, false, [](float u, float v, int x, int y) {
+        const float row = v * 10.0f;
+        const float shift = static_cast<int>(std::floor(row)) % 2 == 0 ? 0.0f : 0.5f;
+        const float cu = u * 28.0f + shift - std::floor(u * 28.0f + shift) - 0.5f;
+        const float cv = row - std::floor(row) - 0.5f;
+        const float rim =
+            std::clamp(1.0f - std::fabs(std::sqrt(cu * cu + cv * cv) - 0.45f) * 8.0f, 0.0f, 1.0f);
+        const float line = std::clamp(1.0f - std::fabs(v - 0.55f) * 40.0f, 0.0f, 1.0f);
+        const float l = 0.9f + 0.1f * rim - 0.2f * line + 0.03f * (hash01(x, y, 71u) - 0.5f);
+        return Color{grey(l), grey(l), grey(l * 1.02f), 1.0f};
+    });
+}
+
 // A ring with four short ticks pointing in; the red dot in the middle is an image of its own.
 TexturePtr crosshair() {
     return paintRound("CrosshairRing", 128, [](Vec2 p, float r, float px) {
@@ -250,7 +266,78 @@ TexturePtr pointer() {
     });
 }
 
-constexpr std::array<Painter, 14> kPainters{{
+// The menu's backdrop: open water, bright under the surface and deep blue below, with shafts of light.
+TexturePtr menuBackdrop() {
+    return paint("MenuBackdrop", 256, 256, false, [](float u, float v, int x, int y) {
+        const float depth = 1.0f - v;
+        const Color top{0.13f, 0.58f, 0.74f, 1.0f}, bottom{0.02f, 0.11f, 0.24f, 1.0f};
+        const float t = std::pow(depth, 0.8f);
+        // Rays fan out from above the top middle and fade with depth.
+        const float angle = std::atan2(u - 0.5f, 1.35f - v);
+        const float rays =
+            std::pow(std::max(0.0f, std::sin(angle * 23.0f + 3.0f * fbm(u, 0.0f, 4, 2, 71u))), 6.0f);
+        const float light = 0.12f * rays * (1.0f - t) + 0.01f * (hash01(x, y, 72u) - 0.5f);
+        const Color c = engine::lerp(top, bottom, t);
+        return Color{grey(c.r + light), grey(c.g + light), grey(c.b + light), 1.0f};
+    });
+}
+
+// A chart of the coast: land along the top and the left, a bay, a headland, the water lighter in the
+// shallows with depth lines offshore, a beach and surf along the shore.
+TexturePtr coastMap() {
+    return paint("CoastMap", 512, 256, false, [](float u, float v, int x, int y) {
+        auto bump = [](float at, float centre, float width) {
+            const float d = (at - centre) / width;
+            return std::exp(-d * d);
+        };
+        const float coast = 0.8f + 0.08f * bump(u, 0.43f, 0.1f) - 0.16f * bump(u, 0.7f, 0.08f) -
+                            0.5f * bump(u, 0.0f, 0.1f) + 0.05f * (fbm(u, 0.3f, 4, 3, 81u) - 0.5f);
+        const float d = v - coast + 0.03f * (fbm(u, v, 8, 3, 82u) - 0.5f);  // above 0: land
+        Color c;
+        if (d > 0.02f) {
+            const float n = fbm(u, v, 6, 4, 83u);
+            const float hill = std::clamp((d - 0.02f) * 6.0f, 0.0f, 1.0f);
+            c = {0.36f + 0.25f * hill * n, 0.55f - 0.1f * hill + 0.1f * n, 0.3f, 1.0f};
+        } else if (d > 0.0f) {
+            c = {0.93f, 0.86f, 0.64f, 1.0f};
+        } else {
+            const float off = std::clamp(-d / 0.75f, 0.0f, 1.0f);
+            const float t = std::sqrt(off);
+            const Color shallow{0.27f, 0.74f, 0.8f, 1.0f}, deep{0.05f, 0.24f, 0.45f, 1.0f};
+            c = engine::lerp(shallow, deep, t);
+            const float line = std::fabs(std::fmod(off * 7.0f, 1.0f) - 0.5f);
+            if (off > 0.08f && off < 0.98f && line > 0.47f) c = engine::lerp(c, Color::white(), 0.12f);
+            if (d > -0.008f) c = engine::lerp(c, Color{0.92f, 0.97f, 1.0f, 1.0f}, 0.6f);  // surf
+        }
+        // A fine grid, as on a chart, and a little grain.
+        const bool grid = x % 64 == 0 || y % 64 == 0;
+        const float l = (grid ? 1.08f : 1.0f) + 0.03f * (hash01(x, y, 84u) - 0.5f);
+        return Color{grey(c.r * l), grey(c.g * l), grey(c.b * l), 1.0f};
+    });
+}
+
+// A padlock, white for the image's colour to tint: a shackle over a solid body with a keyhole.
+TexturePtr lock() {
+    return paintRound("Lock", 64, [](Vec2 p, float, float px) {
+        const float body = std::max(std::fabs(p.x) - 0.62f, std::fabs(p.y + 0.32f) - 0.5f);
+        const float dy = std::max(p.y - 0.2f, 0.0f);
+        const float arc = std::fabs(std::sqrt(p.x * p.x + dy * dy) - 0.4f) - 0.12f;
+        const float shackle = p.y > 0.2f ? arc : std::max(arc, -p.y);
+        const float hole = std::sqrt(p.x * p.x + (p.y + 0.28f) * (p.y + 0.28f)) - 0.13f;
+        return Color{1.0f, 1.0f, 1.0f, cover(std::max(std::min(body, shackle), -hole), px)};
+    });
+}
+
+// A bold ring with a soft glow outside it, the mark of a chosen site.
+TexturePtr ring() {
+    return paintRound("Ring", 128, [](Vec2, float r, float px) {
+        const float band = cover(std::fabs(r - 0.8f) - 0.08f, px);
+        const float glow = 0.35f * std::max(0.0f, 1.0f - std::fabs(r - 0.8f) / 0.2f);
+        return Color{1.0f, 1.0f, 1.0f, std::max(band, glow * cover(r - 0.99f, px))};
+    });
+}
+
+constexpr std::array<Painter, 19> kPainters{{
     {"Sand", sand},
     {"SandDetail", sandDetail},
     {"Rock", rock},
@@ -260,16 +347,22 @@ constexpr std::array<Painter, 14> kPainters{{
     {"SeaGrass", seaGrass},
     {"Gear", gear},
     {"SoftDot", softDot},
+    {"SchoolFish", schoolFish},
     {"CrosshairRing", crosshair},
     {"JoystickBase", joystickBase},
     {"JoystickKnob", joystickKnob},
     {"Coin", coin},
     {"Pointer", pointer},
+    {"MenuBackdrop", menuBackdrop},
+    {"CoastMap", coastMap},
+    {"Lock", lock},
+    {"Ring", ring},
 }};
 
 Library build() {
-    return {sand(), sandDetail(), rock(),      water(),        waterDetail(),  boat(), seaGrass(),
-            gear(), softDot(),    crosshair(), joystickBase(), joystickKnob(), coin(), pointer()};
+    return {sand(),     sandDetail(), rock(),       water(),        waterDetail(), boat(),
+            seaGrass(), gear(),       softDot(),    schoolFish(),   crosshair(),   joystickBase(),
+            joystickKnob(), coin(),   pointer(),    menuBackdrop(), coastMap(),    lock(), ring()};
 }
 
 }  // namespace

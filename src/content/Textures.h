@@ -12,7 +12,8 @@
 //                 the water's textures by their offsets.
 //   ParticleSystem::texture   a soft round dot for bubbles, blood and dust (white, shape in alpha).
 //   Sprites (engine::textures(), by name)   the crosshair ring, the joystick's base and knob, the coin,
-//                 the tutorial's pointer.
+//                 the tutorial's pointer; the menu's backdrop, the chart of the coast, the lock of a
+//                 closed site and the ring round the chosen one.
 //
 // Sizes stay at 64 to 256 pixels a side so that painting all of them takes a few milliseconds.
 
@@ -27,7 +28,9 @@ namespace content::textures {
 struct Library {
     engine::TexturePtr sand, sandDetail, rock, water, waterDetail, boat, seaGrass, gear;
     engine::TexturePtr softDot;
+    engine::TexturePtr schoolFish;
     engine::TexturePtr crosshair, joystickBase, joystickKnob, coin, pointer;
+    engine::TexturePtr menuBackdrop, coastMap, lock, ring;
 };
 
 // The painters' building blocks, shared by every procedural picture: a hash of a cell and a seed (the

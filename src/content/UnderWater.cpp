@@ -144,8 +144,9 @@ void addCaustics(GameObject& levelRoot, const LevelEntry& level) {
     root.transform().setLocalPosition({0.0f, level.waterSurfaceLevel, 0.0f});
     auto& caustics = root.addComponent<UnderWaterCaustics>();
     caustics.heightOfWaterSurface = level.waterSurfaceLevel;
-    // The light falls on the floor, the rocks and the fish, not on the surface it comes through.
-    caustics._ignoreLayers = layers::maskOf(kWaterLayer);
+    // The light falls on the floor, the rocks and the fish, not on the surface it comes through, nor on
+    // the schools' small fish, where it would not show and would only draw each of them twice.
+    caustics._ignoreLayers = layers::maskOf(kWaterLayer) | layers::maskOf(kSchoolLayer);
     caustics.projectorSize = level.geometry.terrainSize * 0.5f;
     const float lowest = level.waterBottomLevel - level.geometry.hillHeight - 2.0f;
     caustics.depth = std::clamp(level.waterSurfaceLevel - lowest, 1.0f, 200.0f);

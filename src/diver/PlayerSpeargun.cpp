@@ -1,12 +1,15 @@
 // The diver's speargun: swinging it up to the aiming pose and away again, the crosshair and the Fire
 // button that come with it, and the shot.
 #include "diver/PlayerController.h"
+#include "flow/DiveState.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 
 using namespace engine;
 
 void PlayerController::showSpeargun() {
+    // Due two seconds into the dive, which may have ended by then: the level-end screen has no gun.
+    if (dive::isOver()) return;
     bShowingSpeargun = true;
     bHidingSpeargun = false;
     if (speargun) speargun->rubbersLoaded();

@@ -58,14 +58,7 @@ void Game::update() {
 void Game::checkInput() {
     GameManager* gm = GameManager::ins;
     if (!gm) return;
-    if (input::getKeyDown(Key::Escape)) {
-        if (!dive::isPaused(gm->gameState)) {
-            gm->showPauseMenu();
-        } else {
-            gm->closePauseMenu();
-            gm->closeSettingsWindow();
-        }
-    }
+    if (input::getKeyDown(Key::Escape)) gm->OnBackKey();
     if (!dive::inPlay(gm->gameState)) return;
 
     clicked = released = moved = false;
@@ -113,12 +106,15 @@ void Game::rotateCamera(Vec3 amount) {
     const float f = clamp01(30.0f * deltaTime());
     Vec3 next =
         e + Vec3(-3.0f * amount.y * controlSensitivity, 3.0f * amount.x * controlSensitivity, amount.z) * f;
+    // Past straight up or down the angles read back with half a turn of yaw and roll, and zeroing that
+    // roll turns the picture over: the view stops just short of vertical.
+    float pitch = clamp(deltaAngle(0.0f, next.x), -kSteepestPitch, kSteepestPitch);
     if (!diver->isDiving()) {
         // Level or looking down is held between 0 and 60 degrees; looking up is free. No roll.
-        const float pitch = repeat(next.x, 360.0f);
-        if (pitch <= 180.0f) next.x = clamp(pitch, 0.0f, 60.0f);
+        if (pitch >= 0.0f) pitch = std::min(pitch, 60.0f);
         next.z = 0.0f;
     }
+    next.x = pitch;
     t.setEulerAngles(next);
 }
 

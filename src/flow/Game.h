@@ -20,7 +20,7 @@ public:
     static Game* ins;
 
     int getLevelToLoad() const { return levelToLoad; }
-    bool levelHasRain() const { return false; }
+    bool levelHasRain() const { return level && level->rain; }
     void closeConfirmationDialog();
     void resetGame();
     void OnOutOfWater();
@@ -48,6 +48,9 @@ private:
     void checkInput();
     void rotateCamera(engine::Vec3 amount);
     void hideStartupUI();
+
+    // Degrees up or down from level that turning the view never goes past.
+    static constexpr float kSteepestPitch = 89.0f;
 
     int levelToLoad = 0;
     bool clicked = false;

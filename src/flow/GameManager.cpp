@@ -69,6 +69,7 @@ void GameManager::awake() {
     bind(canvasChild(paths::kNextLevelButton), *this, &GameManager::playNextLevel);
     bind(canvasChild(paths::kRateButton), *this, &GameManager::rateGame);
     setText(canvasChild(paths::kEarnedCoinsText), "0");
+    updateRewardedButton();
     closeLevelEndWindow();
 
     confirmationDialog = canvasChild(paths::kConfirmationDialog);
@@ -219,6 +220,7 @@ void GameManager::OnLevelCompleted() {
 
     coins = addSaturated(coins, earnedCoins);
     saveCoins();
+    updateCoinsText();
     show(canvasChild(paths::kEarnedCoins), true);
     setText(canvasChild(paths::kEarnedCoinsText),
             "+" + ui::format(earnedCoins, "N0") + " (" + ui::format(coins, "N0") + ")");
@@ -227,6 +229,7 @@ void GameManager::OnLevelCompleted() {
             "+" + ui::format(diver ? diver->getLevelXp() : 0.0f, "F2") + " (" + ui::format(xp, "F2") + ")");
     levelsPlayed = addSaturated(levelsPlayed, 1);
     saved::levelsPlayed.store(levelsPlayed);
+    updateRewardedButton();
     showLevelEndWindow();
     log::info("Level Completed");
 }
@@ -246,7 +249,7 @@ void GameManager::OnLevelFailed() {
     if (Game::ins) setText(canvasChild(paths::kLevelEndSubText), Game::ins->getRamdomTip());
     show(canvasChild(paths::kLevelEndRestartButton), true);
     for (const char* hidden : {paths::kNextLevelButton, paths::kLevelEndCoins, paths::kEarnedCoins,
-                               paths::kLevelEndXp, paths::kFishInfo})
+                               paths::kLevelEndXp, paths::kFishInfo, paths::kRewardedButton})
         show(canvasChild(hidden), false);
     showLevelEndWindow();
     log::info("Level Failed");
@@ -309,7 +312,9 @@ Routine GameManager::updateEarnedTextEnumerator(int start, int end) {
 }
 
 void GameManager::OnUserEarnedReward(int) {
-    // After a completed dive coins already hold the earnings once: this triples what the dive paid.
+    // After a completed dive coins already hold the earnings once: this triples what the dive paid. A
+    // failed dive paid nothing, so there is nothing to triple.
+    if (gameState != GameState::LevelCompleted) return;
     const int twice = addSaturated(earnedCoins, earnedCoins);
     coins = addSaturated(coins, twice);
     earnedCoins = addSaturated(earnedCoins, twice);
@@ -318,8 +323,20 @@ void GameManager::OnUserEarnedReward(int) {
     updateEarnedTextAnimated();
 }
 
+bool GameManager::rewardOffered() const {
+    return gameState == GameState::LevelCompleted && earnedCoins > 0 && AdMobAds::ins &&
+           AdMobAds::ins->isRewardedAdLoaded();
+}
+
+void GameManager::updateRewardedButton() {
+    show(canvasChild(paths::kRewardedButton), rewardOffered());
+}
+
 void GameManager::OnRewardedButtonClicked() {
+    // The offer goes only with an advertisement to show for it.
+    if (!rewardOffered()) return;
     show(canvasChild(paths::kRewardedButton), false);
+    AdMobAds::ins->UserChoseToWatchAd("coins", 1);
 }
 
 void GameManager::showFeedbackMessage(const std::string& msg, float dur, bool anim) {
@@ -404,6 +421,7 @@ void GameManager::saveAndCloseSettingsWindow() {
     if (Game::ins) Game::ins->onControlSensitivityChanged(sensitivity);
     show(settingsWindow, false);
     gameState = previousState;
+    holdPauseUnderWindows();
 }
 
 void GameManager::showConfirmationDialog(const std::string& message, std::function<void()> yesCallback,
@@ -448,6 +466,62 @@ void GameManager::closeShopWindow() {
     show(shopWindow, false);
     show(settingsWindow, false);
     if (!isLevelEnded()) gameState = previousState;
+    holdPauseUnderWindows();
+}
+
+namespace {
+bool isOpen(const Ref<GameObject>& window) {
+    return window && window->activeSelf();
+}
+}  // namespace
+
+bool GameManager::isWindowOpen() const {
+    return isOpen(levelEndWindow) || topWindow();
+}
+
+GameObject* GameManager::topWindow() const {
+    // The windows the back key closes, topmost first: the canvas draws its later children over earlier.
+    if (!canvas) return nullptr;
+    const std::vector<Transform*>& children = canvas->transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        GameObject& go = (*it)->gameObject();
+        for (const Ref<GameObject>* w :
+             {&pauseMenu, &settingsWindow, &shopWindow, &confirmationDialog, &messageDialog})
+            if (w->get() == &go && isOpen(*w)) return &go;
+    }
+    return nullptr;
+}
+
+void GameManager::OnBackKey() {
+    GameObject* top = topWindow();
+    if (!top) {
+        if (dive::isPaused(gameState)) {
+            closePauseMenu();  // paused with nothing on screen, as a cancelled settings window leaves it
+        } else {
+            showPauseMenu();
+        }
+        return;
+    }
+    if (top == messageDialog.get()) {
+        closeMessageDialog();
+    } else if (top == confirmationDialog.get()) {
+        // Backing out of a question answers no; its callbacks decide whether it closes.
+        if (auto* no = component<ui::Button>(canvasChild(paths::kConfirmationNoButton))) no->click();
+    } else if (top == shopWindow.get()) {
+        closeShopWindow();
+    } else if (top == settingsWindow.get()) {
+        closeSettingsWindow();
+    } else {
+        closePauseMenu();
+    }
+    holdPauseUnderWindows();
+}
+
+void GameManager::holdPauseUnderWindows() {
+    // Closing the shop or the settings restores the state they paused, but a window still over the dive
+    // (the pause menu they were opened from) keeps it paused: no breath burns behind a window.
+    if (!isLevelEnded() && (isOpen(pauseMenu) || isOpen(settingsWindow) || isOpen(shopWindow)))
+        gameState = GameState::Paused;
 }
 
 void GameManager::rateGame() {

@@ -96,6 +96,9 @@ public:
     void updateEarnedTextAnimated();
     void OnUserEarnedReward(int amount);
     void OnRewardedButtonClicked();
+    // TRIPLE COINS is offered after a completed dive that earned coins, while the rewarded
+    // advertisement is loaded; this shows or hides it as that stands now.
+    void updateRewardedButton();
 
     // ---- leaving the dive ----
     void restartLevel();
@@ -120,6 +123,12 @@ public:
     void closeShopWindow();
     void rateGame();
 
+    // The back key: closes the topmost window over the dive, resuming only once none is left; with none
+    // open it pauses a running dive, or shows the pause menu over the level-end window.
+    void OnBackKey();
+    // Whether any window or dialog is on screen, the level-end window included.
+    bool isWindowOpen() const;
+
     // A child of the canvas by "A/B" path; null when the canvas or the child is missing.
     engine::GameObject* canvasChild(std::string_view path) const;
 
@@ -132,6 +141,9 @@ protected:
 
 private:
     void pauseWhenRunning();
+    void holdPauseUnderWindows();
+    bool rewardOffered() const;
+    engine::GameObject* topWindow() const;
     void showAds();
     void showSensitivity();
     engine::Routine updateCoinsTextEnumerator(int start, int end);

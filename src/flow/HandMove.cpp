@@ -11,6 +11,6 @@ void HandMove::start() {
 
 void HandMove::update() {
     Transform& t = transform();
-    t.setPosition(t.position() - t.right() * deltaTime() * 2.0f);
-    if (distance(t.position(), startPosition) > 4.0f) t.setPosition(startPosition);
+    t.setPosition(t.position() - t.right() * deltaTime() * speed);
+    if (engine::distance(t.position(), startPosition) > distance) t.setPosition(startPosition);
 }

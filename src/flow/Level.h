@@ -18,6 +18,7 @@ struct LevelSettings {
     float fogDensity = 0.0f;
     float murkiness = 1.0f;  // above 1 the fog also thickens above murkinessDepth
     float murkinessDepth = -5.0f;
+    bool rain = false;  // it rains over the site: the diver's camera shows the rain
 
     friend bool operator==(const LevelSettings&, const LevelSettings&) = default;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The tutorial's hand pointers: the first one goes once the player takes the first step on the
-// early levels.
+// early levels. A hand points at the dive's controls, so while a window is open the hands are hidden.
 
 #include <vector>
 
@@ -24,7 +24,9 @@ protected:
     void onDestroy() override {
         if (ins == this) ins = nullptr;
     }
+    void lateUpdate() override;
 
 private:
     int step = 0;
+    std::vector<engine::Ref<engine::GameObject>> hiddenForWindows;  // shown again when the windows close
 };

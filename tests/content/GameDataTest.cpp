@@ -2,11 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "content/GameData.h"
 
@@ -23,7 +26,7 @@ fs::path freshDir(const std::string& name) {
 }
 
 void copyShipped(const fs::path& dir) {
-    for (const char* f : {"levels.json", "tips.json", "equipment.json", "ads.json", "stores.json"})
+    for (const std::string& f : content::dataFileNames())
         fs::copy_file(fs::path(content::dataDirectory()) / f, dir / f, fs::copy_options::overwrite_existing);
 }
 
@@ -84,9 +87,69 @@ TEST(GameData, ABrokenFileIsReportedByFileAndField) {
          "levels[0].maxFishSpawnDepth"},
         {"no levels", "levels.json", [](nlohmann::json& j) { j["levels"] = nlohmann::json::array(); },
          nullptr, "field \"levels\": must be a non-empty list"},
+        {"rain not a flag", "levels.json", [](nlohmann::json& j) { j["levels"][4]["rain"] = "sometimes"; },
+         nullptr, "field \"levels[4].rain\": must be true or false"},
         {"geometry field", "levels.json",
          [](nlohmann::json& j) { j["levels"][3]["geometry"]["rocks"] = 1.5; }, nullptr,
          "field \"levels[3].geometry.rocks\": must be a whole number"},
+        {"too few fish in a school", "levels.json",
+         [](nlohmann::json& j) { j["levels"][0]["schools"][0]["numFish"] = 19; }, nullptr,
+         "field \"levels[0].schools[0].numFish\": must lie between 20 and 60"},
+        {"too many fish in a school", "levels.json",
+         [](nlohmann::json& j) { j["levels"][4]["schools"][1]["numFish"] = 61; }, nullptr,
+         "field \"levels[4].schools[1].numFish\": must lie between 20 and 60"},
+        {"unknown mover", "levels.json",
+         [](nlohmann::json& j) { j["levels"][1]["schools"][0]["mover"]["kind"] = "current"; }, nullptr,
+         "field \"levels[1].schools[0].mover.kind\": must be \"random\", \"waypoints\" or \"none\""},
+        {"school above the fish band", "levels.json",
+         [](nlohmann::json& j) {
+             j["levels"][0]["schools"][1]["position"] = {0, -1, 0};
+         },
+         nullptr, "field \"levels[0].schools[1].position\": must lie inside the site's fish band"},
+        {"school over the floor's edge", "levels.json",
+         [](nlohmann::json& j) {
+             j["levels"][0]["schools"][1]["position"] = {78, -3, 0};
+         },
+         nullptr, "field \"levels[0].schools[1].position\": must lie over the sea floor"},
+        {"school in the hills", "levels.json",
+         [](nlohmann::json& j) {
+             j["levels"][4]["schools"][1]["position"] = {0, -29.5, 0};
+         },
+         nullptr, "field \"levels[4].schools[1].position\": must lie floorClearance above the hills"},
+        {"waypoint out of the band", "levels.json",
+         [](nlohmann::json& j) {
+             j["levels"][2]["schools"][0]["mover"]["waypoints"][1] = {0, -3, 0};
+         },
+         nullptr, "field \"levels[2].schools[0].mover.waypoints[1]\": must lie inside the site's fish band"},
+        {"waypoint short of a number", "levels.json",
+         [](nlohmann::json& j) {
+             j["levels"][2]["schools"][0]["mover"]["waypoints"][0] = {0, -8};
+         },
+         nullptr, "field \"levels[2].schools[0].mover.waypoints[0]\": must be a list of 3 numbers"},
+        {"waypoint mover without waypoints", "levels.json",
+         [](nlohmann::json& j) {
+             j["levels"][2]["schools"][0]["mover"]["waypoints"] = nlohmann::json::array();
+         },
+         nullptr, "field \"levels[2].schools[0].mover.waypoints\": must be a non-empty list"},
+        {"destinations out of order", "levels.json",
+         [](nlohmann::json& j) {
+             j["levels"][0]["schools"][1]["mover"]["positionChangeSpeed"] = {9, 4};
+         },
+         nullptr, "field \"levels[0].schools[1].mover.positionChangeSpeed\": must be [least, most]"},
+        {"school fish too big", "levels.json",
+         [](nlohmann::json& j) { j["levels"][3]["schools"][0]["look"]["size"] = 1.5; }, nullptr,
+         "field \"levels[3].schools[0].look.size\": must lie between 0.05 and 1"},
+        {"two schools of one name", "levels.json",
+         [](nlohmann::json& j) {
+             j["levels"][1]["schools"][1]["name"] = j["levels"][1]["schools"][0]["name"];
+         },
+         nullptr,
+         "field \"levels[1].schools[1].name\": \"Sand smelt\" is used by another school of this site"},
+        {"school's name a path", "levels.json",
+         [](nlohmann::json& j) { j["levels"][3]["schools"][1]["name"] = "Kelp/Bogue"; }, nullptr,
+         "field \"levels[3].schools[1].name\": must be a name without a '/'"},
+        {"schools not a list", "levels.json", [](nlohmann::json& j) { j["levels"][0]["schools"] = 3; },
+         nullptr, "field \"levels[0].schools\": must be a list"},
         {"bad syntax", "levels.json", nullptr, "{ \"levels\": [ {,] }", "is not valid JSON"},
         {"not an object", "tips.json", nullptr, "[1, 2]", "must hold a JSON object"},
         {"tip not a text", "tips.json", nullptr, "{\"tips\": [\"a\", 3]}",
@@ -124,6 +187,30 @@ TEST(GameData, ABrokenFileIsReportedByFileAndField) {
              j["levels"][0]["geometry"]["rockSize"] = {2.0, 1.0};
          },
          nullptr, "field \"levels[0].geometry.rockSize\": must be [smallest, largest]"},
+        {"category twice", "shop.json",
+         [](nlohmann::json& j) { j["categories"][3]["categoryName"] = "Fins"; }, nullptr,
+         "field \"categories[3].categoryName\": \"Fins\" names another category too"},
+        {"shop code twice", "shop.json", [](nlohmann::json& j) { j["items"][4]["itemCode"] = "SG_Reef75"; },
+         nullptr, "field \"items[4].itemCode\": \"SG_Reef75\" is used by another item"},
+        {"misspelt category", "shop.json", [](nlohmann::json& j) { j["items"][8]["categoryName"] = "fins"; },
+         nullptr, "field \"items[8].categoryName\": \"fins\" is not one of the shop's categories"},
+        {"negative price", "shop.json", [](nlohmann::json& j) { j["items"][1]["itemPrice"] = -5; }, nullptr,
+         "field \"items[1].itemPrice\": must lie between 0 and 1000000"},
+        {"fractional price", "shop.json", [](nlohmann::json& j) { j["items"][1]["itemPrice"] = 2.5; },
+         nullptr, "field \"items[1].itemPrice\": must be a whole number"},
+        {"no items", "shop.json", [](nlohmann::json& j) { j["items"] = nlohmann::json::array(); }, nullptr,
+         "field \"items\": must be a non-empty list"},
+        {"level 0", "map.json", [](nlohmann::json& j) { j["markers"][0]["levelIndex"] = 0; }, nullptr,
+         "field \"markers[0].levelIndex\": must lie between 1 and 1000"},
+        {"a level's second marker", "map.json", [](nlohmann::json& j) { j["markers"][3]["levelIndex"] = 2; },
+         nullptr, "field \"markers[3].levelIndex\": level 2 has another marker"},
+        {"experience out of reach", "map.json", [](nlohmann::json& j) { j["markers"][4]["requiredXP"] = 60; },
+         nullptr, "field \"markers[4].requiredXP\": must lie between 0 and 50"},
+        {"off the map", "map.json",
+         [](nlohmann::json& j) {
+             j["markers"][2]["position"] = {0.5, 1.2};
+         },
+         nullptr, "field \"markers[2].position[1]\": must lie between 0 and 1"},
     };
     for (const Case& c : cases) {
         fs::path dir = freshDir("broken");
@@ -156,6 +243,10 @@ TEST(GameData, EveryShippedFieldIsRequired) {
     const Where places[] = {
         {"levels.json", ptr("/levels/2"), "levels[2]."},
         {"levels.json", ptr("/levels/2/geometry"), "levels[2].geometry."},
+        {"levels.json", ptr("/levels/2/schools/0"), "levels[2].schools[0]."},
+        {"levels.json", ptr("/levels/2/schools/0/mover"), "levels[2].schools[0].mover."},
+        {"levels.json", ptr("/levels/2/schools/0/look"), "levels[2].schools[0].look."},
+        {"levels.json", ptr("/levels/2/schools/1/mover"), "levels[2].schools[1].mover."},
         {"equipment.json", ptr("/spearguns/1"), "spearguns[1]."},
         {"equipment.json", ptr("/spearguns/1/model"), "spearguns[1].model."},
         {"equipment.json", ptr("/wetsuits/0"), "wetsuits[0]."},
@@ -165,6 +256,9 @@ TEST(GameData, EveryShippedFieldIsRequired) {
         {"tips.json", ptr(""), ""},
         {"ads.json", ptr(""), ""},
         {"stores.json", ptr(""), ""},
+        {"shop.json", ptr("/categories/2"), "categories[2]."},
+        {"shop.json", ptr("/items/5"), "items[5]."},
+        {"map.json", ptr("/markers/1"), "markers[1]."},
     };
     fs::path dir = freshDir("required");
     copyShipped(dir);
@@ -189,6 +283,103 @@ TEST(GameData, EveryShippedFieldIsRequired) {
     fs::remove_all(dir);
 }
 
+// The files must agree with each other: the dive dresses the diver by the codes the shop stores, and the
+// map's markers load levels by number.
+TEST(GameData, BrokenLinksBetweenFilesNameTheCodeOrTheMarker) {
+    struct Case {
+        const char* what;
+        const char* file;  // the one changed
+        std::function<void(nlohmann::json&)> breakIt;
+        const char* named;     // the file the message names
+        const char* expected;  // a part of the message
+    };
+    const Case cases[] = {
+        {"a shop item without a model", "shop.json",
+         [](nlohmann::json& j) { j["items"][9]["itemCode"] = "FN_Rubber"; }, "shop.json",
+         "field \"items[9].itemCode\": \"FN_Rubber\" has no equipment model in"},
+        {"a model on sale nowhere", "shop.json", [](nlohmann::json& j) { j["items"].erase(11); },
+         "equipment.json", "field \"masks[1].itemCode\": \"MK_LowVolume\" is sold by no item of"},
+        {"a marker past the last level", "map.json",
+         [](nlohmann::json& j) { j["markers"][4]["levelIndex"] = 6; }, "map.json",
+         "field \"markers[4].levelIndex\": the marker opens level 6, but"},
+    };
+    for (const Case& c : cases) {
+        fs::path dir = freshDir("links");
+        copyShipped(dir);
+        nlohmann::json j = readJson(dir / c.file);
+        c.breakIt(j);
+        writeText(dir / c.file, j.dump(2));
+        auto loaded = loadGameData(dir.string());
+        ASSERT_TRUE(loaded.error) << c.what;
+        const std::string message = loaded.error->message();
+        EXPECT_EQ(message.rfind((dir / c.named).string(), 0), 0u) << message;
+        EXPECT_NE(message.find(c.expected), std::string::npos) << c.what << ": " << message;
+        fs::remove_all(dir);
+    }
+}
+
+TEST(GameData, TheShippedShopSellsEveryModelAndTheMapOpensEverySite) {
+    auto loaded = loadGameData(content::dataDirectory());
+    ASSERT_FALSE(loaded.error) << loaded.error->message();
+    const content::GameData& d = loaded.data;
+    std::size_t models = 0;
+    for (const content::SlotList& slot : content::kSlotLists)
+        models += (d.equipment.*slot.items).size();
+    EXPECT_EQ(d.shop.items.size(), models);
+    // One free default per category, so a first dive never lacks gear.
+    for (const auto& c : d.shop.categories) {
+        int free = 0;
+        for (const auto& i : d.shop.items)
+            free += i.categoryName == c.categoryName && i.defaultItem && i.itemPrice == 0 ? 1 : 0;
+        EXPECT_EQ(free, 1) << c.categoryName;
+    }
+    ASSERT_EQ(d.markers.size(), d.levels.size());
+    EXPECT_EQ(d.markers.front().requiredXP, 0.0f);  // the first site is open from the start
+    for (std::size_t i = 1; i < d.markers.size(); ++i)
+        EXPECT_GT(d.markers[i].requiredXP, d.markers[i - 1].requiredXP) << "marker " << i;
+}
+
+// A school's numbers reach its settings as the file gives them, the floor's clearance counted from the
+// top of the site's hills; a site may have no schools at all.
+TEST(GameData, SchoolsAreReadIntoTheirSettings) {
+    fs::path dir = freshDir("schools");
+    copyShipped(dir);
+    nlohmann::json j = readJson(dir / "levels.json");
+    j["levels"][1]["schools"] = nlohmann::json::array();
+    nlohmann::json& random = j["levels"][0]["schools"][1];
+    random["mover"] = {
+        {"kind", "random"}, {"moveRange", 2.5}, {"moveSpeed", 0.4}, {"positionChangeSpeed", {3, 7}}};
+    nlohmann::json& still = j["levels"][2]["schools"][1];
+    still["mover"] = {{"kind", "none"}};
+    writeText(dir / "levels.json", j.dump(2));
+
+    auto loaded = loadGameData(dir.string());
+    ASSERT_FALSE(loaded.error) << loaded.error->message();
+    const auto& levels = loaded.data.levels;
+    EXPECT_TRUE(levels[1].schools.empty());
+
+    const schools::SchoolSettings& r = levels[0].schools[1];
+    EXPECT_EQ(r.name, random["name"].get<std::string>());
+    EXPECT_EQ(r.numFish, random["numFish"].get<int>());
+    EXPECT_EQ(r.mover, schools::SchoolMover::Random);
+    EXPECT_FLOAT_EQ(r.moveRange, 2.5f);
+    EXPECT_FLOAT_EQ(r.moveSpeed, 0.4f);
+    EXPECT_EQ(r.positionChangeSpeed, engine::Vec2(3.0f, 7.0f));
+    EXPECT_FLOAT_EQ(r.floorClearance, random["floorClearance"].get<float>() + levels[0].geometry.hillHeight);
+    EXPECT_FLOAT_EQ(r.surfaceClearance, random["surfaceClearance"].get<float>());
+    EXPECT_FLOAT_EQ(r.look.size, random["look"]["size"].get<float>());
+
+    const schools::SchoolSettings& w = levels[2].schools[0];
+    const nlohmann::json& shipped = j["levels"][2]["schools"][0];
+    EXPECT_EQ(w.mover, schools::SchoolMover::Waypoints);
+    ASSERT_EQ(w.waypoints.size(), shipped["mover"]["waypoints"].size());
+    EXPECT_FLOAT_EQ(w.waypoints.back().z, shipped["mover"]["waypoints"].back()[2].get<float>());
+    EXPECT_FLOAT_EQ(w.waypointSpeed, shipped["mover"]["moveSpeed"].get<float>());
+    EXPECT_FLOAT_EQ(w.turnSpeed, shipped["mover"]["turnSpeed"].get<float>());
+    EXPECT_EQ(levels[2].schools[1].mover, schools::SchoolMover::None);
+    fs::remove_all(dir);
+}
+
 TEST(GameData, AMissingFileIsNamed) {
     fs::path dir = freshDir("missing");
     copyShipped(dir);
@@ -201,24 +392,36 @@ TEST(GameData, AMissingFileIsNamed) {
 
 TEST(GameData, TheGameRefusesToStartOnABrokenFileWithExitCodeTwo) {
     struct Case {
-        const char* levels;    // the text of levels.json
+        const char* file;
+        std::function<void(nlohmann::json&)> breakIt;  // null: the file is replaced by `raw`
+        const char* raw;
         const char* expected;  // a part of the message
     };
     const Case cases[] = {
-        {"{\"levels\": [{\"name\": 3}]}", "levels[0].name"},
-        {"{\"levels\": [{\"waterSurfaceLevel\": 1e400}]}", "levels.json: cannot be read ("},
-        {"{\"levels\": [{\"name\": \"x\", \"waterSurfaceLevel\": 3e38}]}", "levels[0].waterSurfaceLevel"},
+        {"levels.json", nullptr, "{\"levels\": [{\"name\": 3}]}", "levels[0].name"},
+        {"levels.json", nullptr, "{\"levels\": [{\"waterSurfaceLevel\": 1e400}]}",
+         "levels.json: cannot be read ("},
+        {"levels.json", nullptr, "{\"levels\": [{\"name\": \"x\", \"waterSurfaceLevel\": 3e38}]}",
+         "levels[0].waterSurfaceLevel"},
+        {"shop.json", [](nlohmann::json& j) { j["items"][0]["itemCode"] = "SG_Nowhere"; }, nullptr,
+         "\"SG_Nowhere\""},
     };
     for (const Case& c : cases) {
         fs::path dir = freshDir("binary");
         copyShipped(dir);
-        writeText(dir / "levels.json", c.levels);
+        if (c.breakIt) {
+            nlohmann::json j = readJson(dir / c.file);
+            c.breakIt(j);
+            writeText(dir / c.file, j.dump());
+        } else {
+            writeText(dir / c.file, c.raw);
+        }
         const std::string cmd = "APNEA_DATA='" + dir.string() + "' '" + APNEA_BINARY +
                                 "' --headless --frames 1 --prefs '" + (dir / "p.json").string() + "' 2>" +
                                 (dir / "err.txt").string();
         const int status = std::system(cmd.c_str());
-        ASSERT_TRUE(WIFEXITED(status)) << c.levels;
-        EXPECT_EQ(WEXITSTATUS(status), 2) << c.levels;
+        ASSERT_TRUE(WIFEXITED(status)) << c.file << ": " << c.expected;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << c.file << ": " << c.expected;
         std::ifstream err(dir / "err.txt");
         const std::string text((std::istreambuf_iterator<char>(err)), {});
         EXPECT_NE(text.find(c.expected), std::string::npos) << text;
@@ -262,6 +465,49 @@ TEST(GameData, OnlyARegularFileOfASaneSizeIsRead) {
     }
 }
 
+// One object of a file that a table speaks of: its JSON pointer and its path in the messages.
+struct Instance {
+    std::string pointer, path;
+};
+
+// "levels[].geometry" -> /levels/1/geometry, levels[1].geometry: the first object at the table's place
+// that meets its condition, the second item of each list tried first.
+std::optional<Instance> firstInstance(const nlohmann::json& file, const content::TableInfo& table) {
+    std::vector<std::string> steps;
+    for (std::size_t from = 0, dot; from <= table.where.size(); from = dot + 1) {
+        dot = std::min(table.where.find('.', from), table.where.size());
+        steps.push_back(table.where.substr(from, dot - from));
+    }
+    std::function<std::optional<Instance>(const nlohmann::json&, std::size_t, Instance)> walk =
+        [&](const nlohmann::json& node, std::size_t step, Instance at) -> std::optional<Instance> {
+        if (step == steps.size()) {
+            const bool meets = !table.only || (node.contains(table.only->key) &&
+                                               node.at(table.only->key) == table.only->text);
+            return meets ? std::optional<Instance>(at) : std::nullopt;
+        }
+        std::string key = steps[step];
+        const bool list = key.ends_with("[]");
+        if (list) key.resize(key.size() - 2);
+        if (!node.is_object() || !node.contains(key)) return std::nullopt;
+        at.pointer += "/" + key;
+        at.path += (at.path.empty() ? "" : ".") + key;
+        const nlohmann::json& next = node.at(key);
+        if (!list) return walk(next, step + 1, at);
+        if (!next.is_array()) return std::nullopt;
+        std::vector<std::size_t> order;
+        for (std::size_t i = 0; i < next.size(); ++i)
+            order.push_back(i);
+        if (order.size() > 1) std::swap(order[0], order[1]);
+        for (std::size_t i : order) {
+            const std::string index = std::to_string(i);
+            auto found = walk(next[i], step + 1, {at.pointer + "/" + index, at.path + "[" + index + "]"});
+            if (found) return found;
+        }
+        return std::nullopt;
+    };
+    return walk(file, 0, {});
+}
+
 // Every number of every table, in the file where the table's objects sit: a value at each end of its
 // range gets past the range check, a value just beyond either end is refused, naming the file and
 // the field.
@@ -272,15 +518,10 @@ TEST(GameData, EveryNumberIsHeldToItsRange) {
     const std::vector<content::TableInfo> tables = content::dataTables();
     ASSERT_FALSE(tables.empty());
     for (const content::TableInfo& table : tables) {
-        // "levels[].geometry" -> /levels/1/geometry, and its message path levels[1].geometry.
-        std::string pointer = "/" + table.where, path = table.where;
-        for (std::size_t at; (at = pointer.find("[]")) != std::string::npos;)
-            pointer.replace(at, 2, "/1");
-        for (std::size_t at; (at = pointer.find('.')) != std::string::npos;)
-            pointer.replace(at, 1, "/");
-        for (std::size_t at; (at = path.find("[]")) != std::string::npos;)
-            path.replace(at, 2, "[1]");
         const nlohmann::json shipped = readJson(fs::path(content::dataDirectory()) / table.file);
+        const std::optional<Instance> found = firstInstance(shipped, table);
+        ASSERT_TRUE(found) << table.file << " holds no " << table.objects();
+        const std::string &pointer = found->pointer, &path = found->path;
         for (const content::FieldInfo& field : table.fields) {
             if (field.count == 0) continue;
             SCOPED_TRACE(table.file + ": " + path + "." + field.key);

@@ -90,11 +90,43 @@ TEST_F(GameManagerTest, TheBackKeyPausesAndResumesButNotBeforeTheDiveRuns) {
     EXPECT_EQ(gm().previousState, State::Running);
     EXPECT_TRUE(shown(paths::kPauseMenu));
 
+    // One window a press, topmost first: the settings, then the pause menu, and only then the dive.
     canvasChild(paths::kSettingsWindow)->setActive(true);
+    pressBack();
+    EXPECT_FALSE(shown(paths::kSettingsWindow));
+    EXPECT_TRUE(shown(paths::kPauseMenu));
+    EXPECT_EQ(gm().gameState, State::Paused);
     pressBack();
     EXPECT_EQ(gm().gameState, State::Running);
     EXPECT_FALSE(shown(paths::kPauseMenu));
     EXPECT_FALSE(shown(paths::kSettingsWindow));
+}
+
+// A dialog over the windows goes first: the message is closed, the question answered no.
+TEST_F(GameManagerTest, TheBackKeyTakesADialogBeforeTheWindowsUnderIt) {
+    load();
+    pressBack();
+    ASSERT_TRUE(shown(paths::kPauseMenu));
+    gm().showMessageDialog("Not enough coins");
+    pressBack();
+    EXPECT_FALSE(shown(paths::kMessageDialog));
+    EXPECT_TRUE(shown(paths::kPauseMenu));
+    EXPECT_EQ(gm().gameState, State::Paused);
+
+    std::vector<std::string> answers;
+    gm().showConfirmationDialog(
+        "Leave the dive?", [&] { answers.push_back("yes"); },
+        [&] {
+            answers.push_back("no");
+            gm().closeConfirmationDialog();
+        });
+    pressBack();
+    EXPECT_EQ(answers, std::vector<std::string>{"no"});
+    EXPECT_FALSE(shown(paths::kConfirmationDialog));
+    EXPECT_TRUE(shown(paths::kPauseMenu));
+    pressBack();
+    EXPECT_FALSE(shown(paths::kPauseMenu));
+    EXPECT_EQ(gm().gameState, State::Running);
 }
 
 TEST_F(GameManagerTest, TheBackKeyAfterTheDiveShowsThePauseMenuAndKeepsTheState) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/DiveCanvas.h"
+#include "content/MenuCanvas.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "platform/ui/Button.h"
@@ -40,7 +41,7 @@ TEST_F(WindowsTest, SettingsFromARunningDivePauseItCancelLeavesItPausedAndSaveRe
     EXPECT_FALSE(shown(paths::kSettingsWindow));
     EXPECT_TRUE(store->events().empty());
 
-    // From the pause menu: saving returns to the dive, the menu stays up.
+    // From the pause menu: saving goes back to the menu, and the dive stays paused until it is resumed.
     gm().gameState = State::Running;
     ASSERT_TRUE(click("PauseButton"));
     ASSERT_TRUE(click("PauseMenu/SettingsButton"));
@@ -48,10 +49,12 @@ TEST_F(WindowsTest, SettingsFromARunningDivePauseItCancelLeavesItPausedAndSaveRe
     canvasChild(paths::kSensitivitySlider)->getComponent<ui::Slider>()->setValue(2.0f);
     EXPECT_EQ(text(paths::kSensitivityText), "Control sensitivity: 2.0");
     ASSERT_TRUE(click("SettingsWindow/SaveButton"));
-    EXPECT_EQ(gm().gameState, State::Running);
+    EXPECT_EQ(gm().gameState, State::Paused);
     EXPECT_TRUE(shown(paths::kPauseMenu));
     EXPECT_FLOAT_EQ(store->getFloat("ControlSensitivity"), 2.0f);
     EXPECT_FLOAT_EQ(Game::ins->getControlSensitivity(), 2.0f);
+    ASSERT_TRUE(click("PauseMenu/ResumeButton"));
+    EXPECT_EQ(gm().gameState, State::Running);
 }
 
 TEST_F(WindowsTest, AConfirmationShownTwiceFiresOnlyTheSecondCallback) {
@@ -91,6 +94,8 @@ TEST_F(WindowsTest, TheShopWindowPausesShowsTheCoinsAndRestoresTheState) {
     EXPECT_EQ(text(paths::kShopCoinsText), "1234");
     ASSERT_TRUE(click("ShopWindow/CloseButton"));
     EXPECT_FALSE(shown(paths::kShopWindow));
+    EXPECT_EQ(gm().gameState, State::Paused) << "the pause menu is still over the dive";
+    ASSERT_TRUE(click("PauseMenu/ResumeButton"));
     EXPECT_EQ(gm().gameState, State::Running);  // the state the pause menu left
 }
 
@@ -112,7 +117,7 @@ TEST_F(WindowsTest, TheMainMenuButtonLeavesForTheMenuAndItsDiveButtonComesBack) 
     ASSERT_TRUE(click("PauseMenu/MainMenuButton"));
     frames(2);
     EXPECT_EQ(activeScene().name(), "Main");
-    ASSERT_TRUE(ui::click(activeScene(), "Canvas/PlayButton"));
+    ASSERT_TRUE(ui::click(*engine::find(content::menuPaths::kCanvas), content::menuPaths::kHomeDiveButton));
     frames(2);
     EXPECT_EQ(activeScene().name(), "Game");
     EXPECT_EQ(GameManager::ins->gameState, State::Running);

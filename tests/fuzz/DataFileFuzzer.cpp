@@ -27,6 +27,37 @@ void checkLevels(const std::vector<content::LevelEntry>& levels) {
         FUZZ_CHECK(l.geometry.terrainResolution >= 2 && l.geometry.terrainResolution <= 512);
         FUZZ_CHECK(l.geometry.rockSize.x > 0.0f && l.geometry.rockSize.x <= l.geometry.rockSize.y);
         FUZZ_CHECK(l.geometry.rocks >= 0 && l.geometry.plants >= 0);
+        std::set<std::string> names;
+        for (const schools::SchoolSettings& s : l.schools) {
+            FUZZ_CHECK(names.insert(s.name).second && !s.name.empty());
+            FUZZ_CHECK(s.numFish >= 20 && s.numFish <= 60 && s.performance >= 0);
+            FUZZ_CHECK(s.position.y >= l.maxFishSpawnDepth && s.position.y <= l.minFishSpawnDepth);
+            FUZZ_CHECK(s.wanderSize > 0.0f && s.averageSpeed > 0.0f && s.look.size > 0.0f);
+            FUZZ_CHECK(s.positionChangeSpeed.x <= s.positionChangeSpeed.y && s.waypoints.size() <= 64);
+            for (const engine::Vec3& p : s.waypoints)
+                FUZZ_CHECK(p.y >= l.maxFishSpawnDepth && p.y <= l.minFishSpawnDepth);
+        }
+    }
+}
+
+void checkShop(const content::ShopData& shop) {
+    std::set<std::string> categories, codes;
+    for (const menu::CategorySettings& c : shop.categories)
+        FUZZ_CHECK(categories.insert(c.categoryName).second && !c.categoryName.empty());
+    for (const menu::ItemSettings& i : shop.items) {
+        FUZZ_CHECK(codes.insert(i.itemCode).second && !i.itemCode.empty());
+        FUZZ_CHECK(categories.count(i.categoryName) == 1);
+        FUZZ_CHECK(i.itemPrice >= 0);
+    }
+}
+
+void checkMap(const std::vector<content::MarkerEntry>& markers) {
+    std::set<int> levels;
+    for (const content::MarkerEntry& m : markers) {
+        FUZZ_CHECK(levels.insert(m.levelIndex).second && m.levelIndex >= 1);
+        FUZZ_CHECK(m.requiredXP >= 0.0f && m.requiredXP <= 50.0f);
+        FUZZ_CHECK(m.position.x >= 0.0f && m.position.x <= 1.0f && m.position.y >= 0.0f &&
+                   m.position.y <= 1.0f);
     }
 }
 
@@ -58,5 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     checkLevels(read.levels);
     checkEquipment(read.equipment);
+    checkShop(read.shop);
+    checkMap(read.markers);
     return 0;
 }

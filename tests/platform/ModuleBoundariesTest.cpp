@@ -5,6 +5,8 @@
 // would hand it to everyone who includes the header, so headers get no exception.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -97,6 +99,11 @@ struct RuleCase {
     bool allowed;
 };
 
+// Names the case in the test list (gtest would print its bytes otherwise).
+void PrintTo(const RuleCase& c, std::ostream* os) {
+    *os << c.file << " -> " << c.included;
+}
+
 class ModuleBoundaryRules : public ::testing::TestWithParam<RuleCase> {};
 
 TEST_P(ModuleBoundaryRules, TellAWallCrossedFromAnAllowedInclude) {
@@ -126,7 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"platform/physics/World.h", "btBulletDynamicsCommon.h", false},
                       RuleCase{"platform/physics/Physics.h", "LinearMath/btVector3.h", false},
                       RuleCase{"platform/core/Math.cpp", "btBulletCollisionCommon.h", false},
-                      RuleCase{"content/Meshes.cpp", "glm/glm.hpp", true}));
+                      RuleCase{"content/Meshes.cpp", "glm/glm.hpp", true}),
+    [](const ::testing::TestParamInfo<RuleCase>& info) {
+        std::string name = std::string(info.param.file) + "_" + info.param.included;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name + "_" + std::to_string(info.index);
+    });
 
 // The whole tree, as it is checked in.
 TEST(ModuleBoundaries, NoSourceCrossesAWall) {

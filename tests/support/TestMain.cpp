@@ -16,6 +16,7 @@
 #include "flow/GameManager.h"
 #include "flow/SoundManager.h"
 #include "flow/Tutorial.h"
+#include "menu/ItemManager.h"
 #include "platform/ads/Ads.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Application.h"
@@ -103,7 +104,7 @@ std::vector<Watched> watchedState() {
         [] {
             return std::vector<const void*>{
                 GameManager::ins,     Game::ins,     PlayerController::ins, SoundManager::ins,
-                ParticleManager::ins, AdMobAds::ins, Tutorial::ins};
+                ParticleManager::ins, AdMobAds::ins, Tutorial::ins,         ItemManager::ins};
         },
         [](const std::vector<const void*>&) {});
     return w;

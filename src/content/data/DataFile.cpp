@@ -17,6 +17,10 @@ std::string DataError::message() const {
     return m + ": " + problem;
 }
 
+std::string TableInfo::objects() const {
+    return only ? where + " (" + only->key + " \"" + only->text + "\")" : where;
+}
+
 void DataNode::fail(const std::string& problem) const {
     if (!error_->has_value()) *error_ = DataError{file_, path_, problem};
 }
@@ -40,14 +44,27 @@ DataNode DataNode::field(const std::string& key) const {
 
 std::vector<DataNode> DataNode::items(const std::string& key) const {
     DataNode list = field(key);
-    std::vector<DataNode> out;
-    if (!list.value_) return out;
-    if (!list.value_->is_array() || list.value_->empty()) {
+    if (list.value_ && (!list.value_->is_array() || list.value_->empty())) {
         list.fail("must be a non-empty list");
-        return out;
+        return {};
     }
-    for (std::size_t i = 0; i < list.value_->size(); ++i)
-        out.push_back({&(*list.value_)[i], file_, list.path_ + "[" + std::to_string(i) + "]", error_});
+    return list.elements();
+}
+
+std::vector<DataNode> DataNode::list(const std::string& key) const {
+    DataNode list = field(key);
+    if (list.value_ && !list.value_->is_array()) {
+        list.fail("must be a list");
+        return {};
+    }
+    return list.elements();
+}
+
+std::vector<DataNode> DataNode::elements() const {
+    std::vector<DataNode> out;
+    if (!value_) return out;
+    for (std::size_t i = 0; i < value_->size(); ++i)
+        out.push_back({&(*value_)[i], file_, path_ + "[" + std::to_string(i) + "]", error_});
     return out;
 }
 
@@ -127,18 +144,15 @@ std::string DataNode::text(const std::string& key) const {
     return n.value_->get<std::string>();
 }
 
-std::vector<float> DataNode::numbers(const std::string& key, std::size_t count,
-                                     std::optional<Range> range) const {
-    DataNode n = field(key);
+std::vector<float> DataNode::numbers(std::size_t count, std::optional<Range> range) const {
     std::vector<float> out(count, 0.0f);
-    if (!n.value_) return out;
-    if (!n.value_->is_array() || n.value_->size() != count) {
-        n.fail("must be a list of " + std::to_string(count) + " numbers");
+    if (!value_) return out;
+    if (!value_->is_array() || value_->size() != count) {
+        fail("must be a list of " + std::to_string(count) + " numbers");
         return out;
     }
     for (std::size_t i = 0; i < count; ++i)
-        out[i] =
-            DataNode{&(*n.value_)[i], file_, n.path_ + "[" + std::to_string(i) + "]", error_}.number(range);
+        out[i] = DataNode{&(*value_)[i], file_, path_ + "[" + std::to_string(i) + "]", error_}.number(range);
     return out;
 }
 
@@ -158,7 +172,11 @@ engine::Vec2 DataNode::vec2(const std::string& key, std::optional<Range> range) 
 }
 
 engine::Vec3 DataNode::vec3(const std::string& key, std::optional<Range> range) const {
-    auto v = numbers(key, 3, range);
+    return field(key).vec3(range);
+}
+
+engine::Vec3 DataNode::vec3(std::optional<Range> range) const {
+    auto v = numbers(3, range);
     return {v[0], v[1], v[2]};
 }
 

@@ -44,6 +44,7 @@ public:
 
     DataNode field(const std::string& key) const;
     std::vector<DataNode> items(const std::string& key) const;  // a non-empty array
+    std::vector<DataNode> list(const std::string& key) const;   // an array, possibly empty
     bool has(const std::string& key) const;
 
     // Numbers outside `range` are refused; without one, any finite float or 32-bit whole number goes.
@@ -57,6 +58,7 @@ public:
     engine::Color color(const std::string& key) const;  // [r, g, b, a], each 0..1
     engine::Vec2 vec2(const std::string& key, std::optional<Range> range = std::nullopt) const;
     engine::Vec3 vec3(const std::string& key, std::optional<Range> range = std::nullopt) const;
+    engine::Vec3 vec3(std::optional<Range> range = std::nullopt) const;  // this value itself, as [x, y, z]
     std::vector<std::string> texts(const std::string& key) const;
 
     // The field `key` into `out`, by the type of `out`; numbers are held to `range`.
@@ -73,7 +75,11 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    std::vector<float> numbers(const std::string& key, std::size_t count, std::optional<Range> range) const;
+    std::vector<float> numbers(const std::string& key, std::size_t count, std::optional<Range> range) const {
+        return field(key).numbers(count, range);
+    }
+    std::vector<float> numbers(std::size_t count, std::optional<Range> range) const;
+    std::vector<DataNode> elements() const;  // of an array
 
     const nlohmann::json* value_;
     std::string file_;
@@ -130,11 +136,19 @@ struct TableInfo {
     std::string file;
     std::string where;
     std::vector<FieldInfo> fields;
+    // Set when the table holds only for the objects at `where` whose text field `key` reads `text`, as
+    // a school's mover holds the fields of its "kind".
+    struct Only {
+        std::string key, text;
+    };
+    std::optional<Only> only;
+    std::string objects() const;  // `where` and its condition, as the README says them
 };
 
 template <class S, std::size_t N>
-TableInfo describe(std::string file, std::string where, const Field<S> (&fields)[N]) {
-    TableInfo t{std::move(file), std::move(where), {}};
+TableInfo describe(std::string file, std::string where, const Field<S> (&fields)[N],
+                   std::optional<TableInfo::Only> only = std::nullopt) {
+    TableInfo t{std::move(file), std::move(where), {}, std::move(only)};
     for (const Field<S>& f : fields) {
         FieldInfo info{f.key, "", f.range, f.doc};
         std::visit(

@@ -38,8 +38,6 @@ constexpr Field<ItemModel> kGunModelFields[] = {
     {"rubberColor", &ItemModel::rubberColor, "the bands' colour"},
 };
 
-constexpr const char* kSlots[] = {"spearguns", "wetsuits", "fins", "masks", "weights"};
-
 ItemEntry readItem(const DataNode& n, bool speargun) {
     ItemEntry i;
     readFields(n, static_cast<ItemSettings&>(i), kItemFields);
@@ -58,10 +56,10 @@ ItemEntry readItem(const DataNode& n, bool speargun) {
 
 std::vector<TableInfo> equipmentTables() {
     std::vector<TableInfo> tables;
-    for (const char* slot : kSlots) {
-        const std::string where = std::string(slot) + "[]";
+    for (const SlotList& slot : kSlotLists) {
+        const std::string where = std::string(slot.key) + "[]";
         tables.push_back(describe("equipment.json", where, kItemFields));
-        if (slot == kSlots[0]) {
+        if (slot.slot == GearSlot::Speargun) {
             tables.push_back(describe("equipment.json", where + ".model", kGunModelFields));
         } else {
             tables.push_back(describe("equipment.json", where + ".model", kModelFields));
@@ -72,17 +70,13 @@ std::vector<TableInfo> equipmentTables() {
 
 EquipmentData readEquipment(const DataNode& root) {
     EquipmentData e;
-    const std::pair<const char*, std::vector<ItemEntry>*> slots[] = {{kSlots[0], &e.spearguns},
-                                                                     {kSlots[1], &e.wetsuits},
-                                                                     {kSlots[2], &e.fins},
-                                                                     {kSlots[3], &e.masks},
-                                                                     {kSlots[4], &e.weights}};
     std::vector<std::string> codes;
-    for (const auto& [key, list] : slots)
-        for (const DataNode& item : root.items(key)) {
-            list->push_back(readItem(item, list == &e.spearguns));
+    for (const SlotList& slot : kSlotLists)
+        for (const DataNode& item : root.items(slot.key)) {
+            std::vector<ItemEntry>& list = e.*slot.items;
+            list.push_back(readItem(item, slot.slot == GearSlot::Speargun));
             // The code is the link to the shop's saved keys, so two models must never share one.
-            const std::string& code = list->back().itemCode;
+            const std::string& code = list.back().itemCode;
             if (std::find(codes.begin(), codes.end(), code) != codes.end())
                 item.field("itemCode").fail("\"" + code + "\" is used by another item");
             codes.push_back(code);
@@ -93,6 +87,13 @@ EquipmentData readEquipment(const DataNode& root) {
     if (!hasDefaultGun && !e.spearguns.empty())
         root.field("spearguns").fail("needs one speargun marked defaultItem");
     return e;
+}
+
+FoundItem findItem(const EquipmentData& equipment, std::string_view code) {
+    for (const SlotList& slot : kSlotLists)
+        for (const ItemEntry& item : equipment.*slot.items)
+            if (item.itemCode == code) return {&item, slot.slot};
+    return {};
 }
 
 }  // namespace content

@@ -2,6 +2,7 @@
 // The reader of data/equipment.json: every speargun, wetsuit, fins, mask and weight belt, with its
 // ItemInfo settings and how its model looks.
 
+#include <string_view>
 #include <vector>
 
 #include "content/data/DataFile.h"
@@ -25,6 +26,29 @@ struct ItemEntry : ItemSettings {
 struct EquipmentData {
     std::vector<ItemEntry> spearguns, wetsuits, fins, masks, weights;
 };
+
+enum class GearSlot { Speargun, Wetsuit, Fins, Mask, Weights };
+
+// Each slot's list and its key in the file, in the file's order.
+struct SlotList {
+    GearSlot slot;
+    const char* key;
+    std::vector<ItemEntry> EquipmentData::*items;
+};
+inline constexpr SlotList kSlotLists[] = {
+    {GearSlot::Speargun, "spearguns", &EquipmentData::spearguns},
+    {GearSlot::Wetsuit, "wetsuits", &EquipmentData::wetsuits},
+    {GearSlot::Fins, "fins", &EquipmentData::fins},
+    {GearSlot::Mask, "masks", &EquipmentData::masks},
+    {GearSlot::Weights, "weights", &EquipmentData::weights},
+};
+
+// The model with this code and its slot; no entry when no model has it.
+struct FoundItem {
+    const ItemEntry* entry = nullptr;
+    GearSlot slot = GearSlot::Speargun;
+};
+FoundItem findItem(const EquipmentData& equipment, std::string_view code);
 
 // Every slot's list. Codes are unique across all slots, and one speargun is the default.
 EquipmentData readEquipment(const DataNode& root);

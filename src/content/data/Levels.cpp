@@ -1,5 +1,7 @@
 #include "content/data/Levels.h"
 
+#include "content/data/Schools.h"
+
 namespace content {
 namespace {
 
@@ -33,6 +35,7 @@ constexpr Field<LevelSettings> kLevelFields[] = {
      {0.1, 10},
      "times the fog thickens above murkinessDepth (1: not at all)"},
     {"murkinessDepth", &LevelSettings::murkinessDepth, {-200, 10}, "metres: where the murkier water begins"},
+    {"rain", &LevelSettings::rain, "rain falls over the site"},
 };
 
 constexpr Field<LevelGeometry> kGeometryFields[] = {
@@ -77,14 +80,19 @@ LevelEntry readLevel(const DataNode& n) {
     readFields(g, geo, kGeometryFields);
     if (geo.rockSize.y < geo.rockSize.x)
         g.field("rockSize").fail("must be [smallest, largest], smallest first");
+
+    l.schools = readSchools(n, l, geo);
     return l;
 }
 
 }  // namespace
 
 std::vector<TableInfo> levelsTables() {
-    return {describe("levels.json", "levels[]", kLevelFields),
-            describe("levels.json", "levels[].geometry", kGeometryFields)};
+    std::vector<TableInfo> tables{describe("levels.json", "levels[]", kLevelFields),
+                                  describe("levels.json", "levels[].geometry", kGeometryFields)};
+    for (TableInfo& t : schoolsTables())
+        tables.push_back(std::move(t));
+    return tables;
 }
 
 std::vector<LevelEntry> readLevels(const DataNode& root) {

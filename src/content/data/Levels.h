@@ -8,6 +8,7 @@
 #include "content/data/DataFile.h"
 #include "flow/Level.h"
 #include "platform/core/Math.h"
+#include "schools/SchoolSettings.h"
 
 namespace content {
 
@@ -27,6 +28,7 @@ struct LevelGeometry {
 struct LevelEntry : LevelSettings {
     std::string name;
     LevelGeometry geometry;
+    std::vector<schools::SchoolSettings> schools;  // the site's ambient schools
 };
 
 // The sites of the file's "levels" list, level 1 first. Problems go to the node's error.

@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -147,14 +148,41 @@ float inscribedRadius(const ColliderEntry& c) {
 class Dispatcher final : public btCollisionDispatcher {
 public:
     Dispatcher(btCollisionConfiguration* configuration, const World& world)
-        : btCollisionDispatcher(configuration), world_(world) {}
+        : btCollisionDispatcher(configuration), world_(world) {
+        // Bullet leaves spheres against boxes to its general convex test, whose single-precision
+        // search loses a small sphere inside a box some hundreds of metres across (the camera's speck
+        // in a big site's water): it reports the sphere outside for a step while it is centimetres
+        // deep. Bullet's sphere-box test works in the box's own frame and is exact at any size.
+        swappedSphereBox_.m_swapped = true;
+        registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox_);
+        registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &swappedSphereBox_);
+        setNearCallback(&Dispatcher::nearCallback);
+    }
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         if (!a->isActive() && !b->isActive()) return false;
         return world_.objectsMayTouch(*a, *b);
     }
 
 private:
+    // A persistent manifold keeps a point for as long as Bullet can refresh it, and a point made on
+    // another face of a volume stays "inside" well after a small body has left through this one. An
+    // overlap with a trigger is what this step's test finds, so its exit lands in the step it happens.
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info) {
+        const World& world = static_cast<Dispatcher&>(dispatcher).world_;
+        const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (pair.m_algorithm && (world.isTriggerObject(a) || world.isTriggerObject(b))) {
+            btManifoldArray manifolds;
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i)
+                manifolds[i]->clearManifold();
+        }
+        defaultNearCallback(pair, dispatcher, info);
+    }
+
     const World& world_;
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox_, swappedSphereBox_;
 };
 
 // Speculative contacts of fast bodies live in their own manifolds, which Bullet keeps to itself.

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "GlTest.h"
 #include "platform/app/Systems.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/gl/Renderer.h"
+#include "platform/gl/SceneGlTest.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Screen.h"
@@ -15,43 +15,7 @@ namespace {
 
 using namespace engine;
 
-// A small scene drawn by the real backend into its own framebuffer, read back after one frame.
-struct RendererTest : apnea::test::GlTest {
-    static constexpr int kWidth = 160, kHeight = 90;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<app::HeadlessSystems> systems;
-    std::unique_ptr<gl::Renderer> renderer;
-    std::function<void(Scene&)> build;
-
-    void SetUp() override {
-        GlTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        screen::setSize(kWidth, kHeight);
-        engine = std::make_unique<Engine>();
-        systems = std::make_unique<app::HeadlessSystems>(*engine);
-        renderer = std::make_unique<gl::Renderer>();
-        renderer->setOffscreen(true);
-        systems->render().setBackend(renderer.get());
-        engine->scenes().add("Test", 0, [this](Scene& s) { build(s); });
-    }
-    void TearDown() override {
-        if (systems) systems->render().setBackend(nullptr);
-        renderer.reset();
-        systems.reset();
-        engine.reset();
-        screen::setSize(1920, 1080);
-    }
-
-    gl::RgbaImage render() {
-        engine->loadSceneNow("Test");
-        engine->frame(1.0f / 60.0f);
-        return renderer->readScreen();
-    }
-    static Vec3 at(const gl::RgbaImage& image, int x, int y) {
-        const std::size_t i = (static_cast<std::size_t>(y) * image.width + x) * 4;
-        return Vec3(image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]) / 255.0f;
-    }
-
+struct RendererTest : apnea::test::SceneGlTest {
     static Camera& camera(Scene& s, Color background) {
         auto& cam = s.createObject("Camera").addComponent<Camera>();
         cam.backgroundColor = background;

@@ -2,14 +2,13 @@
 // What the physics tests share: an engine with physics installed, quick ways to make colliders and
 // bodies, and a component that writes down every contact and trigger call it hears.
 
-#include <concepts>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics.h"
+#include "support/NamedCases.h"
 
 namespace physics_test {
 
@@ -109,14 +108,7 @@ struct BallOverFloor : World {
 };
 
 // Table cases carry a name, which prints them and names their tests.
-struct Named {
-    const char* name;
-};
-template <class Case>
-requires std::derived_from<Case, Named>
-void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
-inline auto caseName = [](const auto& info) { return std::string(info.param.name); };
+using testing_support::caseName;
+using testing_support::Named;
 
 }  // namespace physics_test

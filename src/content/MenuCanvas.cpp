@@ -1,0 +1,391 @@
+#include "content/MenuCanvas.h"
+
+#include <algorithm>
+#include <map>
+
+#include "content/DiverGear.h"
+#include "content/Scenes.h"
+#include "content/Textures.h"
+#include "content/UiKit.h"
+#include "menu/Category.h"
+#include "menu/Item.h"
+#include "menu/MarkerButton.h"
+#include "menu/SiteLabel.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Format.h"
+
+namespace content {
+
+using namespace engine;
+using namespace engine::ui;
+using namespace content::ui;
+using namespace content::menuPaths;
+
+namespace {
+
+constexpr Vec2 kCenter{0.5f, 0.5f}, kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f};
+constexpr Vec2 kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f};
+
+namespace colors {
+constexpr Color card{0.04f, 0.16f, 0.27f, 0.92f};
+constexpr Color well{0.78f, 0.87f, 0.93f, 1.0f};
+constexpr Color badge{0.0f, 0.05f, 0.1f, 0.55f};
+constexpr Color equipped{0.3f, 0.72f, 0.38f, 1.0f};
+constexpr Color track{0.0f, 0.0f, 0.0f, 0.4f};
+constexpr Color muted{0.7f, 0.8f, 0.88f, 1.0f};
+constexpr Color locked{1.0f, 0.78f, 0.45f, 1.0f};
+constexpr Color shop{0.9f, 0.55f, 0.1f, 1.0f};
+constexpr Color sites{0.13f, 0.6f, 0.5f, 1.0f};
+}  // namespace colors
+
+RectTransform& rect(GameObject& go) {
+    return *go.getComponent<RectTransform>();
+}
+RectTransform& rect(Component& c) {
+    return rect(c.gameObject());
+}
+
+Image& backdrop(GameObject& parent, const std::string& name) {
+    GameObject& go = stretched(parent, name);
+    auto& img = go.addComponent<Image>();  // catches every touch meant for what lies under it
+    img.sprite = textures::sprite(textures::library().menuBackdrop);
+    return img;
+}
+
+Image& icon(GameObject& parent, const std::string& name, const TexturePtr& texture, Vec2 anchor, Vec2 pos,
+            float size, Color color) {
+    Image& img = image(parent, name, anchor, pos, {size, size}, color);
+    img.sprite = textures::sprite(texture);
+    img.raycastTarget = false;
+    return img;
+}
+
+// A label on a rounded plate, both on one object, so that showing or hiding the label takes its plate too.
+Text& platedLabel(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size, Color plate,
+                  float fontSize, Color color) {
+    Image& back = image(parent, name, anchor, pos, size, plate, size.y * 0.5f);
+    back.raycastTarget = false;
+    Text& text = back.gameObject().addComponent<Text>();
+    text.fontSize = fontSize;
+    text.bold = true;
+    text.alignment = TextAnchor::MiddleCenter;
+    text.color = color;
+    text.raycastTarget = false;
+    return text;
+}
+
+// A dark pill with an icon and a number: the coins and the experience.
+GameObject& counter(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, bool coins) {
+    Image& pill = image(parent, name, anchor, pos, {300, 84}, colors::badge, 42);
+    pill.raycastTarget = false;
+    GameObject& go = pill.gameObject();
+    if (coins) {
+        icon(go, "Icon", textures::library().coin, kLeft, {44, 0}, 60, palette::accent);
+    } else {
+        Text& mark = label(go, "Icon", "XP", kLeft, {44, 0}, {70, 60}, 34);
+        mark.color = palette::xp;
+        mark.bold = true;
+    }
+    Text& text = label(go, "Text", "0", kLeft, {178, 0}, {180, 70}, 44, TextAnchor::MiddleLeft);
+    text.bold = true;
+    return go;
+}
+
+// The strip along the top of a panel: the way back, the title and the coins. Every panel's header is the
+// same, so the item panel's paths name the parts of all three.
+void header(GameObject& panel, const std::string& title) {
+    GameObject& strip = element(panel, "Header", kTop, {0, 0}, {0, 150});
+    RectTransform& r = rect(strip);
+    r.anchorMin = {0.0f, 1.0f};
+    r.anchorMax = {1.0f, 1.0f};
+    r.pivot = {0.5f, 1.0f};
+    r.sizeDelta = {0.0f, 150.0f};
+    strip.addComponent<Image>().color = {0.0f, 0.04f, 0.09f, 0.45f};
+    button(strip, leaf(kItemCloseButton), "BACK", kLeft, {170, 0}, {240, 100}, palette::panel, 40);
+    label(strip, leaf(kItemTitleText), title, kCenter, {0, 0}, {900, 110}, 68).bold = true;
+    counter(strip, "Coins", kRight, {-200, 0}, true);
+}
+
+GameObject& panel(GameObject& canvas, const std::string& name, const std::string& title) {
+    GameObject& root = backdrop(canvas, name).gameObject();
+    header(root, title);
+    return root;
+}
+
+// A stat of an item against the best of its category, as a bar.
+struct Stat {
+    const char* name;
+    float value;
+};
+
+std::vector<Stat> statsOf(GearSlot slot, const ItemEntry& e) {
+    switch (slot) {
+        case GearSlot::Speargun:
+            return {{"Power", e.power}, {"Reach", e.length}};
+        case GearSlot::Wetsuit:
+            return {{"Buoyancy", e.buoyancy}};
+        case GearSlot::Fins:
+            return {{"Dive speed", e.diveSpeed}, {"Ascent speed", e.upSpeed}};
+        case GearSlot::Mask:
+            return {{"Oxygen saving", -e.oxygenConsumptionSpeed}};
+        case GearSlot::Weights:
+            return {{"Sinking", -e.buoyancy}};
+    }
+    return {};
+}
+
+// The fraction of the best shown for a value; the weakest keeps a sliver so its bar still reads as a bar.
+float barFill(float value, float best) {
+    if (best <= 0.0f) return 1.0f;
+    return std::clamp(value / best, 0.06f, 1.0f);
+}
+
+void statBar(GameObject& card, int row, const Stat& stat, float best) {
+    const float y = -30.0f - 66.0f * static_cast<float>(row);
+    GameObject& line =
+        element(card, std::string("Stat") + std::to_string(row + 1), kCenter, {0, y}, {340, 56});
+    label(line, "Label", stat.name, {0.0f, 1.0f}, {0, -2}, {340, 30}, 26, TextAnchor::MiddleLeft).color =
+        colors::muted;
+    rect(*line.transform().find("Label")).pivot = {0.0f, 1.0f};
+    Image& track = image(line, "Bar", {0.5f, 0.0f}, {0, 6}, {340, 16}, colors::track, 8);
+    track.raycastTarget = false;
+    Image& fill = image(track.gameObject(), "Fill", kCenter, {0, 0}, {340, 16}, palette::oxygen, 8);
+    rect(fill).stretch();
+    fill.fillMethod = FillMethod::Horizontal;
+    fill.fillAmount = barFill(stat.value, best);
+    fill.raycastTarget = false;
+}
+
+// The best value of each stat among the category's items of the same slot.
+std::vector<float> bestStats(const ShopData& shop, const EquipmentData& equipment,
+                             const std::string& category, GearSlot slot) {
+    std::vector<float> best;
+    for (const menu::ItemSettings& item : shop.items) {
+        if (item.categoryName != category) continue;
+        const FoundItem found = findItem(equipment, item.itemCode);
+        if (!found.entry || found.slot != slot) continue;
+        const std::vector<Stat> stats = statsOf(slot, *found.entry);
+        best.resize(stats.size(), 0.0f);
+        for (std::size_t i = 0; i < stats.size(); ++i)
+            best[i] = std::max(best[i], stats[i].value);
+    }
+    return best;
+}
+
+Image& picture(GameObject& parent, const TexturePtr& texture, Vec2 pos, Vec2 size) {
+    Image& well = image(parent, "PictureWell", kTop, pos, size, colors::well, 24);
+    well.raycastTarget = false;
+    Image& pic = image(well.gameObject(), "Picture", kCenter, {0, 0}, size - Vec2(16.0f), Color::white());
+    pic.raycastTarget = false;
+    pic.preserveAspect = true;
+    if (texture) pic.sprite = textures::sprite(texture);
+    return pic;
+}
+
+// A button whose caption is a coin and the price.
+void purchaseButton(GameObject& card, const menu::ItemSettings& item) {
+    Image& face = image(card, kPurchaseButton, kBottom, {0, 40}, {300, 96}, palette::accent, 30);
+    auto& b = face.gameObject().addComponent<Button>();
+    b.targetGraphic = &face;
+    icon(face.gameObject(), "Icon", textures::library().coin, kLeft, {50, 0}, 54, {1.0f, 0.93f, 0.7f, 1.0f});
+    // The price in the room right of the coin, so that four digits and a separator still fit.
+    Text& price = label(face.gameObject(), leaf(kPriceText), engine::ui::format(item.itemPrice, "N0"), kLeft,
+                        {90, 0}, {200, 80}, 42);
+    price.bold = true;
+    price.color = {0.16f, 0.1f, 0.02f, 1.0f};
+}
+
+void itemCard(GameObject& root, const menu::ItemSettings& item, const ItemEntry* model, GearSlot slot,
+              const std::vector<float>& best, const TexturePtr& texture, Vec2 at) {
+    Image& face = image(root, item.itemCode, kCenter, at, {400, 640}, colors::card, 36);
+    face.raycastTarget = false;
+    GameObject& card = face.gameObject();
+    picture(card, texture, {0, -20}, {360, 210});
+    label(card, kNameText, item.itemName, kCenter, {0, 50}, {380, 70}, 40).bold = true;
+    if (model) {
+        const std::vector<Stat> stats = statsOf(slot, *model);
+        for (std::size_t i = 0; i < stats.size(); ++i)
+            statBar(card, static_cast<int>(i), stats[i], i < best.size() ? best[i] : 0.0f);
+    }
+    purchaseButton(card, item);
+    button(card, kEquipButton, "EQUIP", kBottom, {0, 40}, {300, 96}, palette::button, 42);
+    Image& mark = image(card, kEquippedImage, kBottom, {0, 40}, {300, 96}, colors::equipped, 30);
+    mark.raycastTarget = false;
+    label(mark.gameObject(), "Label", "EQUIPPED", kCenter, {0, 0}, {300, 96}, 40).bold = true;
+    auto& entry = card.addComponent<menu::Item>();
+    static_cast<menu::ItemSettings&>(entry) = item;
+}
+
+// Every item's picture by its code, made once; items without a model have none.
+const std::map<std::string, TexturePtr>& itemPictures(Scene& scene, const Content& content) {
+    for (const menu::ItemSettings& item : content.data.shop.items) {
+        const FoundItem found = findItem(content.data.equipment, item.itemCode);
+        if (found.entry && !content.itemPictures.count(item.itemCode))
+            content.itemPictures[item.itemCode] = gearPicture(scene, found.slot, *found.entry);
+    }
+    return content.itemPictures;
+}
+
+TexturePtr pictureOf(const std::map<std::string, TexturePtr>& pictures, const std::string& code) {
+    auto it = pictures.find(code);
+    return it == pictures.end() ? nullptr : it->second;
+}
+
+// The item panel holds every item; the shop shows one category's at a time, so each category's entries
+// are laid out in a row of their own, centred.
+void itemPanel(GameObject& canvas, const Content& content,
+               const std::map<std::string, TexturePtr>& pictures) {
+    GameObject& items = panel(canvas, kItemPanel, "");
+    GameObject& root = stretched(items, leaf(kItemRoot));
+    const ShopData& shop = content.data.shop;
+    std::map<std::string, int> shown, count;
+    for (const menu::ItemSettings& item : shop.items)
+        ++count[item.categoryName];
+    for (const menu::ItemSettings& item : shop.items) {
+        const FoundItem found = findItem(content.data.equipment, item.itemCode);
+        const int k = shown[item.categoryName]++;
+        const float x =
+            (static_cast<float>(k) - 0.5f * static_cast<float>(count[item.categoryName] - 1)) * 440.0f;
+        itemCard(root, item, found.entry, found.slot,
+                 found.entry ? bestStats(shop, content.data.equipment, item.categoryName, found.slot)
+                             : std::vector<float>{},
+                 pictureOf(pictures, item.itemCode), {x, -60});
+    }
+}
+
+void categoryPanel(GameObject& canvas, const Content& content,
+                   const std::map<std::string, TexturePtr>& pictures) {
+    GameObject& shopPanel = panel(canvas, kCategoryPanel, "SHOP");
+    label(shopPanel, "SubText", "Pick a category to buy and equip gear", kCenter, {0, 330}, {1400, 70}, 40)
+        .color = colors::muted;
+    GameObject& root = stretched(shopPanel, leaf(kCategoryRoot));
+    const ShopData& shop = content.data.shop;
+    const float n = static_cast<float>(shop.categories.size());
+    for (std::size_t i = 0; i < shop.categories.size(); ++i) {
+        const menu::CategorySettings& c = shop.categories[i];
+        const float x = (static_cast<float>(i) - 0.5f * (n - 1.0f)) * 350.0f;
+        Image& face = image(root, c.categoryName, kCenter, {x, -60}, {320, 480}, colors::card, 36);
+        GameObject& card = face.gameObject();
+        auto& b = card.addComponent<Button>();
+        b.targetGraphic = &face;
+        // The category's first item stands for it.
+        TexturePtr texture;
+        int items = 0;
+        for (const menu::ItemSettings& item : shop.items)
+            if (item.categoryName == c.categoryName && items++ == 0)
+                texture = pictureOf(pictures, item.itemCode);
+        picture(card, texture, {0, -30}, {280, 200});
+        label(card, kNameText, c.categoryName, kCenter, {0, -40}, {300, 70}, 44).bold = true;
+        label(card, "CountText", std::to_string(items) + (items == 1 ? " item" : " items"), kCenter,
+              {0, -100}, {300, 50}, 30)
+            .color = colors::muted;
+        label(card, "OpenText", "OPEN", kBottom, {0, 60}, {300, 60}, 34).color = palette::accent;
+        auto& category = card.addComponent<menu::Category>();
+        static_cast<menu::CategorySettings&>(category) = c;
+    }
+}
+
+void marker(GameObject& map, const MarkerEntry& m, const std::string& siteName, Vec2 mapSize) {
+    const Vec2 at = (m.position - Vec2(0.5f)) * mapSize;
+    Image& face = image(map, markerName(m.levelIndex), kCenter, at, {96, 96}, palette::danger, 48);
+    GameObject& go = face.gameObject();
+    auto& b = go.addComponent<Button>();
+    b.targetGraphic = &face;
+    label(go, "Number", std::to_string(m.levelIndex), kCenter, {0, 0}, {96, 96}, 48).bold = true;
+    icon(go, kSelectedImage, textures::library().ring, kCenter, {0, 0}, 170, palette::accent);
+    platedLabel(go, "NameText", kCenter, {0, -88}, {360, 56}, colors::badge, 32, palette::text).text =
+        siteName;
+    // The requirement, with a lock: shown only while the site is closed.
+    Text& req = platedLabel(go, kReqText, kCenter, {0, -146}, {370, 48}, {0.25f, 0.08f, 0.02f, 0.8f}, 28,
+                            colors::locked);
+    req.bold = false;
+    icon(req.gameObject(), "Lock", textures::library().lock, kLeft, {28, 0}, 28, colors::locked);
+    auto& markerButton = go.addComponent<MarkerButton>();
+    static_cast<MarkerSettings&>(markerButton) = m;
+    b.onClick.addListener(markerButton, [&markerButton] { markerButton.OnSelected(); });
+}
+
+void mapPanel(GameObject& canvas, const Content& content) {
+    GameObject& root = panel(canvas, kMapPanel, "DIVE SITES");
+    constexpr Vec2 kMapSize{1640, 720};
+    Image& map = image(root, leaf(kMap), kCenter, {0, 10}, kMapSize, Color::white(), 30);
+    map.sprite = textures::sprite(textures::library().coastMap);
+    map.raycastTarget = false;
+    GameObject& mapObject = map.gameObject();
+    // The experience the markers are judged by, on a plate in the map's corner.
+    platedLabel(mapObject, leaf(kMapXpText), {0.0f, 1.0f}, {180, -60}, {300, 76}, colors::badge, 42,
+                palette::xp);
+    const auto& levels = content.data.levels;
+    for (const MarkerEntry& m : content.data.markers) {
+        const std::size_t i = static_cast<std::size_t>(m.levelIndex - 1);
+        marker(mapObject, m, i < levels.size() ? levels[i].name : std::string(), kMapSize);
+    }
+    button(root, leaf(kPlayButton), "DIVE HERE", kBottom, {0, 35}, {440, 120}, colors::shop, 52);
+}
+
+// The home screen: the title, the player's coins and experience, and the big way into the water.
+void home(GameObject& canvas, const Content& content) {
+    GameObject& root = backdrop(canvas, kHome).gameObject();
+    GameObject& strip = element(root, "Header", kTop, {0, -30}, {1200, 100});
+    counter(strip, "Coins", kLeft, {150, 0}, true);
+    counter(strip, "XP", kRight, {-150, 0}, false);
+    Text& title = label(root, "TitleText", "APNEA", kCenter, {0, 250}, {1400, 200}, 170);
+    title.bold = true;
+    label(root, "SubText", "One breath. One shot.", kCenter, {0, 120}, {1200, 80}, 50).color = colors::muted;
+
+    Button& dive =
+        button(root, leaf(kHomeDiveButton), "DIVE", kCenter, {0, -90}, {620, 210}, palette::button, 88);
+    GameObject& diveObject = dive.gameObject();
+    rect(*diveObject.transform().find("Label")).stretch(0, 60, 0, 0);
+    Text& site = label(diveObject, leaf(kHomeSiteText), "", kBottom, {0, 46}, {600, 56}, 36);
+    site.color = {0.85f, 0.95f, 1.0f, 1.0f};
+    auto& siteLabel = site.gameObject().addComponent<menu::SiteLabel>();
+    for (const LevelEntry& level : content.data.levels)
+        siteLabel.siteNames.push_back(level.name);
+
+    button(root, leaf(kHomeShopButton), "SHOP", kCenter, {-230, -330}, {420, 130}, colors::shop, 52);
+    button(root, leaf(kHomeMapButton), "DIVE SITES", kCenter, {230, -330}, {420, 130}, colors::sites, 52);
+}
+
+// A dimmed screen with a dialog in the middle, its message above its buttons.
+GameObject& dialog(GameObject& canvas, const char* panelPath, const char* dialogPath, const char* textPath) {
+    GameObject& root = window(canvas, leaf(panelPath), {1000, 480}, leaf(dialogPath));
+    root.setActive(true);
+    GameObject& box = root.transform().find(leaf(dialogPath))->gameObject();
+    label(box, leaf(textPath), "", kCenter, {0, 70}, {880, 240}, 46);
+    return box;
+}
+
+void dialogs(GameObject& canvas) {
+    GameObject& confirm = dialog(canvas, kConfirmationPanel, kConfirmationDialog, kConfirmationText);
+    button(confirm, leaf(kYesButton), "YES", kCenter, {-200, -150}, {320, 110});
+    button(confirm, leaf(kNoButton), "NO", kCenter, {200, -150}, {320, 110}, palette::panel);
+    GameObject& message = dialog(canvas, kMessagePanel, kMessageDialog, kMessageText);
+    button(message, leaf(kOkButton), "OK", kCenter, {0, -150}, {320, 110});
+}
+
+void loadingImage(GameObject& canvas) {
+    GameObject& root = backdrop(canvas, kLoadingImage).gameObject();
+    label(root, "Text", "Loading the dive...", kCenter, {0, 0}, {1200, 120}, 64).bold = true;
+}
+
+}  // namespace
+
+GameObject& buildMenuCanvas(Scene& scene, const Content& content) {
+    GameObject& canvas = scene.createObject(kCanvas);
+    canvas.setLayer(5);
+    canvas.addComponent<Canvas>();
+    canvas.addComponent<RectTransform>();
+    home(canvas, content);
+    const std::map<std::string, TexturePtr>& pictures = itemPictures(scene, content);
+    // Later panels draw over earlier ones: the items over their categories, the map over both.
+    categoryPanel(canvas, content, pictures);
+    itemPanel(canvas, content, pictures);
+    mapPanel(canvas, content);
+    dialogs(canvas);
+    loadingImage(canvas);
+    return canvas;
+}
+
+}  // namespace content

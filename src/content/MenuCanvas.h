@@ -1,0 +1,100 @@
+#pragma once
+// The menu scene's user interface: the home screen, the shop's category and item panels, the level map,
+// the two dialogs and the loading image. Every path the game looks up in it is named here once, under
+// the canvas; the builder names its objects with the same constants. This header stays free of game
+// includes so that every game folder may include it.
+
+#include <string>
+#include <string_view>
+
+#include "content/DiveCanvas.h"
+
+namespace content {
+
+struct Content;
+engine::GameObject& buildMenuCanvas(engine::Scene& scene, const Content& content);
+
+namespace menuPaths {
+
+using divePaths::leaf;
+
+inline constexpr const char* kCanvas = "Canvas";
+
+// The home screen under the panels: the player's coins and experience and the three ways on.
+inline constexpr const char* kHome = "Home";
+inline constexpr const char* kHomeCoinsText = "Home/Header/Coins/Text";
+inline constexpr const char* kHomeXpText = "Home/Header/XP/Text";
+inline constexpr const char* kHomeShopButton = "Home/ShopButton";
+inline constexpr const char* kHomeMapButton = "Home/MapButton";
+inline constexpr const char* kHomeDiveButton = "Home/DiveButton";
+inline constexpr const char* kHomeSiteText = "Home/DiveButton/SiteText";
+
+// The shop: the categories, then the items of one category.
+inline constexpr const char* kCategoryPanel = "CategoryPanel";
+inline constexpr const char* kCategoryCoinsText = "CategoryPanel/Header/Coins/Text";
+inline constexpr const char* kCategoryCloseButton = "CategoryPanel/Header/CloseButton";
+inline constexpr const char* kCategoryRoot = "CategoryPanel/Categories";
+
+inline constexpr const char* kItemPanel = "ItemPanel";
+inline constexpr const char* kItemCoinsText = "ItemPanel/Header/Coins/Text";
+inline constexpr const char* kItemCloseButton = "ItemPanel/Header/CloseButton";
+inline constexpr const char* kItemTitleText = "ItemPanel/Header/Text";
+inline constexpr const char* kItemRoot = "ItemPanel/Items";
+
+// The level map: the picture with a marker per site, and the button that starts the chosen one.
+inline constexpr const char* kMapPanel = "MapPanel";
+inline constexpr const char* kMapCoinsText = "MapPanel/Header/Coins/Text";
+inline constexpr const char* kMapCloseButton = "MapPanel/Header/CloseButton";
+inline constexpr const char* kMap = "MapPanel/Map";
+inline constexpr const char* kMapXpText = "MapPanel/Map/XPText";
+inline constexpr const char* kPlayButton = "MapPanel/PlayButton";
+
+inline constexpr const char* kConfirmationPanel = "ConfirmationPanel";
+inline constexpr const char* kConfirmationDialog = "ConfirmationPanel/ConfirmationDialog";
+inline constexpr const char* kConfirmationText = "ConfirmationPanel/ConfirmationDialog/Text";
+inline constexpr const char* kYesButton = "ConfirmationPanel/ConfirmationDialog/YesButton";
+inline constexpr const char* kNoButton = "ConfirmationPanel/ConfirmationDialog/NoButton";
+
+inline constexpr const char* kMessagePanel = "MessagePanel";
+inline constexpr const char* kMessageDialog = "MessagePanel/MessageDialog";
+inline constexpr const char* kMessageText = "MessagePanel/MessageDialog/Text";
+inline constexpr const char* kOkButton = "MessagePanel/MessageDialog/OkButton";
+
+inline constexpr const char* kLoadingImage = "LoadingImage";
+
+// The parts of one entry, under the entry itself.
+inline constexpr const char* kNameText = "NameText";
+inline constexpr const char* kPurchaseButton = "PurchaseButton";
+inline constexpr const char* kPriceText = "PurchaseButton/PriceText";
+inline constexpr const char* kEquipButton = "EquipButton";
+inline constexpr const char* kEquippedImage = "EquippedImage";
+inline constexpr const char* kSelectedImage = "SelectedImage";
+inline constexpr const char* kReqText = "ReqText";
+
+// The entries, named after what they stand for.
+inline std::string categoryPath(std::string_view categoryName) {
+    return std::string(kCategoryRoot).append("/").append(categoryName);
+}
+inline std::string itemPath(std::string_view itemCode) {
+    return std::string(kItemRoot).append("/").append(itemCode);
+}
+inline std::string markerName(int levelIndex) {
+    return "Marker" + std::to_string(levelIndex);
+}
+inline std::string markerPath(int levelIndex) {
+    return std::string(kMap).append("/").append(markerName(levelIndex));
+}
+
+// Every fixed path above, for the check that the canvas builds each one.
+inline constexpr const char* kAll[] = {
+    kHome,           kHomeCoinsText, kHomeXpText,        kHomeShopButton,     kHomeMapButton,
+    kHomeDiveButton, kHomeSiteText,  kCategoryPanel,     kCategoryCoinsText,  kCategoryCloseButton,
+    kCategoryRoot,   kItemPanel,     kItemCoinsText,     kItemCloseButton,    kItemTitleText,
+    kItemRoot,       kMapPanel,      kMapCoinsText,      kMapCloseButton,     kMap,
+    kMapXpText,      kPlayButton,    kConfirmationPanel, kConfirmationDialog, kConfirmationText,
+    kYesButton,      kNoButton,      kMessagePanel,      kMessageDialog,      kMessageText,
+    kOkButton,       kLoadingImage,
+};
+
+}  // namespace menuPaths
+}  // namespace content

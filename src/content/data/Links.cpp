@@ -1,0 +1,39 @@
+#include "content/data/Links.h"
+
+#include <algorithm>
+
+namespace content {
+
+std::optional<DataError> checkLinks(const ShopData& shop, const EquipmentData& equipment,
+                                    const std::vector<MarkerEntry>& markers, std::size_t levelCount,
+                                    const LinkedFiles& files) {
+    auto index = [](std::size_t i) { return "[" + std::to_string(i) + "]"; };
+    for (std::size_t i = 0; i < shop.items.size(); ++i) {
+        const std::string& code = shop.items[i].itemCode;
+        if (!findItem(equipment, code).entry)
+            return DataError{files.shop, "items" + index(i) + ".itemCode",
+                             "\"" + code + "\" has no equipment model in " + files.equipment};
+    }
+    for (const SlotList& slot : kSlotLists) {
+        const std::vector<ItemEntry>& list = equipment.*slot.items;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string& code = list[i].itemCode;
+            const bool sold =
+                std::any_of(shop.items.begin(), shop.items.end(),
+                            [&code](const menu::ItemSettings& item) { return item.itemCode == code; });
+            if (!sold)
+                return DataError{files.equipment, slot.key + index(i) + ".itemCode",
+                                 "\"" + code + "\" is sold by no item of " + files.shop};
+        }
+    }
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        const int level = markers[i].levelIndex;
+        if (level > static_cast<int>(levelCount))
+            return DataError{files.map, "markers" + index(i) + ".levelIndex",
+                             "the marker opens level " + std::to_string(level) + ", but " + files.levels +
+                                 " has " + std::to_string(levelCount) + " levels"};
+    }
+    return std::nullopt;
+}
+
+}  // namespace content

@@ -1,0 +1,50 @@
+#pragma once
+// One fish of an ambient school. Each frame it turns back towards the school's target when it has
+// strayed past the school's boundary, now and then steers by its neighbours (keep together, keep
+// apart, head for the goal, match their speed), and swims on along its own forward axis. It keeps to
+// the water: at the floor or the surface it levels out instead of leaving.
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/render/Animator.h"
+
+class GlobalFlock;
+
+namespace schools {
+
+class Fish : public engine::Behaviour {
+public:
+    static constexpr float kNeighborDistance = 3.0f;
+    static constexpr float kAvoidDistance = 0.75f;
+
+    float averageSpeed = 1.0f;  // metres a second
+    int performance = 0;        // the rules run once in performance + 1 frames on average
+    engine::Ref<GlobalFlock> flock;
+
+    float getSpeed() const { return speed; }
+    bool isTurning() const { return turning; }
+
+protected:
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+private:
+    friend class ::GlobalFlock;
+    // The school that made this fish, while it lives.
+    GlobalFlock* school() const { return member_ >= 0 ? flock.get() : nullptr; }
+    void ApplyRules(GlobalFlock& school, engine::Vec3 position, engine::Vec3 goal, engine::Quat& heading,
+                    float dt);
+    void setSpeed(float value);
+    // Turns `heading` by `fraction` of the way towards the heading along `direction`, and the fish with
+    // it; no direction, no turn.
+    void turnTowards(engine::Quat& heading, engine::Vec3 direction, float fraction);
+
+    float speed = 0.0f;
+    float neighborDistance = kNeighborDistance;
+    bool turning = false;
+    int member_ = -1;  // index in the school
+    engine::Ref<engine::Animator> animator_;
+};
+
+}  // namespace schools

@@ -1,0 +1,90 @@
+#include "schools/GlobalFlock.h"
+
+#include "flow/Level.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "schools/Fish.h"
+
+using namespace engine;
+
+namespace {
+
+// Wider cells mean fewer to visit and more fish in each; half the neighbour distance measured best.
+constexpr float kCellsPerNeighbourDistance = 2.0f;
+
+}  // namespace
+
+void GlobalFlock::start() {
+    water_ = schools::waterColumn(findObjectOfType<Level>(), floorClearance, surfaceClearance);
+    if (!target) log::info("School '" + gameObject().name() + "' has no target to swim around");
+    if (fishTemplates.empty()) {
+        log::info("School '" + gameObject().name() + "' has no fish templates");
+        return;
+    }
+    bool reported = false;
+    for (int i = 0; i < numFish; ++i) {
+        const Prefab& fishTemplate = fishTemplates[Random::range(0, static_cast<int>(fishTemplates.size()))];
+        const Vec3 spawn = transform().position() + Random::insideUnitSphere() * wanderSize;
+        GameObject& go = instantiate(fishTemplate, water_.keepInside(spawn), identityQuat());
+        if (fishSchool) go.transform().setParent(fishSchool.get(), true);
+        go.transform().setLocalScale(axis::one * (0.9f + 0.2f * Random::value()));
+
+        auto* fish = go.getComponent<schools::Fish>();
+        if (fish) {
+            fish->flock = this;
+            fish->member_ = static_cast<int>(fish_.size());
+        } else if (!reported) {
+            log::info("School fish template '" + fishTemplate.name + "' has no Fish component");
+            reported = true;
+        }
+        allFish.emplace_back(&go);
+        fish_.emplace_back(fish);
+        positions_.push_back(go.transform().position());
+        speeds_.push_back(0.0f);
+        present_.push_back(fish != nullptr);
+    }
+}
+
+Vec3 GlobalFlock::beginTick(int member) {
+    // Once a frame, at the first member's tick, the record is read afresh from the fish and the
+    // target, in case anything else moved them. Members tick one after another with nothing between
+    // them that moves fish or targets, so what is read here is what each would read at its own tick.
+    if (readFrame_ != engine::frameCount()) {
+        readFrame_ = engine::frameCount();
+        for (std::size_t j = 0; j < fish_.size(); ++j) {
+            const schools::Fish* fish = fish_[j].get();
+            present_[j] = fish != nullptr && present_[j];
+            if (present_[j]) positions_[j] = fish->transform().position();
+        }
+        goal_ = target ? water_.keepInside(target->position()) : transform().position();
+    }
+    return positions_[member];
+}
+
+void GlobalFlock::setSpeed(int member, float speed) {
+    speeds_[member] = speed;
+}
+
+void GlobalFlock::setPosition(int member, Vec3 position) {
+    if (positions_[member] == position) return;
+    positions_[member] = position;
+    if (gridFrame_ == readFrame_) grid_.moved(member, position);
+}
+
+void GlobalFlock::leave(int member) {
+    present_[member] = 0;
+}
+
+const std::vector<int>& GlobalFlock::neighbours(int member, Vec3 p, float radius) {
+    if (neighbourSearch == schools::NeighbourSearch::AllPairs) {
+        schools::allPairsNeighbours(members(), member, p, radius, found_);
+        return found_;
+    }
+    if (gridFrame_ != readFrame_) {
+        gridFrame_ = readFrame_;
+        grid_.rebuild(members(), schools::Fish::kNeighborDistance / kCellsPerNeighbourDistance);
+    }
+    grid_.neighbours(members(), member, p, radius, found_);
+    return found_;
+}

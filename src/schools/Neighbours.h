@@ -1,0 +1,122 @@
+#pragma once
+// Finding a school fish's neighbours. The flocking rules sum over every other fish of the school within
+// a distance, in school order; whatever finds those fish must hand the rules exactly that list in that
+// order, or the floating-point sums, and from them the whole school, come out different. Checking every
+// pair is the reference. The grid files the fish by cell once a frame and looks only at the cells
+// around the asking fish, widened by how far any fish has moved since it was filed, so it finds the
+// same list for a fraction of the cost.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace schools {
+
+enum class NeighbourSearch { Grid, AllPairs };
+
+namespace detail {
+inline float squaredGap(engine::Vec3 a, engine::Vec3 b) {
+    const engine::Vec3 d = b - a;
+    return d.x * d.x + d.y * d.y + d.z * d.z;
+}
+// Squared distances this far either side of radius² are decided without the square root.
+inline constexpr float kSureBelow = 0.9999f;
+inline constexpr float kSureAbove = 1.0001f;
+}  // namespace detail
+
+// engine::distance(a, b) <= radius, and < radius, decided exactly as those comparisons would be; the
+// square root is taken only for pairs within a hair of the radius.
+inline bool withinDistance(engine::Vec3 a, engine::Vec3 b, float radius) {
+    const float d2 = detail::squaredGap(a, b);
+    const float r2 = radius * radius;
+    if (d2 > r2 * detail::kSureAbove) return false;
+    if (d2 < r2 * detail::kSureBelow) return radius >= 0.0f;
+    return engine::distance(a, b) <= radius;
+}
+
+inline bool closerThan(engine::Vec3 a, engine::Vec3 b, float radius) {
+    const float d2 = detail::squaredGap(a, b);
+    const float r2 = radius * radius;
+    if (d2 > r2 * detail::kSureAbove) return false;
+    if (d2 < r2 * detail::kSureBelow) return radius > 0.0f;
+    return engine::distance(a, b) < radius;
+}
+
+// withinDistance for one radius and many pairs, written so that the clear cases (nearly all of them)
+// take no branch.
+class Reach {
+public:
+    explicit Reach(float radius)
+        : radius_(radius),
+          sureIn_(radius >= 0.0f ? radius * radius * detail::kSureBelow : -1.0f),
+          sureOut_(radius >= 0.0f ? radius * radius * detail::kSureAbove : -1.0f) {}
+    bool holds(engine::Vec3 a, engine::Vec3 b) const {
+        const float d2 = detail::squaredGap(a, b);
+        if (!(d2 < sureIn_) && d2 <= sureOut_) [[unlikely]]
+            return withinDistance(a, b, radius_);
+        return d2 < sureIn_;
+    }
+
+private:
+    float radius_, sureIn_, sureOut_;
+};
+
+// What a search reads of a school: each member's position, and whether it is still there (a destroyed
+// fish is not).
+struct Members {
+    std::span<const engine::Vec3> positions;
+    std::span<const std::uint8_t> present;
+};
+
+// Every present member but `self` within `radius` of `p`, in ascending order: the reference.
+void allPairsNeighbours(const Members& members, int self, engine::Vec3 p, float radius,
+                        std::vector<int>& out);
+
+class NeighbourGrid {
+public:
+    // Files every present member by the cell its position falls in. Cells are cubes of `cellSize`
+    // metres over the members' bounds, made larger where the school is too spread out for them.
+    void rebuild(const Members& members, float cellSize);
+    // A member has moved since the rebuild; every move must be reported before the next search. Searches
+    // widen by the farthest any member has gone; one that jumps farther than a cell is checked by every
+    // search instead, until the next rebuild. A member absent at the rebuild is not looked for.
+    void moved(int member, engine::Vec3 position);
+    // Exactly what allPairsNeighbours gives for the members as they are now.
+    void neighbours(const Members& members, int self, engine::Vec3 p, float radius, std::vector<int>& out);
+
+    float cellSize() const { return static_cast<float>(cell_); }
+    float slack() const { return slack_; }
+
+private:
+    // The cell along one axis. Filing and searching both go through here, and the index only grows
+    // with the coordinate, so they agree at every border. Outside the grid it is -1 or the axis's size.
+    int index(double coordinate, int axis) const {
+        const double t = (coordinate - origin_[axis]) * inverse_;
+        if (!(t >= 0.0)) return -1;
+        return t >= dims_[axis] ? dims_[axis] : static_cast<int>(t);
+    }
+    // How far `coordinate` lies outside the slab of cells with index `cell` along `axis`.
+    double gap(double coordinate, int cell, int axis) const;
+    // Hands out what the search found, buffer_ up to `end`, in ascending order, leaving out `self` and
+    // the absent.
+    void order(const Members& members, int self, const int* end, std::vector<int>& out);
+
+    double origin_[3] = {0.0, 0.0, 0.0};
+    double cell_ = 1.0;
+    double inverse_ = 1.0;
+    int dims_[3] = {0, 0, 0};
+    std::vector<int> cellStart_;        // members of cell c are entries_[cellStart_[c] .. cellStart_[c + 1])
+    std::vector<int> entries_;          // member indices, ascending within each cell
+    std::vector<int> cellOf_, cursor_;  // scratch of the rebuild
+    std::vector<engine::Vec3> filed_;   // where each member was when filed
+    enum State : std::uint8_t { Absent, InCell, Stray };
+    std::vector<State> state_;
+    std::vector<int> strays_;           // members every search checks
+    float slack_ = 0.0f;                // farthest any filed member has moved since the rebuild
+    std::vector<int> buffer_;           // what a search finds, in the order of the cells
+    std::vector<std::uint64_t> marks_;  // one bit a member, for ordering long lists
+};
+
+}  // namespace schools
