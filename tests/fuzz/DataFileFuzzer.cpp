@@ -40,6 +40,19 @@ void checkLevels(const std::vector<content::LevelEntry>& levels) {
     }
 }
 
+void checkSpecies(const content::SpeciesData& species) {
+    for (const content::SpeciesEntry& s : species) {
+        FUZZ_CHECK(s.minScale > 0.0f && s.minScale <= 0.6f * s.maxScale);
+        FUZZ_CHECK(s.minFlockSize >= 0 && s.maxFlockSize >= 0 && s.spookiness >= 0.0f &&
+                   s.spookiness <= 1.0f);
+        FUZZ_CHECK(s.model.length > 0.0f && s.model.height > 0.0f && s.model.width > 0.0f);
+        for (const content::FishFin& f : s.model.dorsalFins)
+            FUZZ_CHECK(f.from >= 0.0f && f.from < f.to && f.to <= 1.0f);
+        for (const content::FishMarking& m : s.model.markings)
+            FUZZ_CHECK(m.along.x < m.along.y && m.rise.x < m.rise.y && m.bars >= 0);
+    }
+}
+
 void checkShop(const content::ShopData& shop) {
     std::set<std::string> categories, codes;
     for (const menu::CategorySettings& c : shop.categories)
@@ -89,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     checkLevels(read.levels);
     checkEquipment(read.equipment);
+    checkSpecies(read.species);
     checkShop(read.shop);
     checkMap(read.markers);
     return 0;

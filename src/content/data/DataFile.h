@@ -122,8 +122,8 @@ void readFields(const DataNode& node, S& into, const Field<S> (&fields)[N]) {
 }
 
 // What a table says about its fields, for the README and the tests: where its objects sit in the
-// file ("levels[].geometry": the "geometry" of every item of "levels"), and each field's kind,
-// range and meaning.
+// file ("levels[].geometry": the "geometry" of every item of "levels"; "species.*": every member of
+// "species"), and each field's kind, range and meaning.
 struct FieldInfo {
     std::string key;
     std::string kind;  // "number", "whole number", "colour", "[a, b]", "[a, b, c]", "true/false", "text"

@@ -1,6 +1,9 @@
 #include "content/data/Levels.h"
 
+#include <cmath>
+
 #include "content/data/Schools.h"
+#include "content/data/Species.h"
 
 namespace content {
 namespace {
@@ -59,6 +62,25 @@ constexpr Field<LevelGeometry> kGeometryFields[] = {
      "the boat's x and z in metres from the floor's centre, and its heading in degrees"},
 };
 
+constexpr Field<fish::SiteSpecies> kSiteSpeciesFields[] = {
+    {"count", &fish::SiteSpecies::count, {0, 200}, "at most how many of the species a dive draws"},
+};
+
+// The species of a site: how many, and a path whose nodes stand in the site's fish band, over its floor.
+fish::SiteSpecies readSiteSpecies(const DataNode& n, const LevelEntry& site) {
+    fish::SiteSpecies s;
+    readFields(n, s, kSiteSpeciesFields);
+    const float reach = site.geometry.terrainSize * 0.5f;
+    for (const DataNode& node : n.items("path")) {
+        const engine::Vec3 p = node.vec3();
+        if (p.y < site.maxFishSpawnDepth || p.y > site.minFishSpawnDepth)
+            node.fail("must stand in the site's fish band, between maxFishSpawnDepth and minFishSpawnDepth");
+        if (std::abs(p.x) > reach || std::abs(p.z) > reach) node.fail("must stand over the sea floor");
+        s.path.push_back(p);
+    }
+    return s;
+}
+
 LevelEntry readLevel(const DataNode& n) {
     LevelEntry l;
     l.name = n.text("name");
@@ -81,6 +103,9 @@ LevelEntry readLevel(const DataNode& n) {
     if (geo.rockSize.y < geo.rockSize.x)
         g.field("rockSize").fail("must be [smallest, largest], smallest first");
 
+    DataNode fish = n.field("fish");
+    for (std::size_t i = 0; i < kSpeciesKeys.size(); ++i)
+        l.siteFish[i] = readSiteSpecies(fish.field(kSpeciesKeys[i]), l);
     l.schools = readSchools(n, l, geo);
     return l;
 }
@@ -89,7 +114,8 @@ LevelEntry readLevel(const DataNode& n) {
 
 std::vector<TableInfo> levelsTables() {
     std::vector<TableInfo> tables{describe("levels.json", "levels[]", kLevelFields),
-                                  describe("levels.json", "levels[].geometry", kGeometryFields)};
+                                  describe("levels.json", "levels[].geometry", kGeometryFields),
+                                  describe("levels.json", "levels[].fish.*", kSiteSpeciesFields)};
     for (TableInfo& t : schoolsTables())
         tables.push_back(std::move(t));
     return tables;
