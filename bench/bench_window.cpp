@@ -1,7 +1,7 @@
 // A frame of the dive scene in the window's renderer: the diver three metres down at the first site,
-// looking along the floor, drawn at 1280×720 (on CI and in containers that is Mesa's software
-// renderer). The counters split the frame the way the F3 overlay does: simulation, scene draw (both
-// cameras), post-processing (the underwater chain and the vignette) and the user interface. The
+// looking along the floor, drawn at 1280×720 and at a phone's 2532×1170 (on CI and in containers that
+// is Mesa's software renderer). The counters split the frame the way the F3 overlay does: simulation,
+// scene draw (both cameras), post-processing (the underwater chain and the vignette) and the user interface. The
 // renderer waits for the GPU at each stage, so the split is true; the total is a little slower than play.
 // The same frame is timed with the site's ambient schools and without them (the third argument), whose
 // fish circle in front of the diver on the way down, and with the first site's fish of the hunt: for a
@@ -133,6 +133,7 @@ BENCHMARK(DiveSceneUnderWater)
     ->Args({1280, 720, 1, 0, 0})
     ->Args({1280, 720, 1, 0, 1})
     ->Args({1280, 720, 1, 5, 1})
+    ->Args({2532, 1170, 1, 5, 1})  // the phone the browser tests emulate (390x844 points at 3x), held across
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

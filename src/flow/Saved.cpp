@@ -1,8 +1,8 @@
 #include "flow/Saved.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "platform/core/CharConv.h"
 #include "platform/core/Log.h"
 
 namespace saved {

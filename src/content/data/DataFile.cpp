@@ -1,10 +1,10 @@
 #include "content/data/DataFile.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "platform/core/CharConv.h"
 #include "platform/core/FileRead.h"
 
 namespace content {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include "platform/core/CharConv.h"
 
 #include "content/data/Levels.h"
 

@@ -34,7 +34,14 @@ struct Handle {
     std::function<void(const Reward&)> rewardEvent;
 };
 
-// Work handed to the worker thread, and what it has finished, by due time in game seconds.
+// Work handed to the worker thread, and what it has finished, by due time in game seconds. The browser
+// build has no threads: there the work is finished as it is handed over and delivered on the main loop.
+#ifdef __EMSCRIPTEN__
+constexpr bool kWorkerThread = false;
+#else
+constexpr bool kWorkerThread = true;
+#endif
+
 struct Job {
     std::uint64_t id;
     double due;
@@ -53,14 +60,16 @@ struct Worker {
     bool stop = false;
     std::thread thread;
 
-    Worker() : thread([this] { run(); }) {}
+    Worker() {
+        if (kWorkerThread) thread = std::thread([this] { run(); });
+    }
     ~Worker() {
         {
             std::lock_guard lock(mutex);
             stop = true;
             wake.notify_all();
         }
-        thread.join();
+        if (thread.joinable()) thread.join();
     }
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
@@ -88,6 +97,7 @@ namespace {
 
 using detail::Handle;
 using detail::Job;
+using detail::kWorkerThread;
 using detail::Worker;
 
 StandInSettings settings;
@@ -107,8 +117,13 @@ void schedule(float delay, std::function<void()> done) {
     Worker& w = *worker;
     std::lock_guard lock(w.mutex);
     const std::uint64_t id = w.nextId++;
-    w.queue.push_back({id, time() + std::max(0.0, static_cast<double>(delay)), std::move(done)});
-    w.inFlight.emplace_back(id, w.queue.back().due);
+    Job job{id, time() + std::max(0.0, static_cast<double>(delay)), std::move(done)};
+    w.inFlight.emplace_back(id, job.due);
+    if (!kWorkerThread) {
+        w.ready.push_back(std::move(job));
+        return;
+    }
+    w.queue.push_back(std::move(job));
     w.wake.notify_one();
 }
 

@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/app/Browser.h"
 #include "platform/app/MemoryBudget.h"
+#include "platform/app/Session.h"
 #include "platform/app/WindowInput.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/gl/Context.h"
 #include "platform/gl/Renderer.h"
@@ -63,7 +66,111 @@ std::string screenshotName(std::uint64_t frame) {
     return "apnea-" + std::string(stamp) + "-f" + std::to_string(frame) + ".png";
 }
 
-int runWindow(Engine& engine, HeadlessSystems& systems, const Options& options, const WindowHooks& hooks,
+namespace {
+
+// The windowed loop, one frame at a time, its state all its own: the desktop calls frame() in a loop, the
+// browser once per animation frame.
+class WindowLoop {
+public:
+    WindowLoop(std::unique_ptr<Session> session, std::unique_ptr<gl::Context> context, const Options& options,
+               const WindowHooks& hooks, const std::string& scene)
+        : audio_(hooks.startAudio ? hooks.startAudio() : nullptr),
+          session_(std::move(session)),
+          context_(std::move(context)),
+          painter_(hooks.makeUiPainter ? hooks.makeUiPainter() : nullptr),
+          overlay_(hooks.debugLines),
+          screenshotPath_(options.screenshotPath),
+          dt_(options.dt) {
+        renderer_.setOffscreen(screenshotRun());
+        renderer_.setUiPainter(painter_.get());
+        systems().render().setBackend(&renderer_);
+        // The canvases lay out for the window from the scene's first frame on.
+        syncScreenSize(*context_, input_, &systems().script());
+        engine().loadSceneNow(scene);
+        frames_ = options.frames.value_or(screenshotRun() ? kScreenshotFrames : -1);
+        if (screenshotRun() && frames_ < 1) frames_ = 1;
+    }
+    ~WindowLoop() { systems().render().setBackend(nullptr); }
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
+
+    // Plays one frame; false once the window has closed, the game quit, the frames asked for ran or the
+    // display went away.
+    bool frame() {
+        if (!open_ || engine().quitRequested() || (frames_ >= 0 && n_ >= frames_)) return false;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) open_ = false;
+            input_.handle(event, &engine());
+        }
+        if (lost()) return false;
+        syncScreenSize(*context_, input_, &systems().script());
+        if (!screenshotRun() && n_ > 0) {
+            const Clock::time_point now = Clock::now();
+            dt_ = static_cast<float>(std::chrono::duration<double>(now - last_).count());
+            last_ = now;
+        }
+
+        renderer_.setMeasuring(overlay_.visible());
+        const Clock::time_point start = Clock::now();
+        if (n_ == 0) last_ = start;
+        engine().frame(dt_);
+        const double total = millisSince(start);
+        const gl::RenderTimes& r = renderer_.lastTimes();
+        FrameTimes times{std::max(total - r.sceneDraw - r.postProcessing - r.ui, 0.0), r.sceneDraw,
+                         r.postProcessing, r.ui};
+
+        if (input::getKeyDown(Key::F12)) saveScreen(renderer_, screenshotName(engine().frameCount()));
+        if (input::getKeyDown(Key::F11)) context_->setFullscreen(!context_->fullscreen());
+        if (input::getKeyDown(Key::F3)) overlay_.setVisible(!overlay_.visible());
+        overlay_.update(times);
+        if (screenshotRun() && n_ + 1 == frames_) {
+            for (const std::string& line : overlay_.gameLines())
+                log::info("screenshot state: " + line);
+            if (!saveScreen(renderer_, screenshotPath_)) code_ = 1;
+        }
+        if (lost()) return false;
+        if (!screenshotRun()) context_->swap();  // nobody sees a screenshot run
+        ++n_;
+        return !lost();
+    }
+
+    int code() const { return code_; }
+
+private:
+    bool screenshotRun() const { return !screenshotPath_.empty(); }
+    // A lost display ends the run as a quit would, with code 1 and a line saying why; what the game saved
+    // is as it left it, since every change was saved at once.
+    bool lost() {
+        if (!gl::Context::displayLost()) return false;
+        log::error("apnea: lost the connection to the display; quitting");
+        code_ = 1;
+        open_ = false;
+        return true;
+    }
+    Engine& engine() { return session_->engine(); }
+    HeadlessSystems& systems() { return session_->systems(); }
+
+    // Sound outlives the scenes it plays, as it would outside the loop.
+    std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<Session> session_;
+    std::unique_ptr<gl::Context> context_;
+    gl::Renderer renderer_;
+    std::unique_ptr<gl::UiPainter> painter_;
+    WindowInput input_;
+    DebugOverlay overlay_;
+    std::string screenshotPath_;
+    std::int64_t frames_ = -1;
+    std::int64_t n_ = 0;
+    bool open_ = true;
+    Clock::time_point last_;
+    float dt_;
+    int code_ = 0;
+};
+
+}  // namespace
+
+int runWindow(std::unique_ptr<Session> session, const Options& options, const WindowHooks& hooks,
               const std::string& scene) {
     const bool screenshotRun = !options.screenshotPath.empty();
     gl::ContextOptions contextOptions;
@@ -74,6 +181,7 @@ int runWindow(Engine& engine, HeadlessSystems& systems, const Options& options, 
     // A screenshot run draws every frame exactly once, as fast as it can, where nobody sees it.
     contextOptions.hidden = screenshotRun;
     contextOptions.vsync = !screenshotRun;
+#ifndef __EMSCRIPTEN__  // the page sizes the browser's canvas, and the browser keeps its own memory
     const std::uint64_t need = windowMemoryNeed(contextOptions.width, contextOptions.height, screenshotRun),
                         budget = memoryBudget();
     if (need > budget) {
@@ -84,6 +192,7 @@ int runWindow(Engine& engine, HeadlessSystems& systems, const Options& options, 
                      bytesText(budget).c_str());
         return 2;
     }
+#endif
     std::string error;
     std::unique_ptr<gl::Context> context = gl::Context::create(contextOptions, &error);
     if (!context) {
@@ -99,71 +208,20 @@ int runWindow(Engine& engine, HeadlessSystems& systems, const Options& options, 
                      drawable.width, drawable.height, largest.width, largest.height);
         return 2;
     }
-
-    int code = 0;
-    {
-        gl::Renderer renderer;
-        renderer.setOffscreen(screenshotRun);
-        std::unique_ptr<gl::UiPainter> painter = hooks.makeUiPainter ? hooks.makeUiPainter() : nullptr;
-        renderer.setUiPainter(painter.get());
-        systems.render().setBackend(&renderer);
-        WindowInput windowInput;
-        DebugOverlay overlay(hooks.debugLines);
-        // The canvases lay out for the window from the scene's first frame on.
-        syncScreenSize(*context, windowInput, &systems.script());
-        engine.loadSceneNow(scene);
-
-        std::int64_t frames = options.frames.value_or(screenshotRun ? kScreenshotFrames : -1);
-        if (screenshotRun && frames < 1) frames = 1;
-        bool open = true;
-        Clock::time_point last = Clock::now();
-        float dt = options.dt;
-        // A lost display ends the run as a quit would, with code 1 and a line saying why; what the game
-        // saved is as it left it, since every change was saved at once.
-        auto lost = [&code] {
-            if (!gl::Context::displayLost()) return false;
-            log::error("apnea: lost the connection to the display; quitting");
-            code = 1;
-            return true;
-        };
-        for (std::int64_t n = 0; open && !engine.quitRequested() && (frames < 0 || n < frames); ++n) {
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-                if (event.type == SDL_QUIT) open = false;
-                windowInput.handle(event, &engine);
-            }
-            if (lost()) break;
-            syncScreenSize(*context, windowInput, &systems.script());
-            if (!screenshotRun && n > 0) {
-                const Clock::time_point now = Clock::now();
-                dt = static_cast<float>(std::chrono::duration<double>(now - last).count());
-                last = now;
-            }
-
-            renderer.setMeasuring(overlay.visible());
-            const Clock::time_point start = Clock::now();
-            engine.frame(dt);
-            const double total = millisSince(start);
-            const gl::RenderTimes& r = renderer.lastTimes();
-            FrameTimes times{std::max(total - r.sceneDraw - r.postProcessing - r.ui, 0.0), r.sceneDraw,
-                             r.postProcessing, r.ui};
-
-            if (input::getKeyDown(Key::F12)) saveScreen(renderer, screenshotName(engine.frameCount()));
-            if (input::getKeyDown(Key::F11)) context->setFullscreen(!context->fullscreen());
-            if (input::getKeyDown(Key::F3)) overlay.setVisible(!overlay.visible());
-            overlay.update(times);
-            if (screenshotRun && n + 1 == frames) {
-                for (const std::string& line : overlay.gameLines())
-                    log::info("screenshot state: " + line);
-                if (!saveScreen(renderer, options.screenshotPath)) code = 1;
-            }
-            if (lost()) break;
-            if (!screenshotRun) context->swap();  // nobody sees a screenshot run
-            if (lost()) break;
-        }
-        systems.render().setBackend(nullptr);
+    auto loop = std::make_unique<WindowLoop>(std::move(session), std::move(context), options, hooks, scene);
+#ifdef __EMSCRIPTEN__
+    std::shared_ptr<WindowLoop> shared = std::move(loop);
+    runInBrowser([shared] { return shared->frame(); },
+                 [shared]() mutable {
+                     const int code = shared->code();
+                     shared.reset();
+                     return code;
+                 });
+#else
+    while (loop->frame()) {
     }
-    return code;
+    return loop->code();
+#endif
 }
 
 }  // namespace engine::app
