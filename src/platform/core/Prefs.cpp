@@ -250,7 +250,9 @@ int createTemp(const std::filesystem::path& path, std::filesystem::path& tmp) {
 }
 
 // Removes the temporary files of saves that were killed: regular files of ours whose process is gone,
-// and the single `<name>.tmp` of older builds.
+// and the single `<name>.tmp` of older builds. In the browser kill() sees no other process, so nothing
+// counts as gone; nor can a page leave one in its storage, which keeps the folder only after a save's
+// rename.
 void sweepTemps(const std::filesystem::path& path) {
     const std::filesystem::path dir = path.parent_path().empty() ? "." : path.parent_path();
     const std::string prefix = tempPrefix(path);
