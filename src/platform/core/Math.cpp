@@ -55,6 +55,12 @@ int clamp(int v, int lo, int hi) {
     return v;
 }
 
+int addSaturated(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
 float lerp(float a, float b, float t) {
     return lerpUnclamped(a, b, clamp01(t));
 }

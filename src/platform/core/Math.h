@@ -41,6 +41,8 @@ inline Quat identityQuat() {
 float clamp(float v, float lo, float hi);
 float clamp01(float v);
 int clamp(int v, int lo, int hi);
+// a + b held to the int range instead of overflowing: counters and totals stop at the top.
+int addSaturated(int a, int b);
 float lerp(float a, float b, float t);  // t clamped to [0, 1]
 float lerpUnclamped(float a, float b, float t);
 float inverseLerp(float a, float b, float v);  // clamped to [0, 1]; 0 when a == b
