@@ -67,13 +67,16 @@ void Fish::ApplyRules(GlobalFlock& school, Vec3 p, Vec3 goal, Quat& heading, flo
     Vec3 avoid(0.0f);
     float speedSum = 0.0f;
     int count = 0;
-    for (int j : school.neighbours(member_, p, neighborDistance)) {
-        const Vec3 other = school.positions_[j];
+    const Vec3* positions = school.positions_.data();
+    const float* speeds = school.speeds_.data();
+    // Both searches sum through this one body, in school order, so they reach the same sums.
+    school.forEachNeighbour(member_, p, neighborDistance, [&](int j) {
+        const Vec3 other = positions[j];
         centre += other;
-        speedSum += school.speeds_[j];
+        speedSum += speeds[j];
         ++count;
         if (closerThan(p, other, kAvoidDistance)) avoid += p - other;
-    }
+    });
     if (count == 0) return;
 
     setSpeed(speedSum / static_cast<float>(count));

@@ -76,15 +76,22 @@ void GlobalFlock::leave(int member) {
     present_[member] = 0;
 }
 
-const std::vector<int>& GlobalFlock::neighbours(int member, Vec3 p, float radius) {
-    if (neighbourSearch == schools::NeighbourSearch::AllPairs) {
-        schools::allPairsNeighbours(members(), member, p, radius, found_);
-        return found_;
+bool GlobalFlock::usesGrid() const {
+    switch (neighbourSearch) {
+        case schools::NeighbourSearch::Grid:
+            return true;
+        case schools::NeighbourSearch::AllPairs:
+            return false;
+        case schools::NeighbourSearch::BySchoolSize:
+            break;
     }
+    return static_cast<int>(fish_.size()) >= kGridFromFish;
+}
+
+schools::NeighbourGrid& GlobalFlock::filedGrid() {
     if (gridFrame_ != readFrame_) {
         gridFrame_ = readFrame_;
         grid_.rebuild(members(), schools::Fish::kNeighborDistance / kCellsPerNeighbourDistance);
     }
-    grid_.neighbours(members(), member, p, radius, found_);
-    return found_;
+    return grid_;
 }

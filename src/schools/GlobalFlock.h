@@ -1,7 +1,8 @@
 #pragma once
 // A school of ambient fish. At start it makes its fish around itself and lists them; from then on it
 // keeps what their flocking rules read of one another (each member's position and speed, as the member
-// last left them) and finds each member's neighbours, by the grid or by checking every pair.
+// last left them) and finds each member's neighbours, by checking every pair or, in a big school, by the
+// grid.
 //
 // Members read each other as they stand at the moment of asking: a fish that ticked earlier in the
 // frame is seen where it has just moved to, with the speed it has just taken. Both searches read the
@@ -29,7 +30,9 @@ public:
     int numFish = 30;
     std::vector<engine::Ref<engine::GameObject>> allFish;  // filled at start
 
-    schools::NeighbourSearch neighbourSearch = schools::NeighbourSearch::Grid;
+    schools::NeighbourSearch neighbourSearch = schools::NeighbourSearch::BySchoolSize;
+    // From this many fish on, BySchoolSize files the school in the grid.
+    static constexpr int kGridFromFish = 128;
     // The fish keep this far from the level's floor and surface.
     float floorClearance = 0.5f;
     float surfaceClearance = 0.5f;
@@ -48,8 +51,18 @@ private:
     void setSpeed(int member, float speed);
     void setPosition(int member, engine::Vec3 position);
     void leave(int member);
-    // The other members within `radius` of `p`, ascending; valid until the next call.
-    const std::vector<int>& neighbours(int member, engine::Vec3 p, float radius);
+    // Calls visit(j) for each other member j within `radius` of `p`, in ascending order, whichever the
+    // search.
+    template <class Visit>
+    void forEachNeighbour(int member, engine::Vec3 p, float radius, Visit&& visit) {
+        if (usesGrid())
+            filedGrid().forEachNeighbour(members(), member, p, radius, visit);
+        else
+            schools::forEachNeighbour(members(), member, p, radius, visit);
+    }
+    bool usesGrid() const;
+    // The grid, with the members filed as read in this frame.
+    schools::NeighbourGrid& filedGrid();
     schools::Members members() const { return {positions_, present_}; }
 
     std::vector<engine::Ref<schools::Fish>> fish_;
@@ -59,7 +72,6 @@ private:
     schools::NeighbourGrid grid_;
     std::uint64_t readFrame_ = ~std::uint64_t{0};
     std::uint64_t gridFrame_ = ~std::uint64_t{0};  // the grid files the members as read in this frame
-    std::vector<int> found_;
     schools::WaterColumn water_;
     engine::Vec3 goal_{0.0f};
 };
