@@ -31,8 +31,10 @@ public:
     std::vector<engine::Ref<engine::GameObject>> allFish;  // filled at start
 
     schools::NeighbourSearch neighbourSearch = schools::NeighbourSearch::BySchoolSize;
-    // From this many fish on, BySchoolSize files the school in the grid.
-    static constexpr int kGridFromFish = 128;
+    // From this many fish on, BySchoolSize files the school in the grid. A settled school packs half
+    // of itself within reach of each fish, so the grid saves few checks; bench_schools' SchoolSize
+    // has it pay from some 350 fish, and sooner in a school spread thin.
+    static constexpr int kGridFromFish = 256;
     // The fish keep this far from the level's floor and surface.
     float floorClearance = 0.5f;
     float surfaceClearance = 0.5f;
