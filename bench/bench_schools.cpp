@@ -107,7 +107,10 @@ const std::vector<Vec3>& snapshot(long radius, long settle) {
 void SchoolSearch(benchmark::State& state) {
     const std::vector<Vec3>& positions = snapshot(state.range(1), state.range(2));
     const std::vector<std::uint8_t> present(positions.size(), 1);
-    const schools::Members members{positions, present};
+    std::vector<schools::Member> record;
+    for (Vec3 p : positions)
+        record.push_back({p, 1.0f});
+    const schools::Members members{record, present};
     const bool grid = state.range(0) != 0;
     schools::NeighbourGrid cells;
     std::vector<int> found;

@@ -23,28 +23,55 @@ void Fish::setSpeed(float value) {
     if (animator_ && averageSpeed > 0.0f) animator_->speed = speed / averageSpeed;
 }
 
-void Fish::turnTowards(Quat& heading, Vec3 direction, float fraction) {
-    if (sqrMagnitude(direction) < 1e-10f) return;
+bool Fish::turnTowards(Quat& heading, Vec3 direction, float fraction) {
+    if (sqrMagnitude(direction) < 1e-10f) return false;
     heading = slerp(heading, lookRotation(direction), fraction);
-    transform().setRotation(heading);
+    return true;
+}
+
+const Fish::Pose& Fish::currentPose() {
+    const Transform& t = transform();
+    const Transform* parent = t.parent();
+    if (!posed_ || t.localPosition() != localPosition_ || t.localRotation() != localRotation_ ||
+        (parent ? parent->changeStamp() : 0) != parentStamp_) {
+        pose_ = {t.position(), t.rotation()};
+        posed_ = false;
+    }
+    return pose_;
+}
+
+void Fish::setPose(Vec3 position, Quat rotation, bool turned) {
+    Transform& t = transform();
+    if (turned)
+        t.setPositionAndRotation(position, rotation);
+    else
+        t.setPosition(position);
+    // Setting the pose read the parent's, so its stamp now changes with any move above the fish.
+    const Transform* parent = t.parent();
+    parentStamp_ = parent ? parent->changeStamp() : 0;
+    localPosition_ = t.localPosition();
+    localRotation_ = t.localRotation();
+    pose_ = {position, rotation};
+    posed_ = true;
 }
 
 void Fish::update() {
-    Transform& t = transform();
     const float dt = deltaTime();
     GlobalFlock* school = this->school();
     const bool schooling = school && school->target;
-    const Vec3 p = schooling ? school->beginTick(member_) : t.position();
-    Quat heading = t.rotation();
+    // The school reads every member's pose at the first member's tick of a frame.
+    const Vec3 p = schooling ? school->beginTick(member_) : currentPose().position;
+    Quat heading = pose_.rotation;
+    bool turned = false;
     if (schooling) {
         const Vec3 goal = school->getGoal();
         turning = distance(p, goal) >= school->wanderSize;
         if (turning) {
             const Vec3 aim = goal + axis::up * static_cast<float>(Random::range(-2, 2));
-            turnTowards(heading, school->getWater().keepInside(aim) - p,
-                        Random::range(0.2f, 0.4f) * speed * dt);
+            turned = turnTowards(heading, school->getWater().keepInside(aim) - p,
+                                 Random::range(0.2f, 0.4f) * speed * dt);
         } else if (Random::range(0, performance + 1) == 0) {
-            ApplyRules(*school, p, goal, heading, dt);
+            turned = ApplyRules(*school, p, goal, heading, dt);
         }
     }
 
@@ -54,34 +81,24 @@ void Fish::update() {
         next = school->getWater().keepInside(next);
         Vec3 level = rotate(heading, axis::forward);
         level.y = 0.0f;
-        if (sqrMagnitude(level) >= 1e-10f) t.setRotation(lookRotation(level));
+        if (sqrMagnitude(level) >= 1e-10f) {
+            heading = lookRotation(level);
+            turned = true;
+        }
     }
-    t.setPosition(next);
+    setPose(next, heading, turned);
     if (school) school->setPosition(member_, next);
 }
 
-void Fish::ApplyRules(GlobalFlock& school, Vec3 p, Vec3 goal, Quat& heading, float dt) {
+bool Fish::ApplyRules(GlobalFlock& school, Vec3 p, Vec3 goal, Quat& heading, float dt) {
     setSpeed(Random::range(0.5f, 1.5f) * averageSpeed);
 
-    Vec3 centre = goal;
-    Vec3 avoid(0.0f);
-    float speedSum = 0.0f;
-    int count = 0;
-    const Vec3* positions = school.positions_.data();
-    const float* speeds = school.speeds_.data();
-    // Both searches sum through this one body, in school order, so they reach the same sums.
-    school.forEachNeighbour(member_, p, neighborDistance, [&](int j) {
-        const Vec3 other = positions[j];
-        centre += other;
-        speedSum += speeds[j];
-        ++count;
-        if (closerThan(p, other, kAvoidDistance)) avoid += p - other;
-    });
-    if (count == 0) return;
+    const NeighbourSums sums = school.sumNeighbours(member_, p, neighborDistance, kAvoidDistance);
+    if (sums.count == 0) return false;
 
-    setSpeed(speedSum / static_cast<float>(count));
-    centre = centre / static_cast<float>(count) + (goal - p);
-    turnTowards(heading, (centre + avoid) - p, Random::range(0.2f, 0.4f) * speed * dt);
+    setSpeed(sums.speed / static_cast<float>(sums.count));
+    const Vec3 centre = sums.centre / static_cast<float>(sums.count) + (goal - p);
+    return turnTowards(heading, (centre + sums.avoid) - p, Random::range(0.2f, 0.4f) * speed * dt);
 }
 
 void Fish::onDestroy() {

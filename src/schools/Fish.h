@@ -4,6 +4,8 @@
 // apart, head for the goal, match their speed), and swims on along its own forward axis. It keeps to
 // the water: at the floor or the surface it levels out instead of leaving.
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/render/Animator.h"
@@ -33,17 +35,32 @@ private:
     friend class ::GlobalFlock;
     // The school that made this fish, while it lives.
     GlobalFlock* school() const { return member_ >= 0 ? flock.get() : nullptr; }
-    void ApplyRules(GlobalFlock& school, engine::Vec3 position, engine::Vec3 goal, engine::Quat& heading,
+    struct Pose {
+        engine::Vec3 position;
+        engine::Quat rotation;
+    };
+    // The fish's world pose as it stands, kept in pose_. What the fish itself last set is kept as long
+    // as the transform still holds the local pose that came of it under the same, unmoved parent;
+    // after anything else moved the fish it is read from the transform.
+    const Pose& currentPose();
+    void setPose(engine::Vec3 position, engine::Quat rotation, bool turned);
+    // Returns whether the fish turned.
+    bool ApplyRules(GlobalFlock& school, engine::Vec3 position, engine::Vec3 goal, engine::Quat& heading,
                     float dt);
     void setSpeed(float value);
-    // Turns `heading` by `fraction` of the way towards the heading along `direction`, and the fish with
-    // it; no direction, no turn.
-    void turnTowards(engine::Quat& heading, engine::Vec3 direction, float fraction);
+    // Turns `heading` by `fraction` of the way towards the heading along `direction`; no direction, no
+    // turn. Returns whether it turned.
+    static bool turnTowards(engine::Quat& heading, engine::Vec3 direction, float fraction);
 
     float speed = 0.0f;
     float neighborDistance = kNeighborDistance;
     bool turning = false;
     int member_ = -1;  // index in the school
+    bool posed_ = false;
+    Pose pose_{};
+    engine::Vec3 localPosition_{0.0f};
+    engine::Quat localRotation_{};
+    std::uint64_t parentStamp_ = 0;  // stamps are unique to one transform's one state; 0 for no parent
     engine::Ref<engine::Animator> animator_;
 };
 

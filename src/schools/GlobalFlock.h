@@ -14,6 +14,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
+#include "schools/NeighbourSums.h"
 #include "schools/Neighbours.h"
 #include "schools/WaterLimits.h"
 
@@ -48,28 +49,22 @@ protected:
 
 private:
     friend class schools::Fish;
-    // A member's tick begins; its position as it stands.
+    // A member's tick begins; its position as it stands. The first in a frame brings every member's
+    // kept pose up to date.
     engine::Vec3 beginTick(int member);
     void setSpeed(int member, float speed);
     void setPosition(int member, engine::Vec3 position);
     void leave(int member);
-    // Calls visit(j) for each other member j within `radius` of `p`, in ascending order, whichever the
+    // What the rules sum over the members within `radius` of `p` but `member` itself, whichever the
     // search.
-    template <class Visit>
-    void forEachNeighbour(int member, engine::Vec3 p, float radius, Visit&& visit) {
-        if (usesGrid())
-            filedGrid().forEachNeighbour(members(), member, p, radius, visit);
-        else
-            schools::forEachNeighbour(members(), member, p, radius, visit);
-    }
+    schools::NeighbourSums sumNeighbours(int member, engine::Vec3 p, float radius, float avoidRadius);
     bool usesGrid() const;
     // The grid, with the members filed as read in this frame.
     schools::NeighbourGrid& filedGrid();
-    schools::Members members() const { return {positions_, present_}; }
+    schools::Members members() const { return {record_, present_}; }
 
     std::vector<engine::Ref<schools::Fish>> fish_;
-    std::vector<engine::Vec3> positions_;
-    std::vector<float> speeds_;
+    std::vector<schools::Member> record_;
     std::vector<std::uint8_t> present_;
     schools::NeighbourGrid grid_;
     std::uint64_t readFrame_ = ~std::uint64_t{0};

@@ -19,14 +19,20 @@ constexpr int kMaxCellsPerAxis = 512;
 
 }  // namespace
 
+bool Reach::atTheEdge(const Vec3& a, const Vec3& b) const {
+    return strictly_ ? closerThan(a, b, radius_) : withinDistance(a, b, radius_);
+}
+
 void allPairsNeighbours(const Members& members, int self, Vec3 p, float radius, std::vector<int>& out) {
     out.clear();
     forEachNeighbour(members, self, p, radius, [&out](int j) { out.push_back(j); });
 }
 
 void NeighbourGrid::rebuild(const Members& members, float cellSize) {
-    const int n = static_cast<int>(members.positions.size());
-    filed_.assign(members.positions.begin(), members.positions.end());
+    const int n = static_cast<int>(members.list.size());
+    filed_.resize(n);
+    for (int j = 0; j < n; ++j)
+        filed_[j] = members.list[j].position;
     state_.assign(n, Absent);
     cellOf_.assign(n, -1);
     strays_.clear();
@@ -128,11 +134,11 @@ void NeighbourGrid::neighbours(const Members& members, int self, Vec3 p, float r
 NeighbourGrid::Marked NeighbourGrid::mark(const Members& members, int self, Vec3 p, float radius) {
     const Reach within(radius);
     // Every candidate is written down and kept only when within reach, without a branch.
-    buffer_.resize(members.positions.size() + strays_.size());
+    buffer_.resize(members.list.size() + strays_.size());
     int* next = buffer_.data();
     for (int j : strays_) {
         *next = j;
-        next += within.holds(p, members.positions[j]);
+        next += within.holds(p, members.list[j].position);
     }
     if (dims_[0] != 0 && finite(p) && radius >= 0.0f) {
         // A filed member within `radius` of p now lies within radius + slack of p where it was filed;
@@ -159,7 +165,7 @@ NeighbourGrid::Marked NeighbourGrid::mark(const Members& members, int self, Vec3
                 for (int e = x0 <= x1 ? cellStart_[row + x0] : 0; e < end; ++e) {
                     const int j = entries_[e];
                     *next = j;
-                    next += state_[j] == InCell && within.holds(p, members.positions[j]);
+                    next += state_[j] == InCell && within.holds(p, members.list[j].position);
                 }
             }
         }

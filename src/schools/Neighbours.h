@@ -49,39 +49,55 @@ inline bool closerThan(engine::Vec3 a, engine::Vec3 b, float radius) {
     return engine::distance(a, b) < radius;
 }
 
-// withinDistance for one radius and many pairs, written so that the clear cases (nearly all of them)
-// take no branch.
+// withinDistance (or closerThan, `strictly`) for one radius and many pairs, written so that the clear
+// cases (nearly all of them) take no branch.
 class Reach {
 public:
-    explicit Reach(float radius)
+    explicit Reach(float radius, bool strictly = false)
         : radius_(radius),
+          strictly_(strictly),
           sureIn_(radius >= 0.0f ? radius * radius * detail::kSureBelow : -1.0f),
           sureOut_(radius >= 0.0f ? radius * radius * detail::kSureAbove : -1.0f) {}
-    bool holds(engine::Vec3 a, engine::Vec3 b) const {
-        const float d2 = detail::squaredGap(a, b);
+    bool holds(engine::Vec3 a, engine::Vec3 b) const { return holds(detail::squaredGap(a, b), a, b); }
+    // With `d2` the squared gap from a to b, worked out as detail::squaredGap does.
+    bool holds(float d2, const engine::Vec3& a, const engine::Vec3& b) const {
         if (!(d2 < sureIn_) && d2 <= sureOut_) [[unlikely]]
-            return withinDistance(a, b, radius_);
+            return atTheEdge(a, b);
         return d2 < sureIn_;
     }
+    // A squared gap below sureIn() holds; one above sureOut() does not; between, atTheEdge decides.
+    float sureIn() const { return sureIn_; }
+    float sureOut() const { return sureOut_; }
+    // Out of line and by reference, so that the clear cases keep their registers to themselves.
+    [[gnu::noinline, gnu::cold]] bool atTheEdge(const engine::Vec3& a, const engine::Vec3& b) const;
 
 private:
-    float radius_, sureIn_, sureOut_;
+    float radius_;
+    bool strictly_;
+    float sureIn_, sureOut_;
 };
 
-// What a search reads of a school: each member's position, and whether it is still there (a destroyed
-// fish is not).
+// What the rules read of one member: where it is and how fast it swims, four floats side by side.
+struct Member {
+    engine::Vec3 position{0.0f};
+    float speed = 0.0f;
+};
+static_assert(sizeof(Member) == 4 * sizeof(float));
+
+// What a search reads of a school: each member, and whether it is still there (a destroyed fish is
+// not).
 struct Members {
-    std::span<const engine::Vec3> positions;
+    std::span<const Member> list;
     std::span<const std::uint8_t> present;
 };
 
 // Calls visit(j) for every present member j but `self` within `radius` of `p`, in ascending order: the
-// reference. One pass over the positions, sixty-four at a time, the ones found as bits of a word, so
+// reference. One pass over the members, sixty-four at a time, the ones found as bits of a word, so
 // that the clear cases take no branch.
 template <class Visit>
 void forEachNeighbour(const Members& members, int self, engine::Vec3 p, float radius, Visit&& visit) {
-    const int n = static_cast<int>(members.positions.size());
-    const engine::Vec3* positions = members.positions.data();
+    const int n = static_cast<int>(members.list.size());
+    const Member* list = members.list.data();
     const std::uint8_t* present = members.present.data();
     const Reach reach(radius);
     for (int base = 0; base < n; base += 64) {
@@ -89,7 +105,7 @@ void forEachNeighbour(const Members& members, int self, engine::Vec3 p, float ra
         std::uint64_t found = 0;
         for (int k = 0; k < count; ++k)
             found |=
-                static_cast<std::uint64_t>(reach.holds(p, positions[base + k]) & (present[base + k] != 0))
+                static_cast<std::uint64_t>(reach.holds(p, list[base + k].position) & (present[base + k] != 0))
                 << k;
         if (self >= base && self - base < 64) found &= ~(std::uint64_t{1} << (self - base));
         for (; found != 0; found &= found - 1)

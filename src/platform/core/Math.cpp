@@ -120,19 +120,6 @@ float sign(float v) {
 
 // ---- vectors ----
 
-float magnitude(Vec3 v) {
-    return glm::length(v);
-}
-float sqrMagnitude(Vec3 v) {
-    return glm::dot(v, v);
-}
-float distance(Vec3 a, Vec3 b) {
-    return glm::length(b - a);
-}
-float distance(Vec2 a, Vec2 b) {
-    return glm::length(b - a);
-}
-
 Vec3 normalized(Vec3 v) {
     const float len = glm::length(v);
     return len > kEpsilon ? v / len : axis::zero;
@@ -382,20 +369,6 @@ Quat rotateTowards(Quat from, Quat to, float maxDegreesDelta) {
 
 float angle(Quat a, Quat b) {
     return quatAngleRad(normalized(a), normalized(b)) * kRad2Deg;
-}
-
-Quat inverse(Quat q) {
-    return glm::inverse(q);
-}
-
-Quat normalized(Quat q) {
-    const float len = glm::length(q);
-    if (len < kEpsilon) return identityQuat();
-    return q / len;
-}
-
-Vec3 rotate(Quat q, Vec3 v) {
-    return q * v;
 }
 
 Mat4 trs(Vec3 position, Quat rotation, Vec3 scaleBy) {

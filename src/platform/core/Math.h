@@ -55,10 +55,19 @@ bool approximately(float a, float b);
 float sign(float v);  // 1 for v >= 0, else -1
 
 // ---- vectors ----
-float magnitude(Vec3 v);
-float sqrMagnitude(Vec3 v);
-float distance(Vec3 a, Vec3 b);
-float distance(Vec2 a, Vec2 b);
+// The few that every moving thing calls each frame are inline.
+inline float magnitude(Vec3 v) {
+    return glm::length(v);
+}
+inline float sqrMagnitude(Vec3 v) {
+    return glm::dot(v, v);
+}
+inline float distance(Vec3 a, Vec3 b) {
+    return glm::length(b - a);
+}
+inline float distance(Vec2 a, Vec2 b) {
+    return glm::length(b - a);
+}
 Vec3 normalized(Vec3 v);  // zero (or tiny) vectors come back as zero instead of NaN
 Vec2 normalized(Vec2 v);
 Vec3 lerp(Vec3 a, Vec3 b, float t);  // t clamped to [0, 1]
@@ -90,9 +99,17 @@ Quat slerp(Quat a, Quat b, float t);  // shortest path, t clamped to [0, 1]
 Quat nlerp(Quat a, Quat b, float t);  // normalised linear, shortest path, t clamped to [0, 1]
 Quat rotateTowards(Quat from, Quat to, float maxDegreesDelta);
 float angle(Quat a, Quat b);  // degrees between two rotations, [0, 180]
-Quat inverse(Quat q);
-Quat normalized(Quat q);
-Vec3 rotate(Quat q, Vec3 v);
+inline Quat inverse(Quat q) {
+    return glm::inverse(q);
+}
+inline Quat normalized(Quat q) {
+    const float len = glm::length(q);
+    if (len < kEpsilon) return identityQuat();
+    return q / len;
+}
+inline Vec3 rotate(Quat q, Vec3 v) {
+    return q * v;
+}
 
 // Translation, rotation and scale in one matrix (column vectors: M * p).
 Mat4 trs(Vec3 position, Quat rotation, Vec3 scale);

@@ -52,19 +52,28 @@ void Transform::refresh(Part part) const {
     allStale_ = false;
 }
 
+Vec3 Transform::localPositionFor(Vec3 world) const {
+    return parent_ ? parent_->inverseTransformPoint(world) : world;
+}
+
+Quat Transform::localRotationFor(Quat world) const {
+    return normalized(parent_ ? inverse(parent_->rotation()) * world : world);
+}
+
 void Transform::setPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    localPosition_ = localPositionFor(world);
     invalidate();
 }
 
 void Transform::setRotation(Quat world) {
-    localRotation_ = normalized(parent_ ? inverse(parent_->rotation()) * world : world);
+    localRotation_ = localRotationFor(world);
     invalidate();
 }
 
 void Transform::setPositionAndRotation(Vec3 world, Quat worldRotation) {
-    setPosition(world);
-    setRotation(worldRotation);
+    localPosition_ = localPositionFor(world);
+    localRotation_ = localRotationFor(worldRotation);
+    invalidate();
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {

@@ -130,6 +130,9 @@ private:
         return world_;
     }
     void refresh(Part part) const;
+    // The local pose that puts this transform at a world pose under its parent as it stands.
+    Vec3 localPositionFor(Vec3 world) const;
+    Quat localRotationFor(Quat world) const;
     // This transform and everything below it must work their world pose out again.
     void invalidate();
 
