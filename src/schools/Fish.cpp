@@ -31,9 +31,7 @@ bool Fish::turnTowards(Quat& heading, Vec3 direction, float fraction) {
 
 const Fish::Pose& Fish::currentPose() {
     const Transform& t = transform();
-    const Transform* parent = t.parent();
-    if (!posed_ || t.localPosition() != localPosition_ || t.localRotation() != localRotation_ ||
-        (parent ? parent->changeStamp() : 0) != parentStamp_) {
+    if (!posed_ || t.changeStamp() != stamp_) {
         pose_ = {t.position(), t.rotation()};
         posed_ = false;
     }
@@ -46,11 +44,7 @@ void Fish::setPose(Vec3 position, Quat rotation, bool turned) {
         t.setPositionAndRotation(position, rotation);
     else
         t.setPosition(position);
-    // Setting the pose read the parent's, so its stamp now changes with any move above the fish.
-    const Transform* parent = t.parent();
-    parentStamp_ = parent ? parent->changeStamp() : 0;
-    localPosition_ = t.localPosition();
-    localRotation_ = t.localRotation();
+    stamp_ = t.changeStamp();
     pose_ = {position, rotation};
     posed_ = true;
 }

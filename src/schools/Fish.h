@@ -39,9 +39,8 @@ private:
         engine::Vec3 position;
         engine::Quat rotation;
     };
-    // The fish's world pose as it stands, kept in pose_. What the fish itself last set is kept as long
-    // as the transform still holds the local pose that came of it under the same, unmoved parent;
-    // after anything else moved the fish it is read from the transform.
+    // The fish's world pose as it stands, kept in pose_: what the fish itself last set, for as long as
+    // its transform's stamp says nothing has moved it, or anything above it, since; else read afresh.
     const Pose& currentPose();
     void setPose(engine::Vec3 position, engine::Quat rotation, bool turned);
     // Returns whether the fish turned.
@@ -58,9 +57,7 @@ private:
     int member_ = -1;  // index in the school
     bool posed_ = false;
     Pose pose_{};
-    engine::Vec3 localPosition_{0.0f};
-    engine::Quat localRotation_{};
-    std::uint64_t parentStamp_ = 0;  // stamps are unique to one transform's one state; 0 for no parent
+    std::uint64_t stamp_ = 0;  // the transform's, as the fish set it
     engine::Ref<engine::Animator> animator_;
 };
 

@@ -31,12 +31,17 @@ I4 lane(I4 mask) {
     return __builtin_shufflevector(mask, mask, k, k, k, k);
 }
 
-bool any(I4 mask) {
+// One bit a lane.
+unsigned bitsOf(I4 mask) {
 #if defined(__SSE__)
-    return __builtin_ia32_movmskps(reinterpret_cast<F4>(mask)) != 0;
+    return static_cast<unsigned>(__builtin_ia32_movmskps(reinterpret_cast<F4>(mask)));
 #else
-    return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
+    return (mask[0] & 1u) | (mask[1] & 2u) | (mask[2] & 4u) | (mask[3] & 8u);
 #endif
+}
+
+bool any(I4 mask) {
+    return bitsOf(mask) != 0;
 }
 
 // Whether each of four members is present, as a mask; a word of four bytes all non-zero needs no more.
@@ -120,19 +125,34 @@ NeighbourSums sumNeighbours(const Members& members, int self, Vec3 p, Vec3 goal,
             ok[self - j] = 0;
         I4 in = (d2 < inBelow) & ok;
         I4 near = (d2 < nearBelow) & in;
-        if (any((d2 <= inAbove) & ~(d2 < inBelow)) || any((d2 <= nearAbove) & ~(d2 < nearBelow)))
-            [[unlikely]] {
+        if (any(((d2 <= inAbove) & ~(d2 < inBelow)) | ((d2 <= nearAbove) & ~(d2 < nearBelow)))) [[unlikely]] {
             for (int k = 0; k < 4; ++k) {
                 const Vec3& other = list[j + k].position;
                 in[k] = -static_cast<int>(ok[k] != 0 && within.holds(d2[k], p, other));
                 near[k] = -static_cast<int>(in[k] != 0 && closer.holds(d2[k], p, other));
             }
         }
-        sums.add(v0, p4 - v0, lane<0>(in), lane<0>(near));
-        sums.add(v1, p4 - v1, lane<1>(in), lane<1>(near));
-        sums.add(v2, p4 - v2, lane<2>(in), lane<2>(near));
-        sums.add(v3, p4 - v3, lane<3>(in), lane<3>(near));
-        sums.count -= in[0] + in[1] + in[2] + in[3];
+        // Adding minus zero changes nothing, so whole blocks in or out skip the masks, to the same bits.
+        const unsigned inBits = bitsOf(in);
+        if (inBits == 0xFu) {
+            sums.centre += v0;
+            sums.centre += v1;
+            sums.centre += v2;
+            sums.centre += v3;
+        } else if (inBits != 0u) {
+            sums.centre += pick(lane<0>(in), v0, kMinusZero);
+            sums.centre += pick(lane<1>(in), v1, kMinusZero);
+            sums.centre += pick(lane<2>(in), v2, kMinusZero);
+            sums.centre += pick(lane<3>(in), v3, kMinusZero);
+        }
+        if (any(near)) {
+            sums.avoid += pick(lane<0>(near), p4 - v0, kMinusZero);
+            sums.avoid += pick(lane<1>(near), p4 - v1, kMinusZero);
+            sums.avoid += pick(lane<2>(near), p4 - v2, kMinusZero);
+            sums.avoid += pick(lane<3>(near), p4 - v3, kMinusZero);
+        }
+        static constexpr int kLanesIn[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+        sums.count += kLanesIn[inBits];
     }
     for (; j < n; ++j)
         addOne<true>(sums, list[j], p4, p, within, closer, present[j] && j != self);

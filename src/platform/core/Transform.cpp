@@ -14,10 +14,11 @@ std::uint64_t g_stamps = 0;
 Transform::Transform() : stamp_(++g_stamps) {}
 
 void Transform::invalidate() {
+    // A change made while nothing has read the pose since the last is a change all the same.
+    stamp_ = ++g_stamps;
     if (allStale_) return;
     stale_ = kAll;
     allStale_ = true;
-    stamp_ = ++g_stamps;
     if (watched_) gameObject().scene().placementChanged();
     for (Transform* child : children_)
         child->invalidate();
