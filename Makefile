@@ -11,7 +11,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DAPNEA_WERROR=ON
 endif
 
-.PHONY: all deps configure build play test bench format clean
+.PHONY: all deps configure build play test bench format clean web serve-web test-web bench-web
 
 all: build
 
@@ -33,8 +33,31 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; scripts/with-display $$b --benchmark_min_time=0.2; done
 
+# The browser build, into build-web/: emscripten and the web libraries (built once into .cache/web/) first.
+WEB_BUILD ?= build-web
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web:
+	@scripts/install-deps web
+	@scripts/web-deps -j$(JOBS)
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DAPNEA_WEB=ON $(filter -DAPNEA_WERROR=%,$(CMAKE_FLAGS)) >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# Serves build-web/ on this machine only; SERVE_HOST=0.0.0.0 opens it to the local network (README).
+SERVE_HOST ?= 127.0.0.1
+SERVE_PORT ?= 8080
+serve-web: web
+	@node tests/web/serve.js --dir $(WEB_BUILD) --host $(SERVE_HOST) --port $(SERVE_PORT)
+
+# The browser build played in headless Chromium on an emulated phone (tests/web/phone.test.js).
+test-web: web
+	@cd tests/web && APNEA_WEB_BUILD=$(abspath $(WEB_BUILD)) node --test phone.test.js
+
+# Download sizes, time to the first frame and frames per second in headless Chromium (tests/web/bench.js).
+bench-web: web
+	@cd tests/web && APNEA_WEB_BUILD=$(abspath $(WEB_BUILD)) node bench.js
+
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-san
+	rm -rf build build-san build-web

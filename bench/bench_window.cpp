@@ -1,24 +1,30 @@
 // A frame of the dive scene in the window's renderer: the diver three metres down at the first site,
-// looking along the floor, drawn at 1280×720 (on CI and in containers that is Mesa's software
-// renderer). The counters split the frame the way the F3 overlay does: simulation, scene draw (both
-// cameras), post-processing (the underwater chain and the vignette) and the user interface. The
+// looking along the floor, drawn at 1280×720 and at a phone's 2532×1170 (on CI and in containers that
+// is Mesa's software renderer). The counters split the frame the way the F3 overlay does: simulation,
+// scene draw (both cameras), post-processing (the underwater chain and the vignette) and the user interface. The
 // renderer waits for the GPU at each stage, so the split is true; the total is a little slower than play.
 // The same frame is timed with the site's ambient schools and without them (the third argument), whose
-// fish circle in front of the diver on the way down.
+// fish circle in front of the diver on the way down, and with the first site's fish of the hunt: for a
+// first dive (its few tame fish), for a player of a few dives (as many as the site draws), and cleared
+// away (the fourth and fifth).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "content/GameData.h"
 #include "content/Scenes.h"
 #include "diver/PlayerController.h"
+#include "fish/FishManager.h"
 #include "platform/app/Systems.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/gl/Context.h"
 #include "platform/gl/Renderer.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 
@@ -30,6 +36,8 @@ constexpr float kStep = 1.0f / 60.0f;
 
 void DiveSceneUnderWater(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    const int levelsPlayed = static_cast<int>(state.range(3));
+    const bool fish = state.range(4) != 0;
     log::setStderrEnabled(false);
     const auto options = gl::ContextOptions::offscreen(width, height);
     std::string error;
@@ -49,11 +57,15 @@ void DiveSceneUnderWater(benchmark::State& state) {
     for (const auto& school : loaded.data.levels.front().schools)
         schoolFish += school.numFish;
     const content::Content content(std::move(loaded.data));
-    setPrefs(std::make_unique<MemoryPrefs>());
+    auto prefs = std::make_unique<MemoryPrefs>();
+    prefs->setInt("LevelsPlayed", levelsPlayed);
+    setPrefs(std::move(prefs));
     {
         Engine engine;
         app::HeadlessSystems systems(engine);
         content::registerScenes(engine.scenes(), content);
+        // The dive seeds itself from the clock: a clock of the benchmark's own makes every run the same dive.
+        application::setClock([] { return std::int64_t{1}; });
         // Dive, lift the view to the horizon on the way down, and sink to about three metres.
         app::InputScript::Parsed script = app::InputScript::parse(
             "0.2 click Canvas/DiveButton\n"
@@ -70,11 +82,25 @@ void DiveSceneUnderWater(benchmark::State& state) {
         while (PlayerController::ins && PlayerController::ins->getPlayerDepth() > -3.0f &&
                engine.time() < 60.0)
             engine.frame(kStep);
+        if (!fish && FishManager::ins) FishManager::ins->clearFishes();
         systems.render().setBackend(&renderer);
         for (int i = 0; i < 10; ++i)
             engine.frame(kStep);
         state.counters["school_fish"] = schoolFish;
         state.counters["depth_m"] = PlayerController::ins ? PlayerController::ins->getPlayerDepth() : 0.0;
+        int inView = 0, spawned = 0;
+        if (FishManager::ins && Camera::main()) {
+            const Transform& eye = Camera::main()->transform();
+            for (const auto& f : FishManager::ins->getAllFishes()) {
+                if (!f) continue;
+                ++spawned;
+                const Vec3 to = f->transform().position() - eye.position();
+                // Inside the picture's width (the view is 65 degrees high and wider than tall).
+                if (dot(normalized(to), eye.forward()) > std::cos(50.0f * kDeg2Rad)) ++inView;
+            }
+        }
+        state.counters["fish"] = spawned;
+        state.counters["fish_in_view"] = inView;
 
         double sim = 0.0, scene = 0.0, post = 0.0, ui = 0.0;
         for (auto _ : state) {
@@ -96,14 +122,18 @@ void DiveSceneUnderWater(benchmark::State& state) {
         state.SetLabel(context->renderer());
         systems.render().setBackend(nullptr);
     }
+    application::setClock(nullptr);
     setPrefs(nullptr);
     screen::setSize(1920, 1080);
     ui::setScreenSize({1920, 1080});
 }
 BENCHMARK(DiveSceneUnderWater)
-    ->ArgNames({"width", "height", "schools"})
-    ->Args({1280, 720, 0})
-    ->Args({1280, 720, 1})
+    ->ArgNames({"width", "height", "schools", "dives", "fish"})
+    ->Args({1280, 720, 0, 0, 0})
+    ->Args({1280, 720, 1, 0, 0})
+    ->Args({1280, 720, 1, 0, 1})
+    ->Args({1280, 720, 1, 5, 1})
+    ->Args({2532, 1170, 1, 5, 1})  // the phone the browser tests emulate (390x844 points at 3x), held across
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

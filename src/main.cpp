@@ -28,14 +28,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "apnea: %s\n", loaded.error->message().c_str());
         return 2;
     }
-    const content::Content content(std::move(loaded.data));
+    // Held by the scene setup, which the run keeps as long as its engine.
+    auto content = std::make_shared<const content::Content>(std::move(loaded.data));
     engine::app::WindowHooks window;
     window.debugLines = content::debugLines;
     window.makeUiPainter = [] { return std::make_unique<engine::gl::UiRenderer>(); };
     // In the window the sources sound through OpenAL; headless (or without a device) they are recorded.
-    std::unique_ptr<engine::OpenALAudio> audio;
-    if (!parsed.options.headless) audio = engine::installOpenALAudio();
+    window.startAudio = [] { return std::unique_ptr<engine::AudioBackend>(engine::installOpenALAudio()); };
     return engine::app::run(
         parsed.options,
-        [&content](engine::SceneRegistry& registry) { content::registerScenes(registry, content); }, window);
+        [content](engine::SceneRegistry& registry) { content::registerScenes(registry, *content); }, window);
 }

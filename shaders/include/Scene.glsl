@@ -20,12 +20,42 @@ in vec3 a_Normal;
 in vec2 a_UV;
 in vec4 a_Color;
 
-// A wave that grows from nothing at the head (+z) to the full amplitude at the tail and travels back
-// along the body, so the fish pushes water behind it.
+// The swim: a wave that travels along the body from the head (+z) to the tail. About one wavelength
+// fits the body; its reach is small behind the head (the head only sways a little about the eyes) and
+// grows to the full amplitude at the tail, so the tail sweeps hardest and a beat runs backwards along
+// the body, pushing water behind it. The body bends rather than shears: each cross-section turns with
+// the wave's slope, and its normals with it.
+const float kSwimWaves = 0.9;  // wavelengths along the body
+const float kSwimPivot = 0.15;  // where along the body (0 head, 1 tail) the sway is least
+
+// The share of the amplitude at s, and its rate of change along s.
+vec2 swimReach(float s) {
+    float behind = max(s - kSwimPivot, 0.0) / (1.0 - kSwimPivot);
+    float ahead = max(kSwimPivot - s, 0.0) / kSwimPivot;
+    return vec2(0.06 + 0.94 * behind * behind + 0.1 * ahead * ahead,
+                1.88 * behind / (1.0 - kSwimPivot) - 0.2 * ahead / kSwimPivot);
+}
+
+// Bends the point p (and its normal n) of a body lying along z with the animator's wave (u_Swim).
+void swimBend(inout vec3 p, inout vec3 n) {
+    if (u_Swim.x == 0.0) return;
+    float len = max(u_Swim.w - u_Swim.z, 1e-4);
+    float s = clamp((u_Swim.w - p.z) / len, 0.0, 1.0);
+    float k = 6.2831853 * kSwimWaves;
+    vec2 reach = swimReach(s);
+    float wave = u_Swim.y - k * s;
+    float sideways = u_Swim.x * reach.x * sin(wave);
+    // The slope of the spine's sideways offset against z (s runs the other way, hence the sign).
+    float slope = -u_Swim.x * (reach.y * sin(wave) - k * reach.x * cos(wave)) / len;
+    float c = inversesqrt(1.0 + slope * slope);
+    float sn = slope * c;
+    p = vec3(sideways + p.x * c, p.y, p.z - p.x * sn);
+    n = vec3(n.x * c + n.z * sn, n.y, n.z * c - n.x * sn);
+}
+
 vec3 swim(vec3 p) {
-    if (u_Swim.x == 0.0) return p;
-    float along = clamp((u_Swim.w - p.z) / max(u_Swim.w - u_Swim.z, 1e-4), 0.0, 1.0);
-    p.x += u_Swim.x * along * along * sin(u_Swim.y - along * 5.0);
+    vec3 n = vec3(0.0);
+    swimBend(p, n);
     return p;
 }
 #endif

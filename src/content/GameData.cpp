@@ -29,6 +29,7 @@ LoadedData loadGameData(const std::string& directory) {
     };
     GameData& d = out.data;
     readFile("levels.json", [&d](const DataNode& root) { d.levels = readLevels(root); });
+    readFile("species.json", [&d](const DataNode& root) { d.species = readSpecies(root); });
     readFile("tips.json", [&d](const DataNode& root) { d.tips = readTips(root); });
     readFile("equipment.json", [&d](const DataNode& root) { d.equipment = readEquipment(root); });
     readFile("ads.json", [&d](const DataNode& root) { d.adUnits = readAds(root); });

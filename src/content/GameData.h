@@ -12,12 +12,14 @@
 #include "content/data/Levels.h"
 #include "content/data/Map.h"
 #include "content/data/Shop.h"
+#include "content/data/Species.h"
 #include "content/data/Stores.h"
 
 namespace content {
 
 struct GameData {
     std::vector<LevelEntry> levels;
+    SpeciesData species;
     std::vector<std::string> tips;
     EquipmentData equipment;
     ShopData shop;

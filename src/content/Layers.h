@@ -13,5 +13,8 @@ inline constexpr int kSpeargunLayer = 8;
 inline constexpr int kWornLayer = 9;
 // The ambient schools' fish: drawn by the diver's camera, left out by the caustics.
 inline constexpr int kSchoolLayer = 10;
+// The fish of the hunt, every part of them: the physics keeps them apart from the water volume they swim
+// in, which they want nothing from.
+inline constexpr int kFishLayer = 11;
 
 }  // namespace content

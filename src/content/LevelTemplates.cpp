@@ -7,6 +7,7 @@
 #include "camera/Swing.h"
 #include "content/AmbientSchools.h"
 #include "content/Meshes.h"
+#include "content/SiteFish.h"
 #include "content/Textures.h"
 #include "content/UnderWater.h"
 #include "flow/Level.h"
@@ -138,10 +139,13 @@ void buildSite(GameObject& root, const LevelEntry& data) {
 
 }  // namespace
 
-Prefab levelTemplate(const LevelEntry& level, int number) {
+Prefab levelTemplate(const LevelEntry& level, int number, const std::array<fish::FishTemplate, 4>& species) {
     Prefab p;
     p.name = "Level" + std::to_string(number);
-    p.build = [level](GameObject& root) { buildSite(root, level); };
+    p.build = [level, species](GameObject& root) {
+        buildSite(root, level);
+        addSiteFish(root, level, species);
+    };
     return p;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The level templates: one prefab per dive site, built from data/levels.json.
 
+#include <array>
 #include <vector>
 
 #include "content/Layers.h"
 #include "content/data/Levels.h"
+#include "fish/FishManager.h"
 #include "platform/core/Prefab.h"
 
 namespace content {
@@ -14,6 +16,8 @@ inline constexpr const char* kWaterName = "Water";
 inline constexpr const char* kWaterTag = "Respawn";
 inline constexpr const char* kSeaFloorTag = "SeaFloor";
 
-engine::Prefab levelTemplate(const LevelEntry& level, int number);
+// The site with its fish: the spawner of the four `species`, the site's counts and its paths.
+engine::Prefab levelTemplate(const LevelEntry& level, int number,
+                             const std::array<fish::FishTemplate, 4>& species);
 
 }  // namespace content

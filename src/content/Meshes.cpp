@@ -287,7 +287,7 @@ MeshPtr schoolFish() {
                 0.5f + 0.5f * up);
         }
     }
-    auto ring = [segments](int r, int k) {
+    auto ring = [](int r, int k) {  // a constant needs no capture (clang warns on one)
         return static_cast<std::uint32_t>(1 + (r - 1) * segments + (k % segments));
     };
     // Outward from the body's axis, through the middle of two vertices.

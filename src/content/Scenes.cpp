@@ -1,13 +1,15 @@
 #include "content/Scenes.h"
 
 #include "content/Effects.h"
+#include "content/FishModels.h"
 #include "content/LevelTemplates.h"
 
 namespace content {
 
-Content::Content(GameData data_) : data(std::move(data_)) {
+Content::Content(GameData data_)
+    : data(std::move(data_)), species(fishModels::speciesTemplates(data.species)) {
     for (std::size_t i = 0; i < data.levels.size(); ++i)
-        levelTemplates.push_back(levelTemplate(data.levels[i], static_cast<int>(i) + 1));
+        levelTemplates.push_back(levelTemplate(data.levels[i], static_cast<int>(i) + 1, species));
     blood = effects::blood();
     bubbles = effects::bubbles();
     dust = effects::dust();

@@ -1,11 +1,13 @@
 #pragma once
 // The authored scenes, built by code from the content read at start-up.
 
+#include <array>
 #include <deque>
 #include <map>
 #include <string>
 
 #include "content/GameData.h"
+#include "fish/FishManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefab.h"
 #include "platform/render/Texture.h"
@@ -16,6 +18,7 @@ namespace content {
 // outlive every scene built from it.
 struct Content {
     GameData data;
+    std::array<fish::FishTemplate, 4> species;  // in the spawner's order
     std::deque<engine::Prefab> levelTemplates;  // level 1 first
     engine::Prefab blood, bubbles, dust;
     // The shop's pictures of the items, by code: made on the menu's first visit and kept, so that the

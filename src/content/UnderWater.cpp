@@ -122,6 +122,7 @@ void equipCamera(GameObject& eye) {
     water.waterName = kWaterName;
     water.waterTag = kWaterTag;
     water.waterLayer = layers::maskOf(kWaterLayer);
+    water.visibility = 12.0f;
     view.waters = {water};
     view.waterDropsTexture = dropsTexture();
     const sounds::Library& s = sounds::library();

@@ -1,6 +1,7 @@
 // The diver's hunt: the hunted fish, the follow camera that shows a shot, the fish of the dive, and
-// the experience a dive earns. The shaft in flight and the hit come here with the fish.
+// the experience a dive earns. The shaft in flight and the hit come here with the shot.
 #include "diver/PlayerController.h"
+#include "fish/FishManager.h"
 #include "flow/Saved.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
@@ -8,7 +9,7 @@
 using namespace engine;
 
 void PlayerController::initFishes() {
-    // Starts the level's fish spawning once the scene has a fish spawner.
+    if (FishManager::ins) FishManager::ins->initFishes();
 }
 
 void PlayerController::setHuntedFish(FishAI* fish) {

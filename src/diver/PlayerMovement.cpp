@@ -2,6 +2,7 @@
 // under and coming out of the water, the depth readout, and the fog that comes with the water.
 #include "camera/ParticleManager.h"
 #include "diver/PlayerController.h"
+#include "fish/FishManager.h"
 #include "flow/DiveState.h"
 #include "flow/GameManager.h"
 #include "flow/Saved.h"
@@ -139,7 +140,7 @@ void PlayerController::OnStartDive() {
     bSwimUp = false;
     bDive = true;
     bFired = false;
-    // The last dive's fish are cleared here once fish exist in the scene.
+    if (FishManager::ins) FishManager::ins->clearFishes();
     invoke(&PlayerController::showSpeargun, 2.0f);
     if (speargun) speargun->clearSpearShafts();
     invoke(&PlayerController::initFishes, Random::range(0.0f, 1.0f));

@@ -21,8 +21,8 @@ fs::path freshDir(const std::string& name) {
 }
 
 void copyShipped(const fs::path& dir) {
-    for (const char* f :
-         {"levels.json", "tips.json", "equipment.json", "ads.json", "stores.json", "shop.json", "map.json"})
+    for (const char* f : {"levels.json", "species.json", "tips.json", "equipment.json", "ads.json",
+                          "stores.json", "shop.json", "map.json"})
         fs::copy_file(fs::path(content::dataDirectory()) / f, dir / f, fs::copy_options::overwrite_existing);
 }
 
@@ -53,6 +53,26 @@ TEST(GameData, TheShippedSitesRunFromShallowAndClearToDeepAndMurky) {
         EXPECT_GE(levels[i].fogDensity, levels[i - 1].fogDensity);
     }
     EXPECT_FALSE(loaded.data.tips.empty());
+}
+
+// The files' fish reach the settings they configure: every species of the spawner's order, named, and
+// on every site a path of its own to wander.
+TEST(GameData, EverySiteHasAPathForEachOfTheFourSpecies) {
+    auto loaded = loadGameData(content::dataDirectory());
+    ASSERT_FALSE(loaded.error) << loaded.error->message();
+    const char* names[] = {"Sea Bass", "Orata", "Barracuda", "Amberjack"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(loaded.data.species[i].fishName, names[i]);
+        EXPECT_FALSE(loaded.data.species[i].fishImage.name.empty());
+    }
+    for (const content::LevelEntry& site : loaded.data.levels) {
+        int fish = 0;
+        for (const fish::SiteSpecies& species : site.siteFish) {
+            fish += species.count;
+            EXPECT_GE(species.path.size(), 3u) << site.name;  // a round to wander, not a point
+        }
+        EXPECT_GT(fish, 0) << site.name;
+    }
 }
 
 TEST(GameData, ABrokenFileIsReportedByFileAndField) {
@@ -161,6 +181,51 @@ TEST(GameData, ABrokenFileIsReportedByFileAndField) {
          nullptr, "field \"spearguns\": needs one speargun marked defaultItem"},
         {"item value missing", "equipment.json", [](nlohmann::json& j) { j["masks"][0].erase("stealth"); },
          nullptr, "field \"masks[0].stealth\": is missing"},
+        {"spookiness past 1", "species.json",
+         [](nlohmann::json& j) { j["species"]["orata"]["spookiness"] = 1.5; }, nullptr,
+         "field \"species.orata.spookiness\": must lie between 0 and 1"},
+        {"size draw backwards", "species.json",
+         [](nlohmann::json& j) {
+             j["species"]["seaBass"]["minScale"] = 2.0;
+             j["species"]["seaBass"]["maxScale"] = 3.0;
+         },
+         nullptr, "field \"species.seaBass.minScale\": must not exceed 0.6 x maxScale"},
+        {"species missing", "species.json", [](nlohmann::json& j) { j["species"].erase("barracuda"); },
+         nullptr, "field \"species.barracuda\": is missing"},
+        {"flock size a fraction", "species.json",
+         [](nlohmann::json& j) { j["species"]["amberjack"]["maxFlockSize"] = 4.5; }, nullptr,
+         "field \"species.amberjack.maxFlockSize\": must be a whole number"},
+        {"marking back to front", "species.json",
+         [](nlohmann::json& j) {
+             j["species"]["barracuda"]["model"]["markings"][0]["along"] = {0.8, 0.2};
+         },
+         nullptr, "field \"species.barracuda.model.markings[0].along\": must be [start, end]"},
+        {"model too long", "species.json",
+         [](nlohmann::json& j) { j["species"]["orata"]["model"]["length"] = 9; }, nullptr,
+         "field \"species.orata.model.length\": must lie between 0.05 and 5"},
+        {"no name", "species.json", [](nlohmann::json& j) { j["species"]["orata"]["fishName"] = ""; },
+         nullptr, "field \"species.orata.fishName\": must not be empty"},
+        {"path node above the fish band", "levels.json",
+         [](nlohmann::json& j) {
+             j["levels"][0]["fish"]["orata"]["path"][2] = {1.0, -1.0, 1.0};
+         },
+         nullptr, "field \"levels[0].fish.orata.path[2]\": must stand in the site's fish band"},
+        {"path node off the floor", "levels.json",
+         [](nlohmann::json& j) {
+             j["levels"][1]["fish"]["seaBass"]["path"][0] = {200.0, -6.0, 0.0};
+         },
+         nullptr, "field \"levels[1].fish.seaBass.path[0]\": must stand over the sea floor"},
+        {"path node not a point", "levels.json",
+         [](nlohmann::json& j) {
+             j["levels"][1]["fish"]["seaBass"]["path"][1] = {1.0, -6.0};
+         },
+         nullptr, "field \"levels[1].fish.seaBass.path[1]\": must be a list of 3 numbers"},
+        {"empty path", "levels.json",
+         [](nlohmann::json& j) { j["levels"][4]["fish"]["amberjack"]["path"] = nlohmann::json::array(); },
+         nullptr, "field \"levels[4].fish.amberjack.path\": must be a non-empty list"},
+        {"negative count", "levels.json",
+         [](nlohmann::json& j) { j["levels"][3]["fish"]["barracuda"]["count"] = -1; }, nullptr,
+         "field \"levels[3].fish.barracuda.count\": must lie between 0 and 200"},
         {"category twice", "shop.json",
          [](nlohmann::json& j) { j["categories"][3]["categoryName"] = "Fins"; }, nullptr,
          "field \"categories[3].categoryName\": \"Fins\" names another category too"},
@@ -227,6 +292,13 @@ TEST(GameData, EveryShippedFieldIsRequired) {
         {"equipment.json", ptr("/fins/2"), "fins[2]."},
         {"equipment.json", ptr("/masks/1"), "masks[1]."},
         {"equipment.json", ptr("/weights/0/model"), "weights[0].model."},
+        {"levels.json", ptr("/levels/2/fish/orata"), "levels[2].fish.orata."},
+        {"species.json", ptr("/species/seaBass"), "species.seaBass."},
+        {"species.json", ptr("/species/orata/model"), "species.orata.model."},
+        {"species.json", ptr("/species/barracuda/model/analFin"), "species.barracuda.model.analFin."},
+        {"species.json", ptr("/species/amberjack/model/markings/1"), "species.amberjack.model.markings[1]."},
+        {"species.json", ptr("/species/amberjack/model/dorsalFins/0"),
+         "species.amberjack.model.dorsalFins[0]."},
         {"tips.json", ptr(""), ""},
         {"ads.json", ptr(""), ""},
         {"stores.json", ptr(""), ""},

@@ -12,6 +12,7 @@
 #include "ads/AdMobAds.h"
 #include "camera/ParticleManager.h"
 #include "diver/PlayerController.h"
+#include "fish/FishManager.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "flow/SoundManager.h"
@@ -104,7 +105,8 @@ std::vector<Watched> watchedState() {
         [] {
             return std::vector<const void*>{
                 GameManager::ins,     Game::ins,     PlayerController::ins, SoundManager::ins,
-                ParticleManager::ins, AdMobAds::ins, Tutorial::ins,         ItemManager::ins};
+                ParticleManager::ins, AdMobAds::ins, Tutorial::ins,         ItemManager::ins,
+                FishManager::ins};
         },
         [](const std::vector<const void*>&) {});
     return w;

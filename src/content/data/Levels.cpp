@@ -1,6 +1,9 @@
 #include "content/data/Levels.h"
 
+#include <cmath>
+
 #include "content/data/Schools.h"
+#include "content/data/Species.h"
 
 namespace content {
 namespace {
@@ -30,6 +33,22 @@ constexpr Field<LevelGeometry> kGeometryFields[] = {
     {"plants", &LevelGeometry::plants},
     {"boat", &LevelGeometry::boat},
 };
+
+// The species of a site: how many, and a path whose nodes stand in the site's fish band, over its floor.
+fish::SiteSpecies readSiteSpecies(const DataNode& n, const LevelEntry& site) {
+    fish::SiteSpecies s;
+    s.count = n.integer("count");
+    if (s.count < 0 || s.count > 200) n.field("count").fail("must lie between 0 and 200");
+    const float reach = site.geometry.terrainSize * 0.5f;
+    for (const DataNode& node : n.items("path")) {
+        const engine::Vec3 p = node.vec3();
+        if (p.y < site.maxFishSpawnDepth || p.y > site.minFishSpawnDepth)
+            node.fail("must stand in the site's fish band, between maxFishSpawnDepth and minFishSpawnDepth");
+        if (std::abs(p.x) > reach || std::abs(p.z) > reach) node.fail("must stand over the sea floor");
+        s.path.push_back(p);
+    }
+    return s;
+}
 
 LevelEntry readLevel(const DataNode& n) {
     LevelEntry l;
@@ -63,6 +82,9 @@ LevelEntry readLevel(const DataNode& n) {
     if (geo.rockSize.x <= 0.0f || geo.rockSize.y < geo.rockSize.x)
         g.field("rockSize").fail("must be [smallest, largest] with 0 < smallest <= largest");
 
+    DataNode fish = n.field("fish");
+    for (std::size_t i = 0; i < kSpeciesKeys.size(); ++i)
+        l.siteFish[i] = readSiteSpecies(fish.field(kSpeciesKeys[i]), l);
     l.schools = readSchools(n, l, geo);
     return l;
 }

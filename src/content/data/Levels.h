@@ -2,10 +2,12 @@
 // The reader of data/levels.json: each dive site's Level settings and what content needs to build
 // its procedural geometry.
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "content/data/DataFile.h"
+#include "fish/FishSettings.h"
 #include "flow/Level.h"
 #include "platform/core/Math.h"
 #include "schools/SchoolSettings.h"
@@ -24,10 +26,12 @@ struct LevelGeometry {
     engine::Vec3 boat{0.0f};  // x, z and heading in degrees
 };
 
-// One site of the file: the Level's own settings, its name and its geometry.
+// One site of the file: the Level's own settings, its name, its geometry and its fish (the four
+// species in the spawner's order, as data/species.json keys them).
 struct LevelEntry : LevelSettings {
     std::string name;
     LevelGeometry geometry;
+    std::array<fish::SiteSpecies, 4> siteFish;
     std::vector<schools::SchoolSettings> schools;  // the site's ambient schools
 };
 

@@ -1,8 +1,8 @@
 #include "content/data/Schools.h"
 
-#include <charconv>
 #include <cmath>
 #include <set>
+#include "platform/core/CharConv.h"
 
 #include "content/data/Levels.h"
 

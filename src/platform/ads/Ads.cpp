@@ -42,7 +42,14 @@ using detail::Handle;
 
 StandInSettings settings;
 
-// Work handed to the worker thread, and what it has finished, by due time in game seconds.
+// Work handed to the worker thread, and what it has finished, by due time in game seconds. The browser
+// build has no threads: there the work is finished as it is handed over and delivered on the main loop.
+#ifdef __EMSCRIPTEN__
+constexpr bool kWorkerThread = false;
+#else
+constexpr bool kWorkerThread = true;
+#endif
+
 struct Job {
     std::uint64_t id;
     double due;
@@ -91,8 +98,13 @@ void schedule(float delay, std::function<void()> done) {
     std::lock_guard lock(w.mutex);
     if (w.users == 0) return;  // no ad system in this engine: nothing ever completes
     const std::uint64_t id = w.nextId++;
-    w.queue.push_back({id, time() + std::max(0.0, static_cast<double>(delay)), std::move(done)});
-    w.inFlight.emplace_back(id, w.queue.back().due);
+    Job job{id, time() + std::max(0.0, static_cast<double>(delay)), std::move(done)};
+    w.inFlight.emplace_back(id, job.due);
+    if (!kWorkerThread) {
+        w.ready.push_back(std::move(job));
+        return;
+    }
+    w.queue.push_back(std::move(job));
     w.wake.notify_one();
 }
 
@@ -343,7 +355,7 @@ AdSystem::AdSystem() {
     std::lock_guard lock(w.mutex);
     if (w.users++ == 0) {
         w.stop = false;
-        w.thread = std::thread([&w] { w.run(); });
+        if (kWorkerThread) w.thread = std::thread([&w] { w.run(); });
     }
 }
 

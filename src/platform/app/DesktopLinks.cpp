@@ -1,11 +1,11 @@
 #include "platform/app/DesktopLinks.h"
 
-#include <spawn.h>
 #include <sys/wait.h>
 #include <cerrno>
 #include <cstring>
 #include <string>
 
+#include "platform/app/Spawn.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 

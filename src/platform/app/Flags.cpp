@@ -1,8 +1,9 @@
 #include "platform/app/Flags.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "platform/core/CharConv.h"
 
 namespace engine::app {
 namespace {

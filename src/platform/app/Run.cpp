@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/app/Browser.h"
 #include "platform/app/DesktopLinks.h"
 #include "platform/app/Systems.h"
 #include "platform/core/Application.h"
@@ -20,6 +21,17 @@ constexpr std::int64_t kTicksPerSecond = 10000000LL;
 
 }  // namespace
 
+Session::Session(SceneSetup setup) : setup_(std::move(setup)) {
+    if (setup_) setup_(engine_.scenes());
+}
+
+Session::~Session() {
+    if (!installedGlobals_) return;
+    application::setClock(nullptr);
+    application::setURLOpener(nullptr);
+    setPrefs(nullptr);
+}
+
 std::string defaultScene(const SceneRegistry& registry) {
     if (registry.find("Boot")) return "Boot";
     if (registry.find("Game")) return "Game";
@@ -33,9 +45,8 @@ void runHeadlessFrames(Engine& engine, std::int64_t frames, float dt) {
 }
 
 int run(const Options& options, const SceneSetup& registerScenes, const WindowHooks& hooks) {
-    Engine engine;
-    HeadlessSystems systems(engine);  // touches reach the widgets from the first scene on
-    if (registerScenes) registerScenes(engine.scenes());
+    auto session = std::make_unique<Session>(registerScenes);
+    Engine& engine = session->engine();
 
     std::string scene = options.scene.empty() ? defaultScene(engine.scenes()) : options.scene;
     if (!engine.scenes().find(scene)) {
@@ -58,9 +69,10 @@ int run(const Options& options, const SceneSetup& registerScenes, const WindowHo
             std::fprintf(stderr, "apnea: %s\n", script.error.c_str());
             return 2;
         }
-        systems.script().play(std::move(script.script));
+        session->systems().script().play(std::move(script.script));
     }
 
+    session->installedGlobals();
     setPrefs(std::make_unique<FilePrefs>(defaultPrefsPath(options.prefsPath)));
 
     std::uint32_t seed = 0;
@@ -79,18 +91,17 @@ int run(const Options& options, const SceneSetup& registerScenes, const WindowHo
     Random::initState(static_cast<std::int32_t>(seed));
     log::info("seed " + std::to_string(seed));
 
-    int code = 0;
     if (options.headless) {
         engine.loadSceneNow(scene);
         runHeadlessFrames(engine, options.frames.value_or(kDefaultHeadlessFrames), options.dt);
-    } else {
-        installDesktopURLOpener();
-        code = runWindow(engine, systems, options, hooks, scene);
+        return 0;
     }
-    application::setClock(nullptr);
-    application::setURLOpener(nullptr);
-    setPrefs(nullptr);
-    return code;
+#ifdef __EMSCRIPTEN__
+    installBrowserURLOpener();
+#else
+    installDesktopURLOpener();
+#endif
+    return runWindow(std::move(session), options, hooks, scene);
 }
 
 }  // namespace engine::app

@@ -5,19 +5,19 @@
 #include <string>
 
 #include "platform/app/Flags.h"
+#include "platform/app/Session.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
 
 namespace engine::app {
-
-using SceneSetup = std::function<void(SceneRegistry&)>;
 
 // "Boot" when it exists, else "Game", else the scene with the lowest build index.
 std::string defaultScene(const SceneRegistry& registry);
 
 // Runs the game as the options say, headless or in the window, and returns the process exit code: 0 when
 // it ran, 2 when the options name something that does not exist or no window can open (the message is
-// on stderr), 1 when a screenshot could not be written.
+// on stderr), 1 when a screenshot could not be written. In the browser a window run does not return: the
+// page calls its frames, and the program exits with the code when the game quits.
 int run(const Options& options, const SceneSetup& registerScenes, const WindowHooks& hooks = {});
 
 // The headless loop: a fixed frame step, no window, until `frames` have run or the game quits.

@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/app/Browser.h"
+#include "platform/app/Session.h"
 #include "platform/app/WindowInput.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/gl/Context.h"
 #include "platform/gl/Renderer.h"
@@ -62,7 +65,99 @@ std::string screenshotName(std::uint64_t frame) {
     return "apnea-" + std::string(stamp) + "-f" + std::to_string(frame) + ".png";
 }
 
-int runWindow(Engine& engine, HeadlessSystems& systems, const Options& options, const WindowHooks& hooks,
+namespace {
+
+// The windowed loop, one frame at a time, its state all its own: the desktop calls frame() in a loop, the
+// browser once per animation frame.
+class WindowLoop {
+public:
+    WindowLoop(std::unique_ptr<Session> session, std::unique_ptr<gl::Context> context, const Options& options,
+               const WindowHooks& hooks, const std::string& scene)
+        : audio_(hooks.startAudio ? hooks.startAudio() : nullptr),
+          session_(std::move(session)),
+          context_(std::move(context)),
+          painter_(hooks.makeUiPainter ? hooks.makeUiPainter() : nullptr),
+          overlay_(hooks.debugLines),
+          screenshotPath_(options.screenshotPath),
+          dt_(options.dt) {
+        renderer_.setOffscreen(screenshotRun());
+        renderer_.setUiPainter(painter_.get());
+        systems().render().setBackend(&renderer_);
+        // The canvases lay out for the window from the scene's first frame on.
+        syncScreenSize(*context_, input_, &systems().script());
+        engine().loadSceneNow(scene);
+        frames_ = options.frames.value_or(screenshotRun() ? kScreenshotFrames : -1);
+        if (screenshotRun() && frames_ < 1) frames_ = 1;
+    }
+    ~WindowLoop() { systems().render().setBackend(nullptr); }
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
+
+    // Plays one frame; false once the window has closed, the game quit or the frames asked for ran.
+    bool frame() {
+        if (!open_ || engine().quitRequested() || (frames_ >= 0 && n_ >= frames_)) return false;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) open_ = false;
+            input_.handle(event, &engine());
+        }
+        syncScreenSize(*context_, input_, &systems().script());
+        if (!screenshotRun() && n_ > 0) {
+            const Clock::time_point now = Clock::now();
+            dt_ = static_cast<float>(std::chrono::duration<double>(now - last_).count());
+            last_ = now;
+        }
+
+        renderer_.setMeasuring(overlay_.visible());
+        const Clock::time_point start = Clock::now();
+        if (n_ == 0) last_ = start;
+        engine().frame(dt_);
+        const double total = millisSince(start);
+        const gl::RenderTimes& r = renderer_.lastTimes();
+        FrameTimes times{std::max(total - r.sceneDraw - r.postProcessing - r.ui, 0.0), r.sceneDraw,
+                         r.postProcessing, r.ui};
+
+        if (input::getKeyDown(Key::F12)) saveScreen(renderer_, screenshotName(engine().frameCount()));
+        if (input::getKeyDown(Key::F11)) context_->setFullscreen(!context_->fullscreen());
+        if (input::getKeyDown(Key::F3)) overlay_.setVisible(!overlay_.visible());
+        overlay_.update(times);
+        if (screenshotRun() && n_ + 1 == frames_) {
+            for (const std::string& line : overlay_.gameLines())
+                log::info("screenshot state: " + line);
+            if (!saveScreen(renderer_, screenshotPath_)) code_ = 1;
+        }
+        if (!screenshotRun()) context_->swap();  // nobody sees a screenshot run
+        ++n_;
+        return true;
+    }
+
+    int code() const { return code_; }
+
+private:
+    bool screenshotRun() const { return !screenshotPath_.empty(); }
+    Engine& engine() { return session_->engine(); }
+    HeadlessSystems& systems() { return session_->systems(); }
+
+    // Sound outlives the scenes it plays, as it would outside the loop.
+    std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<Session> session_;
+    std::unique_ptr<gl::Context> context_;
+    gl::Renderer renderer_;
+    std::unique_ptr<gl::UiPainter> painter_;
+    WindowInput input_;
+    DebugOverlay overlay_;
+    std::string screenshotPath_;
+    std::int64_t frames_ = -1;
+    std::int64_t n_ = 0;
+    bool open_ = true;
+    Clock::time_point last_;
+    float dt_;
+    int code_ = 0;
+};
+
+}  // namespace
+
+int runWindow(std::unique_ptr<Session> session, const Options& options, const WindowHooks& hooks,
               const std::string& scene) {
     const bool screenshotRun = !options.screenshotPath.empty();
     gl::ContextOptions contextOptions;
@@ -80,60 +175,20 @@ int runWindow(Engine& engine, HeadlessSystems& systems, const Options& options, 
         return 2;
     }
     log::info("OpenGL renderer: " + context->renderer());
-
-    int code = 0;
-    {
-        gl::Renderer renderer;
-        renderer.setOffscreen(screenshotRun);
-        std::unique_ptr<gl::UiPainter> painter = hooks.makeUiPainter ? hooks.makeUiPainter() : nullptr;
-        renderer.setUiPainter(painter.get());
-        systems.render().setBackend(&renderer);
-        WindowInput windowInput;
-        DebugOverlay overlay(hooks.debugLines);
-        // The canvases lay out for the window from the scene's first frame on.
-        syncScreenSize(*context, windowInput, &systems.script());
-        engine.loadSceneNow(scene);
-
-        std::int64_t frames = options.frames.value_or(screenshotRun ? kScreenshotFrames : -1);
-        if (screenshotRun && frames < 1) frames = 1;
-        bool open = true;
-        Clock::time_point last = Clock::now();
-        float dt = options.dt;
-        for (std::int64_t n = 0; open && !engine.quitRequested() && (frames < 0 || n < frames); ++n) {
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-                if (event.type == SDL_QUIT) open = false;
-                windowInput.handle(event, &engine);
-            }
-            syncScreenSize(*context, windowInput, &systems.script());
-            if (!screenshotRun && n > 0) {
-                const Clock::time_point now = Clock::now();
-                dt = static_cast<float>(std::chrono::duration<double>(now - last).count());
-                last = now;
-            }
-
-            renderer.setMeasuring(overlay.visible());
-            const Clock::time_point start = Clock::now();
-            engine.frame(dt);
-            const double total = millisSince(start);
-            const gl::RenderTimes& r = renderer.lastTimes();
-            FrameTimes times{std::max(total - r.sceneDraw - r.postProcessing - r.ui, 0.0), r.sceneDraw,
-                             r.postProcessing, r.ui};
-
-            if (input::getKeyDown(Key::F12)) saveScreen(renderer, screenshotName(engine.frameCount()));
-            if (input::getKeyDown(Key::F11)) context->setFullscreen(!context->fullscreen());
-            if (input::getKeyDown(Key::F3)) overlay.setVisible(!overlay.visible());
-            overlay.update(times);
-            if (screenshotRun && n + 1 == frames) {
-                for (const std::string& line : overlay.gameLines())
-                    log::info("screenshot state: " + line);
-                if (!saveScreen(renderer, options.screenshotPath)) code = 1;
-            }
-            if (!screenshotRun) context->swap();  // nobody sees a screenshot run
-        }
-        systems.render().setBackend(nullptr);
+    auto loop = std::make_unique<WindowLoop>(std::move(session), std::move(context), options, hooks, scene);
+#ifdef __EMSCRIPTEN__
+    std::shared_ptr<WindowLoop> shared = std::move(loop);
+    runInBrowser([shared] { return shared->frame(); },
+                 [shared]() mutable {
+                     const int code = shared->code();
+                     shared.reset();
+                     return code;
+                 });
+#else
+    while (loop->frame()) {
     }
-    return code;
+    return loop->code();
+#endif
 }
 
 }  // namespace engine::app

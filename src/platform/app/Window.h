@@ -16,8 +16,13 @@ namespace engine::gl {
 class Context;
 }
 
+namespace engine {
+class AudioBackend;
+}
+
 namespace engine::app {
 
+class Session;
 class WindowInput;
 
 // What the program plugs into the window.
@@ -26,6 +31,8 @@ struct WindowHooks {
     std::function<std::unique_ptr<gl::UiPainter>()> makeUiPainter;
     // The game's lines for the debug overlay and the screenshot log.
     DebugLines debugLines;
+    // Starts the window's sound once the window is open; it plays until the loop ends.
+    std::function<std::unique_ptr<AudioBackend>()> startAudio;
 };
 
 // Sets the render screen, the canvases and the scripted input to the window's drawable size, and tells
@@ -38,7 +45,8 @@ std::string screenshotName(std::uint64_t frame);
 // Opens the window, loads `scene` and plays until the window closes, the game quits or `--frames` have
 // run; a screenshot run writes its last frame. 0 when it ran, 1 when the screenshot could not be
 // written, 2 when no window opens (the reason is on stderr).
-int runWindow(Engine& engine, HeadlessSystems& systems, const Options& options, const WindowHooks& hooks,
+// In the browser the page calls the frames and it does not return (see Browser.h).
+int runWindow(std::unique_ptr<Session> session, const Options& options, const WindowHooks& hooks,
               const std::string& scene);
 
 }  // namespace engine::app

@@ -129,6 +129,7 @@ void WindowInput::handle(const SDL_Event& e, Engine* engine) {
                     if (engine) engine->setApplicationFocus(true);
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:  // the browser's page going out of sight
                     releaseAll();
                     minimised_ = true;
                     if (engine) engine->setApplicationPaused(true);

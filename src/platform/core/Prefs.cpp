@@ -17,9 +17,24 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/core/RenameNoReplace.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace engine {
 namespace {
+
+// In the browser the files live in memory; the page copies them into the browser's own storage
+// (IndexedDB) in one transaction after each save, so a reload finds the old file or the new one.
+void persistSaved() {
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.apneaPersist) Module.apneaPersist();
+    });
+#endif
+}
 
 using Value = std::variant<int, float>;
 using Values = ValuePrefs::Values;
@@ -400,6 +415,7 @@ void FilePrefs::save() {
             return fail("cannot flush " + dirName, err);
         }
         ::close(dfd);
+        persistSaved();
     } catch (const std::exception& e) {
         log::error("prefs: could not save " + target + ": " + e.what());
     }

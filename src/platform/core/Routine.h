@@ -11,10 +11,11 @@
 // ticks, when its wait is over. It stops when its object is deactivated or destroyed; disabling the
 // component alone does not stop it.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <vector>
+
+#include "platform/core/Coroutine.h"
 
 namespace engine {
 

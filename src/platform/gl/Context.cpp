@@ -1,7 +1,7 @@
 #include "platform/gl/Context.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <cstdlib>
 
@@ -25,9 +25,42 @@ void releaseVideo() {
     if (--videoUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool envSet(const char* name) {
+[[maybe_unused]] bool envSet(const char* name) {  // only where X11 or Wayland is asked about
     const char* v = std::getenv(name);
     return v && *v;
+}
+
+// The desktop draws with OpenGL 3.3 core; the browser offers WebGL 2, which is OpenGL ES 3.0. The shader
+// files are the same for both (see ShaderFiles.h).
+#ifdef __EMSCRIPTEN__
+constexpr int kNeededVersion = 30;
+constexpr const char* kNeededName = "OpenGL ES 3.0 (WebGL 2)";
+#else
+constexpr int kNeededVersion = 33;
+constexpr const char* kNeededName = "OpenGL 3.3 core";
+#endif
+
+void askForContext() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kNeededVersion / 10);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kNeededVersion % 10);
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+#endif
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+}
+
+void setSwapInterval([[maybe_unused]] bool vsync) {
+#ifndef __EMSCRIPTEN__
+    // Adaptive vsync first (tears instead of stalling on a late frame), plain vsync otherwise.
+    if (vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!vsync) SDL_GL_SetSwapInterval(0);
+#endif
+    // In the browser the page's animation frames pace the loop; there is no swap interval to set.
 }
 
 }  // namespace
@@ -55,13 +88,7 @@ std::unique_ptr<Context> Context::create(const ContextOptions& options, std::str
     }
     if (!acquireVideo(error)) return nullptr;
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    askForContext();
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -77,22 +104,20 @@ std::unique_ptr<Context> Context::create(const ContextOptions& options, std::str
     }
     ctx->glContext_ = SDL_GL_CreateContext(ctx->window_);
     if (!ctx->glContext_) {
-        if (error) *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        if (error) *error = std::string("no ") + kNeededName + " context: " + SDL_GetError();
         SDL_DestroyWindow(ctx->window_);
         ctx->window_ = nullptr;
         releaseVideo();
         return nullptr;
     }
     SDL_GL_MakeCurrent(ctx->window_, ctx->glContext_);
-    if (epoxy_gl_version() < 33) {
+    if (const int version = epoxy_gl_version(); version < kNeededVersion) {
         if (error)
-            *error = "the OpenGL driver offers " + std::to_string(epoxy_gl_version()) +
-                     " but the game needs 3.3 core";
+            *error = "the OpenGL driver offers " + std::to_string(version / 10) + "." +
+                     std::to_string(version % 10) + " but the game needs " + kNeededName;
         return nullptr;  // the destructor closes what was opened
     }
-    // Adaptive vsync first (tears instead of stalling on a late frame), plain vsync otherwise.
-    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    setSwapInterval(options.vsync);
     return ctx;
 }
 

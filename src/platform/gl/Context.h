@@ -1,6 +1,7 @@
 #pragma once
-// The window and its OpenGL 3.3 core context. Only platform/gl and platform/app see SDL or OpenGL;
-// everything else talks to the window through these few calls.
+// The window and its OpenGL context: 3.3 core on the desktop, OpenGL ES 3.0 (WebGL 2) in the browser. Only
+// platform/gl and platform/app see SDL or OpenGL; everything else talks to the window through these few
+// calls.
 
 #include <memory>
 #include <string>

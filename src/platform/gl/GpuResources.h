@@ -3,7 +3,7 @@
 // version changes, dropped when the data is gone), the framebuffers behind render-target ids, and a
 // buffer for geometry rebuilt every frame (lines, particles).
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <cstdint>
 #include <map>

@@ -5,7 +5,7 @@
 // material does not set goes back to the program's own initial value, so nothing leaks from the
 // previous draw; a texture it does not set is white, or a neutral stand-in for detail and bump maps.
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <string_view>
 #include <utility>

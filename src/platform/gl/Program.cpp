@@ -37,7 +37,8 @@ GLuint compile(GLenum stage, const std::string& source, const std::string& label
 }  // namespace
 
 std::unique_ptr<Program> Program::build(const std::string& vertex, const std::string& fragment,
-                                        const std::string& label, std::string* error) {
+                                        const std::string& label, std::string* error,
+                                        const std::vector<UniformDefault>& defaults) {
     const GLuint vs = compile(GL_VERTEX_SHADER, vertex, label, error);
     if (!vs) return nullptr;
     const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, label, error);
@@ -68,6 +69,28 @@ std::unique_ptr<Program> Program::build(const std::string& vertex, const std::st
     std::unique_ptr<Program> p(new Program());
     p->id_ = id;
     p->label_ = label;
+    // Uniforms are set and read back on the program in use (WebGL reads none other).
+    GLint previous = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
+    glUseProgram(id);
+    for (const UniformDefault& d : defaults) {
+        const GLint at = glGetUniformLocation(id, d.name.c_str());
+        if (at < 0) continue;  // declared but not read: the compiler dropped it
+        switch (d.components) {
+            case 1:
+                glUniform1fv(at, 1, glm::value_ptr(d.value));
+                break;
+            case 2:
+                glUniform2fv(at, 1, glm::value_ptr(d.value));
+                break;
+            case 3:
+                glUniform3fv(at, 1, glm::value_ptr(d.value));
+                break;
+            default:
+                glUniform4fv(at, 1, glm::value_ptr(d.value));
+                break;
+        }
+    }
     GLint count = 0;
     glGetProgramiv(id, GL_ACTIVE_UNIFORMS, &count);
     for (GLint i = 0; i < count; ++i) {
@@ -95,6 +118,7 @@ std::unique_ptr<Program> Program::build(const std::string& vertex, const std::st
         }
         p->uniforms_.push_back(std::move(u));
     }
+    glUseProgram(static_cast<GLuint>(previous));
     return p;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A linked GLSL program and the uniforms it reads. Needs the window's context current.
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <memory>
 #include <string>
@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/gl/ShaderFiles.h"
 
 namespace engine::gl {
 
 class Program {
 public:
-    // One active uniform, with the value it had right after linking (its GLSL initialiser, else zero),
-    // so a draw can put back what an earlier draw changed.
+    // One active uniform, with the value it had right after linking (its initial value from the shader
+    // file, else zero), so a draw can put back what an earlier draw changed.
     struct Uniform {
         std::string name;  // without "[0]" for arrays
         GLenum type = 0;
@@ -25,9 +26,11 @@ public:
         Mat4 initialMatrix{1.0f};
     };
 
-    // Compiles and links; on failure null, with the compiler's or linker's log in `error`.
+    // Compiles, links and sets the uniforms' initial values; on failure null, with the compiler's or
+    // linker's log in `error`. Leaves the program that was in use in use.
     static std::unique_ptr<Program> build(const std::string& vertex, const std::string& fragment,
-                                          const std::string& label, std::string* error);
+                                          const std::string& label, std::string* error,
+                                          const std::vector<UniformDefault>& defaults = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

@@ -1,7 +1,10 @@
 #include "platform/gl/ShaderFiles.h"
 
-#include <charconv>
+#include <algorithm>
+#include <array>
 #include <set>
+
+#include "platform/core/CharConv.h"
 
 namespace engine::gl {
 
@@ -37,9 +40,48 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+bool number(std::string_view text, float& out) {
+    text = trim(text);
+    if (text.ends_with('f') || text.ends_with('F')) text.remove_suffix(1);
+    const char* first = text.data();
+    if (!text.empty() && text.front() == '+') ++first;
+    const char* last = text.data() + text.size();
+    auto [end, ec] = std::from_chars(first, last, out);
+    return first != last && ec == std::errc() && end == last;
+}
+
+// The value of `uniform TYPE NAME = VALUE;` for the float and vector types; false for anything else.
+bool initialValue(std::string_view type, std::string_view text, UniformDefault& out) {
+    static constexpr std::array<std::string_view, 4> kTypes{"float", "vec2", "vec3", "vec4"};
+    const auto kind = std::find(kTypes.begin(), kTypes.end(), type);
+    if (kind == kTypes.end()) return false;
+    out.components = static_cast<int>(kind - kTypes.begin()) + 1;
+    text = trim(text);
+    if (out.components == 1) return number(text, out.value.x);
+    if (!text.starts_with(type) || !text.ends_with(')')) return false;
+    text = trim(text.substr(type.size()));
+    if (!text.starts_with('(')) return false;
+    text = text.substr(1, text.size() - 2);
+    std::vector<float> values;
+    while (true) {
+        const auto comma = text.find(',');
+        float v = 0.0f;
+        if (!number(text.substr(0, comma), v)) return false;
+        values.push_back(v);
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    if (values.size() == 1) values.assign(static_cast<std::size_t>(out.components), values.front());
+    if (values.size() != static_cast<std::size_t>(out.components)) return false;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        out.value[static_cast<int>(i)] = values[i];
+    return true;
+}
+
 struct Expander {
     std::set<std::string, std::less<>> included;
     DrawState state;
+    std::vector<UniformDefault> defaults;
     bool blendSet = false;
     bool queueSet = false;
     std::string error;
@@ -75,6 +117,19 @@ struct Expander {
         }
     }
 
+    void uniform(std::string_view line, const std::string& where, std::string& out) {
+        std::optional<LiftedUniform> lifted = liftUniformValue(line);
+        if (!lifted) {
+            error = where + ": a uniform's initial value must be a number or vecN(numbers) of its type";
+            return;
+        }
+        const std::string& name = lifted->value.name;
+        if (std::none_of(defaults.begin(), defaults.end(), [&](const auto& d) { return d.name == name; }))
+            defaults.push_back(lifted->value);
+        out += lifted->declaration;
+        out += '\n';
+    }
+
     void expand(std::string_view path, std::string& out) {
         if (!error.empty() || included.count(path)) return;
         included.emplace(path);
@@ -103,6 +158,8 @@ struct Expander {
             } else if (t.starts_with("#pragma apnea")) {
                 pragma(trim(t.substr(13)), std::string(path) + ":" + std::to_string(lineNo));
                 out += '\n';
+            } else if (t.starts_with("uniform ") && line.find('=') != line.npos) {
+                uniform(line, std::string(path) + ":" + std::to_string(lineNo), out);
             } else {
                 out.append(line);
                 out += '\n';
@@ -115,7 +172,23 @@ struct Expander {
 
 }  // namespace
 
-StageSources stageSources(std::string_view path, int pass) {
+std::optional<LiftedUniform> liftUniformValue(std::string_view line) {
+    const auto eq = line.find('=');
+    const auto semicolon = line.find(';', eq);
+    const std::string_view declared = trim(line.substr(0, eq));  // "uniform TYPE NAME"
+    if (eq == line.npos || semicolon == line.npos || !declared.starts_with("uniform ")) return std::nullopt;
+    const auto typeAt = declared.find_first_not_of(" \t", 7);
+    const auto nameAt = declared.find_last_of(" \t");
+    if (typeAt == declared.npos || nameAt <= typeAt) return std::nullopt;
+    LiftedUniform lifted;
+    const std::string_view type = trim(declared.substr(typeAt, nameAt - typeAt));
+    if (!initialValue(type, line.substr(eq + 1, semicolon - eq - 1), lifted.value)) return std::nullopt;
+    lifted.value.name = std::string(declared.substr(nameAt + 1));
+    lifted.declaration = std::string(declared) + std::string(line.substr(semicolon));
+    return lifted;
+}
+
+StageSources stageSources(std::string_view path, int pass, Dialect dialect) {
     StageSources s;
     Expander e;
     std::string body;
@@ -125,12 +198,18 @@ StageSources stageSources(std::string_view path, int pass) {
         return s;
     }
     s.state = e.state;
+    s.defaults = std::move(e.defaults);
     if (!e.queueSet && s.state.blend != Blend::Opaque) s.state.transparent = true;
     if (pass < 0 || pass >= s.state.passes) {
         s.error = std::string(path) + " has no pass " + std::to_string(pass);
         return s;
     }
-    const std::string head = "#version 330 core\n#define PASS " + std::to_string(pass) + "\n";
+    // GLSL ES has no default precision for floats in the fragment stage; high everywhere keeps both
+    // dialects computing alike.
+    const std::string version = dialect == Dialect::Es
+                                    ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                    : "#version 330 core\n";
+    const std::string head = version + "#define PASS " + std::to_string(pass) + "\n";
     // #line keeps the compiler's line numbers close to the file's (includes shift them; the log names the
     // file).
     s.vertex = head + "#define VERTEX_SHADER\n#line 1\n" + body;

@@ -15,11 +15,20 @@
 //                          default to it)
 //   grab                   reads what the camera has drawn so far, as _GrabTexture
 //   skipzero NAME          not drawn while the material's float NAME is 0 (it would change nothing)
+//
+// The files are written once for both dialects: OpenGL 3.3 core on the desktop and GLSL ES 3.00 in the
+// browser (WebGL 2), where the prologue also sets the default precisions. A uniform may have an initial
+// value, `uniform vec4 _Color = vec4(1.0);` (a number, or vecN( ) of one number or of N); GLSL ES has no
+// uniform initialisers, so the expander takes the value out of the source in both dialects and the
+// program sets it right after linking.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/Math.h"
 
 namespace engine::gl {
 
@@ -45,16 +54,40 @@ struct DrawState {
     std::string skipWhenZero;
 };
 
+enum class Dialect { Desktop, Es };
+#ifdef __EMSCRIPTEN__
+inline constexpr Dialect kDialect = Dialect::Es;
+#else
+inline constexpr Dialect kDialect = Dialect::Desktop;
+#endif
+
+// A uniform's initial value as the file gives it: `components` of `value` are used (1 for a float).
+struct UniformDefault {
+    std::string name;
+    int components = 1;
+    Vec4 value{0.0f};
+    friend bool operator==(const UniformDefault&, const UniformDefault&) = default;
+};
+
+// `uniform TYPE NAME = VALUE; // note` as `uniform TYPE NAME; // note` and the value; nothing when the
+// value is not a number or vecN( ) of the declared float type.
+struct LiftedUniform {
+    std::string declaration;
+    UniformDefault value;
+};
+std::optional<LiftedUniform> liftUniformValue(std::string_view line);
+
 struct StageSources {
     std::string vertex;
     std::string fragment;
     DrawState state;
-    std::string error;  // a missing file or include, or an unknown pragma
+    std::vector<UniformDefault> defaults;  // in the order the files declare them
+    std::string error;  // a missing file or include, an unknown pragma, an initial value not understood
     bool ok() const { return error.empty(); }
 };
 
-// The two stages of `path` for one pass, ready for the compiler.
-StageSources stageSources(std::string_view path, int pass = 0);
+// The two stages of `path` for one pass, ready for the compiler of `dialect`.
+StageSources stageSources(std::string_view path, int pass = 0, Dialect dialect = kDialect);
 
 // The file behind an engine shader name: "UnderWater/Fisheye" is "UnderWater/Fisheye.glsl".
 std::string shaderFileFor(std::string_view shaderName);

@@ -17,7 +17,7 @@ ShaderLibrary::Entry buildShaderFile(std::string_view path) {
         StageSources s = p == 0 ? std::move(first) : stageSources(path, p);
         std::string error;
         std::string label = std::string(path) + (entry.state.passes > 1 ? " pass " + std::to_string(p) : "");
-        auto program = s.ok() ? Program::build(s.vertex, s.fragment, label, &error) : nullptr;
+        auto program = s.ok() ? Program::build(s.vertex, s.fragment, label, &error, s.defaults) : nullptr;
         if (!program) {
             entry.error = s.ok() ? error : s.error;
             entry.passes.clear();

@@ -1,6 +1,6 @@
 #include "platform/gl/UiRenderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <cstddef>
 #include <string>

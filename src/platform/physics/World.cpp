@@ -541,6 +541,18 @@ Pose World::partInBody(const ColliderEntry& c, const BodyEntry& b) const {
     return {rotate(inv, world.position - body.position()), normalized(inv * world.rotation)};
 }
 
+ColliderEntry::InBodyFrom World::inBodyFrom(const ColliderEntry& c, const BodyEntry& b) const {
+    const Transform& part = c.component->transform();
+    const Transform& body = b.component->transform();
+    if (part.parent() != &body) return {};
+    // A scale that differs by axis anywhere above would shear the part as the body turns.
+    for (const Transform* t = &body; t; t = t->parent()) {
+        const Vec3 s = t->localScale();
+        if (s.x != s.y || s.y != s.z) return {};
+    }
+    return {true, part.localPosition(), part.localRotation(), c.offset, body.lossyScale()};
+}
+
 void World::place(ColliderEntry& c) {
     c.placementDirty = false;
     if (!c.trigger && c.owner) {
@@ -612,6 +624,7 @@ void World::rebuild(BodyEntry& b) {
         b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
         for (ColliderEntry* c : b.parts) {
             c->inBody = partInBody(*c, b);
+            c->inBodyFrom = {};
             b.compound->addChildShape(bt(c->inBody), c->shape.get());
         }
         shape = b.compound.get();
@@ -910,6 +923,9 @@ void World::sync(bool stepping, float dt) {
     }
     for (ColliderEntry* c : childParts_) {
         BodyEntry& b = *c->owner;
+        const ColliderEntry::InBodyFrom from = inBodyFrom(*c, b);
+        if (from.known && from == c->inBodyFrom) continue;
+        c->inBodyFrom = from;
         Pose p = partInBody(*c, b);
         if (p == c->inBody) continue;
         c->inBody = p;

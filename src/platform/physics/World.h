@@ -69,6 +69,17 @@ struct ColliderEntry {
     std::uint64_t seen = 0;  // the transform's change stamp when `placed` was read off it
     int childIndex = -1;     // in the owner's compound
     Pose inBody;             // pose in the owner's frame, for a part on an object below the body's
+    // What `inBody` was worked out from, for a part right under its body's object with no shear above
+    // it: while the part's local pose, its centre and the body's scale stay as they were, so does its
+    // pose in the body, however the body moves.
+    struct InBodyFrom {
+        bool known = false;
+        Vec3 position{0.0f};
+        Quat rotation = identityQuat();
+        Vec3 offset{0.0f};
+        Vec3 bodyScale{0.0f};
+        friend bool operator==(const InBodyFrom&, const InBodyFrom&) = default;
+    } inBodyFrom;
 };
 
 struct BodyEntry {
@@ -201,6 +212,7 @@ private:
     void dropBody(BodyEntry& b);
     Pose colliderPose(const ColliderEntry& c) const;
     Pose partInBody(const ColliderEntry& c, const BodyEntry& b) const;
+    ColliderEntry::InBodyFrom inBodyFrom(const ColliderEntry& c, const BodyEntry& b) const;
 
     Physics* physics_;
     Scene* scene_;

@@ -25,7 +25,7 @@ bool walk(const GameObject& go, const Rect& parentRect, float scale, Visit& visi
     Rect rect = parentRect;
     if (!isCanvas) {
         for (const auto& c : components) {
-            if (typeid(*c) == typeid(RectTransform)) {
+            if (const Component& component = *c; typeid(component) == typeid(RectTransform)) {
                 rect = static_cast<const RectTransform&>(*c).layout(parentRect, scale);
                 break;
             }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/CharConv.h"
 #include "platform/core/Log.h"
 
 namespace engine::ui {

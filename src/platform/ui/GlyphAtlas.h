@@ -17,8 +17,8 @@ namespace engine::ui {
 
 enum class FontFace { Regular, Bold };
 
-inline constexpr const char* kRegularFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-inline constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+inline constexpr const char* kRegularFontPath = APNEA_FONT_DIR "/DejaVuSans.ttf";
+inline constexpr const char* kBoldFontPath = APNEA_FONT_DIR "/DejaVuSans-Bold.ttf";
 
 // One glyph at one pixel size, in pixels with y up.
 struct Glyph {

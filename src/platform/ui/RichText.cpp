@@ -1,7 +1,8 @@
 #include "platform/ui/RichText.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "platform/core/CharConv.h"
 
 namespace engine::ui {
 namespace {

@@ -150,4 +150,22 @@ TEST_F(WindowInputTest, LosingFocusLiftsTheMouseAndMinimisingPauses) {
     EXPECT_EQ(recorder.heard, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
 }
 
+// A browser tab going out of sight hides the window, with a finger still on the glass.
+TEST_F(WindowInputTest, HidingThePageLiftsTheFingersAndPausesUntilShown) {
+    Engine engine;
+    engine.scenes().add("Empty", 0, [](Scene&) {});
+    ASSERT_TRUE(engine.loadSceneNow("Empty"));
+    auto& recorder = engine.scene().createObject("Recorder").addComponent<PauseRecorder>();
+
+    window.handle(finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f), &engine);
+    frame();
+    window.handle(windowEvent(SDL_WINDOWEVENT_HIDDEN), &engine);
+    frame();
+    ASSERT_EQ(input::touchCount(), 1);
+    EXPECT_EQ(input::getTouch(0).phase, TouchPhase::Ended);
+    window.handle(windowEvent(SDL_WINDOWEVENT_SHOWN), &engine);
+    window.handle(windowEvent(SDL_WINDOWEVENT_SHOWN), &engine);
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"pause", "resume"}));
+}
+
 }  // namespace

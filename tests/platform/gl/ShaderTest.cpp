@@ -48,4 +48,90 @@ TEST(ShaderFiles, PragmasDescribeTheDrawAndLeaveTheSource) {
     EXPECT_FALSE(stageSources("NoSuchShader.glsl").ok());
 }
 
+TEST(ShaderFiles, UniformInitialValuesAreLiftedOutOfTheDeclaration) {
+    struct Case {
+        std::string_view line;
+        bool ok;
+        std::string_view declaration;
+        int components;
+        engine::Vec4 value;
+    };
+    const Case cases[] = {
+        {"uniform vec4 _Color = vec4(1.0);", true, "uniform vec4 _Color;", 4, {1, 1, 1, 1}},
+        {"  uniform vec4 _MainTex_ST = vec4(1.0, 2.0, -0.5, 0.0);  // scale, offset",
+         true,
+         "uniform vec4 _MainTex_ST;  // scale, offset",
+         4,
+         {1, 2, -0.5f, 0}},
+        {"uniform float _Multiply = 2.5;", true, "uniform float _Multiply;", 1, {2.5f, 0, 0, 0}},
+        {"uniform vec2 u_Scale = vec2( 3 , 4.0f );", true, "uniform vec2 u_Scale;", 2, {3, 4, 0, 0}},
+        {"uniform vec3 u_Tint = vec3(1e-1);", true, "uniform vec3 u_Tint;", 3, {0.1f, 0.1f, 0.1f, 0}},
+        {"uniform vec4 _Color = vec4(1.0, 2.0);", false, "", 0, {}},  // neither one value nor four
+        {"uniform vec4 _Color = vec3(1.0);", false, "", 0, {}},       // another type
+        {"uniform float _Height = _Other * 2.0;", false, "", 0, {}},  // not a constant
+        {"uniform mat4 u_M = mat4(1.0);", false, "", 0, {}},          // matrices are not read
+        {"uniform int u_Count = 2;", false, "", 0, {}},
+        {"uniform vec4 _Color = vec4(1.0)", false, "", 0, {}},  // no semicolon
+        {"uniform float _Multiply = 1.0.0;", false, "", 0, {}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<LiftedUniform> lifted = liftUniformValue(c.line);
+        ASSERT_EQ(lifted.has_value(), c.ok) << c.line;
+        if (!lifted) continue;
+        EXPECT_EQ(lifted->declaration, c.declaration) << c.line;
+        EXPECT_EQ(lifted->value.components, c.components) << c.line;
+        EXPECT_EQ(lifted->value.value, c.value) << c.line;
+    }
+}
+
+// GLSL ES has no uniform initialisers: in either dialect the sources carry none and the values travel
+// beside them, once each, in declaration order.
+TEST(ShaderFiles, BothDialectsCompileTheSameFileWithoutInitialisers) {
+    for (Dialect dialect : {Dialect::Desktop, Dialect::Es}) {
+        const StageSources caustics = stageSources("UnderWater/Caustics.glsl", 0, dialect);
+        ASSERT_TRUE(caustics.ok()) << caustics.error;
+        const std::string_view head =
+            dialect == Dialect::Es ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+        EXPECT_TRUE(caustics.vertex.starts_with(head)) << caustics.vertex.substr(0, 60);
+        EXPECT_TRUE(caustics.fragment.starts_with(head));
+        EXPECT_NE(caustics.fragment.find("uniform vec4 _Color;"), std::string::npos);
+        EXPECT_EQ(caustics.fragment.find("= vec4(1.0)"), std::string::npos);
+        std::vector<std::string> names;
+        for (const UniformDefault& d : caustics.defaults)
+            names.push_back(d.name);
+        EXPECT_EQ(names, (std::vector<std::string>{"_Color", "_MainTex_ST", "_DepthBlend", "_DepthFade",
+                                                   "_Multiply"}));
+        EXPECT_EQ(caustics.defaults[1], (UniformDefault{"_MainTex_ST", 4, {1, 1, 0, 0}}));
+        EXPECT_EQ(caustics.defaults[4], (UniformDefault{"_Multiply", 1, {1, 0, 0, 0}}));
+    }
+    // Shared files bring theirs along: every textured surface's colour starts white.
+    const StageSources standard = stageSources("Standard.glsl");
+    ASSERT_TRUE(standard.ok()) << standard.error;
+    ASSERT_FALSE(standard.defaults.empty());
+    EXPECT_EQ(standard.defaults.front(), (UniformDefault{"_Color", 4, {1, 1, 1, 1}}));
+}
+
+// A program starts with the file's initial values, and building one leaves the program in use alone.
+TEST_F(GlTest, ProgramsStartWithTheFilesInitialValues) {
+    ShaderLibrary library;
+    const Program* standard = library.pass("Standard", 0);
+    ASSERT_NE(standard, nullptr);
+    standard->use();
+    const Program* caustics = library.pass("UnderWater/Caustics", 0);
+    ASSERT_NE(caustics, nullptr);
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(static_cast<GLuint>(current), standard->id());
+    auto initial = [&](std::string_view name) {
+        for (const Program::Uniform& u : caustics->uniforms())
+            if (u.name == name) return u.initial;
+        ADD_FAILURE() << "no uniform " << name;
+        return engine::Vec4(-1.0f);
+    };
+    EXPECT_EQ(initial("_Color"), engine::Vec4(1.0f));
+    EXPECT_EQ(initial("_MainTex_ST"), engine::Vec4(1, 1, 0, 0));
+    EXPECT_EQ(initial("_Multiply").x, 1.0f);
+    EXPECT_EQ(initial("_Height").x, 0.0f);  // declared without a value: zero
+}
+
 }  // namespace

@@ -130,6 +130,47 @@ TEST(Casts, ACompoundBodyReportsTheChildColliderThatWasHit) {
     }
 }
 
+// The parts under a body go wherever it goes, turning with it; a part moved on its own, or a body grown,
+// takes the part along too, whether the body's pose changed in the same step or not.
+TEST(Casts, ABodysChildPartsFollowItsMovesTurnsAndTheirOwnMoves) {
+    World w;
+    auto& fish = w.object("Fish", {0, 0, 0});
+    World::body(fish, false, false);
+    GameObject& head = w.object("Head", {0, 0, 1}, &fish.transform());
+    head.addComponent<SphereCollider>(0.2f);
+    w.object("Body", {0, 0, 0}, &fish.transform()).addComponent<BoxCollider>(Vec3(0.2f, 0.2f, 0.6f));
+    // The head's top, a cast straight down onto it finds, scaled with the fish.
+    auto headAt = [](Vec3 p, float scale) {
+        auto hit = physics::linecast(p + Vec3(0, 3, 0), p - Vec3(0, 3, 0));
+        return hit && hit->collider->name() == "Head" &&
+               std::abs(hit->point.y - (p.y + 0.2f * scale)) < 1e-3f;
+    };
+    struct Step {
+        Vec3 at;
+        float yaw;
+        Vec3 headLocal;
+        float scale;
+        Vec3 headWorld;  // where the head is then
+    };
+    const Step steps[] = {
+        {{0, 0, 0}, 0, {0, 0, 1}, 1, {0, 0, 1}},     {{5, 0, 0}, 0, {0, 0, 1}, 1, {5, 0, 1}},
+        {{5, 0, 0}, 90, {0, 0, 1}, 1, {6, 0, 0}},    {{-3, 1, 2}, 180, {0, 0, 1}, 1, {-3, 1, 1}},
+        {{-3, 1, 2}, 180, {0, 0, 2}, 1, {-3, 1, 0}}, {{0, 0, 0}, 90, {0, 0, 2}, 1, {2, 0, 0}},
+        {{0, 0, 0}, 90, {0, 0, 2}, 2, {4, 0, 0}},
+    };
+    for (const Step& s : steps) {
+        fish.transform().setPositionAndRotation(s.at, euler({0, s.yaw, 0}));
+        fish.transform().setLocalScale(Vec3(s.scale));
+        head.transform().setLocalPosition(s.headLocal);
+        w.frames(1);
+        EXPECT_TRUE(headAt(s.headWorld, s.scale))
+            << s.headWorld.x << "," << s.headWorld.y << "," << s.headWorld.z;
+        // And still there a step later, with nothing changed.
+        w.frames(1);
+        EXPECT_TRUE(headAt(s.headWorld, s.scale));
+    }
+}
+
 // Each shape's reach along +x, measured by a cast from the far side.
 struct ShapeCase : Named {
     std::function<void(GameObject&)> make;

@@ -1,0 +1,69 @@
+#ifdef __EMSCRIPTEN__
+#include "platform/app/Browser.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <memory>
+
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+
+namespace engine::app {
+namespace {
+
+struct BrowserLoop {
+    std::function<bool()> frame;
+    std::function<int()> finish;
+};
+
+void browserFrame(void* state) {
+    auto* loop = static_cast<BrowserLoop*>(state);
+    if (loop->frame()) return;
+    emscripten_cancel_main_loop();
+    const int code = loop->finish();
+    delete loop;
+    emscripten_force_exit(code);
+}
+
+void pushKey(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+void installBrowserURLOpener() {
+    application::setURLOpener([](const std::string& url) {
+        // A new tab without a handle back to this page; a blocked pop-up opens nothing and says so.
+        const bool opened = EM_ASM_INT(
+            {
+                const tab = window.open(UTF8ToString($0), '_blank');
+                if (tab) tab.opener = null;
+                return tab ? 1 : 0;
+            },
+            url.c_str());
+        if (!opened) log::error("the browser did not open " + url);
+        return opened;
+    });
+}
+
+void runInBrowser(std::function<bool()> frame, std::function<int()> finish) {
+    // A frame rate of 0 asks for the page's animation frames; simulating the endless loop leaves main here.
+    emscripten_set_main_loop_arg(browserFrame, new BrowserLoop{std::move(frame), std::move(finish)}, 0, 1);
+    __builtin_unreachable();
+}
+
+}  // namespace engine::app
+
+// The page's back gesture (and the phone's back button) arrive here: the game hears the back key, pressed
+// and released, through the same events as a key on the keyboard.
+extern "C" EMSCRIPTEN_KEEPALIVE void apnea_back_key() {
+    engine::app::pushKey(SDL_KEYDOWN, SDLK_AC_BACK);
+    engine::app::pushKey(SDL_KEYUP, SDLK_AC_BACK);
+}
+#endif

@@ -1,0 +1,81 @@
+// The browser build's figures: what a phone downloads (raw, gzip -9 and brotli, as a server would send
+// them), the time from opening the page to the game's first frame, and frames per second under water,
+// in headless Chromium (software WebGL) on the emulated phone and at 1280x720. Prints a table; times
+// nothing in the tests. node tests/web/bench.js (make bench-web)
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const { withBrowser, phonePage, waitForLine, tap, findControl, BUTTON, LANDSCAPE } = require('./browser');
+
+const BUILD = process.env.APNEA_WEB_BUILD || path.join(__dirname, '..', '..', 'build-web');
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const kb = (n) => (n / 1024).toFixed(0).padStart(6) + ' KiB';
+
+function sizes() {
+  let total = [0, 0, 0];
+  console.log('download          raw        gzip -9     brotli');
+  for (const f of ['apnea.wasm', 'apnea.js', 'apnea.data', 'apnea.html']) {
+    const bytes = fs.readFileSync(path.join(BUILD, f));
+    const gz = zlib.gzipSync(bytes, { level: 9 }).length;
+    const br = zlib.brotliCompressSync(bytes, {
+      params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+    }).length;
+    total = [total[0] + bytes.length, total[1] + gz, total[2] + br];
+    console.log(`${f.padEnd(12)} ${kb(bytes.length)} ${kb(gz)} ${kb(br)}`);
+  }
+  console.log(`${'total'.padEnd(12)} ${kb(total[0])} ${kb(total[1])} ${kb(total[2])}`);
+}
+
+
+// Frames the page shows in `ms`: the game draws one per animation frame, so this is its frame rate.
+async function framesPerSecond(page, ms) {
+  return page.evaluate(
+    (ms) =>
+      new Promise((resolve) => {
+        let frames = 0;
+        const start = performance.now();
+        const count = (now) => {
+          if (now - start >= ms) return resolve((1000 * frames) / (now - start));
+          frames++;
+          requestAnimationFrame(count);
+        };
+        requestAnimationFrame(count);
+      }),
+    ms);
+}
+
+async function run(browser, server, viewport, label) {
+  const phone = await phonePage(browser, viewport);
+  // The first frame: the first animation frame that ends after the game has started its loop.
+  await phone.page.evaluateOnNewDocument(() => {
+    const raf = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (cb) =>
+      raf((t) => {
+        cb(t);
+        if (window.__firstFrame === undefined && window.Module && Module.calledRun) window.__firstFrame = performance.now();
+      });
+  });
+  await phone.page.goto(server.url, { waitUntil: 'load' });
+  await waitForLine(phone, /\[info\] seed/);
+  let first;
+  while ((first = await phone.page.evaluate(() => window.__firstFrame)) === undefined) await sleep(50);
+  const menuFps = await framesPerSecond(phone.page, 3000);
+  await tap(phone, await findControl(phone, BUTTON, "the menu's dive control"));
+  await tap(phone, await findControl(phone, BUTTON, 'the DIVE button', { right: true }));
+  await waitForLine(phone, /Camera under water/, 60000);
+  await sleep(3000);
+  const fps = await framesPerSecond(phone.page, 8000);
+  const pixels = `${viewport.width * viewport.deviceScaleFactor}x${viewport.height * viewport.deviceScaleFactor}`;
+  console.log(`${label.padEnd(28)} ${pixels.padEnd(10)} first frame ${first.toFixed(0).padStart(5)} ms   ` +
+              `menu ${menuFps.toFixed(1).padStart(5)} fps   under water ${fps.toFixed(1).padStart(5)} fps`);
+  await phone.page.close();
+}
+
+sizes();
+withBrowser(BUILD, async (browser, server) => {
+  console.log(`\n${await browser.version()}, software WebGL 2 (SwiftShader)`);
+  await run(browser, server, LANDSCAPE, 'phone 390x844 at 3x, across');
+  await run(browser, server, { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: true },
+            'window 1280x720');
+});

@@ -1,0 +1,205 @@
+// The browser build played on an emulated phone, as a player would: by touch, from a local server, then
+// again with the server gone. node --test tests/web/ (make test-web builds first and runs this).
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const path = require('path');
+const serve = require('./serve');
+const { launch, phonePage, waitForLine, look, touches, tap, findControl, BUTTON, UP, PORTRAIT, LANDSCAPE } =
+  require('./browser');
+const { patches, variety } = require('./png');
+
+const BUILD = process.env.APNEA_WEB_BUILD || path.join(__dirname, '..', '..', 'build-web');
+
+let server, browser, phone;
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const control = (colour, what, options = {}) =>
+  findControl(phone, colour, what, { failureShot: path.join(BUILD, 'test-web-failure.png'), ...options });
+
+// Waits until no control of `colour` shows.
+async function gone(colour, what, timeout = 30000) {
+  const end = Date.now() + timeout;
+  while (patches(await look(phone.page), colour).some((p) => p.count > 200 && p.fill > 0.6)) {
+    if (Date.now() > end) throw new Error(`${what} stayed on screen`);
+    await sleep(250);
+  }
+}
+
+function assertDrawn(screen, where) {
+  const v = variety(screen);
+  assert.ok(v.colours > 40 && v.spread > 6, `the canvas is blank ${where}: ${JSON.stringify(v)}`);
+}
+
+async function audioStates() {
+  return phone.page.evaluate(() => window.__audioContexts.map((c) => c.state));
+}
+
+async function savedPreferences() {
+  return phone.page.evaluate(
+    () =>
+      new Promise((resolve, reject) => {
+        // Read only what is there: never create the database (the game's storage would then have to
+        // upgrade it past this connection) and close it at once.
+        const open = indexedDB.open('/persistent');
+        open.onupgradeneeded = () => open.transaction.abort();
+        open.onerror = () => resolve(null);
+        open.onsuccess = () => {
+          const db = open.result;
+          const done = (value) => (db.close(), resolve(value));
+          if (!db.objectStoreNames.contains('FILE_DATA')) return done(null);
+          const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/persistent/apnea/prefs.json');
+          get.onsuccess = () => done(get.result ? new TextDecoder().decode(get.result.contents) : null);
+          get.onerror = () => (db.close(), reject(get.error));
+        };
+      }));
+}
+
+before(async () => {
+  server = await serve.start({ dir: BUILD });
+  browser = await launch();
+  phone = await phonePage(browser, PORTRAIT);
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+test('EndToEnd: held upright the page asks to turn the phone, across it the menu fills the screen', async () => {
+  await phone.page.goto(server.url, { waitUntil: 'load' });
+  await waitForLine(phone, /\[info\] seed \d+/);
+  const turn = await phone.page.$eval('#turn', (e) => getComputedStyle(e).display);
+  assert.equal(turn, 'flex', 'no "turn your phone" cover in portrait');
+
+  await phone.page.setViewport(LANDSCAPE);
+  await sleep(500);
+  assert.equal(await phone.page.$eval('#turn', (e) => getComputedStyle(e).display), 'none');
+  assert.equal(await phone.page.$eval('#loading', (e) => e.hidden), true, 'the loading bar is still up');
+  // The canvas covers the screen at the device's pixel ratio.
+  const canvas = await phone.page.$eval('#canvas', (c) => [c.width, c.height, c.clientWidth, c.clientHeight]);
+  assert.deepEqual(canvas, [LANDSCAPE.width * 3, LANDSCAPE.height * 3, LANDSCAPE.width, LANDSCAPE.height]);
+  const menu = await control(BUTTON, "the menu's dive control");
+  assertDrawn(menu.screen, 'on the menu');
+  phone.menuDive = menu;
+});
+
+test('EndToEnd: a dive by touch: DIVE, the joystick and UP with two fingers, back to the surface', async () => {
+  assert.ok(phone.menuDive, 'the menu did not show');
+  const before = await audioStates();
+  assert.ok(before.length > 0, 'the game made no audio context');
+  assert.ok(before.every((s) => s === 'suspended'), `sound before any touch: ${before}`);
+  const from = phone.log.length;
+  await tap(phone, phone.menuDive);
+  await sleep(300);
+  assert.deepEqual(await audioStates(), before.map(() => 'running'), 'the first touch did not start the sound');
+  assert.ok(await phone.page.evaluate(() => !!document.fullscreenElement), 'the first touch did not go full screen');
+
+  const dive = await control(BUTTON, 'the DIVE button', { right: true });
+  assertDrawn(dive.screen, 'at the surface');
+  await tap(phone, dive);
+  await waitForLine(phone, /Game Started/, 30000, from);
+  await waitForLine(phone, /Camera under water/, 30000, from);
+
+  // The page going out of sight and back pauses the dive (the pause menu's buttons come up in the
+  // middle), and the back gesture is the back key, which resumes it.
+  await phone.page.evaluate(() => {
+    for (const hidden of [true, false]) {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }
+  });
+  const paused = await control(BUTTON, 'the pause menu');
+  assert.ok(Math.abs(paused.x - LANDSCAPE.width / 2) < LANDSCAPE.width / 8, `pause menu at ${paused.x}`);
+  await phone.page.evaluate(() => history.back());
+  await gone(BUTTON, 'the pause menu');
+
+  // Finger 0 steers on the left: down on the glass, a drag up and to the right, held.
+  const { width, height } = LANDSCAPE;
+  const stick = { x: width * 0.2, y: height * 0.6, id: 0 };
+  await touches(phone, 'touchStart', [stick]);
+  for (let i = 1; i <= 8; i++) {
+    await touches(phone, 'touchMove', [{ ...stick, x: stick.x + 6 * i, y: stick.y - 5 * i }]);
+    await sleep(60);
+  }
+  await sleep(1500);
+  const under = await look(phone.page);
+  assertDrawn(under, 'under water');
+  // While finger 0 still holds the joystick, finger 1 taps UP.
+  const up = await control(UP, 'the UP button', { right: true });
+  const held = { ...stick, x: stick.x + 48, y: stick.y - 40, id: 0 };
+  await touches(phone, 'touchStart', [held, { x: up.x, y: up.y, id: 1 }]);
+  await sleep(200);
+  await touches(phone, 'touchMove', [held]);  // finger 1 lifts
+  await sleep(200);
+  await touches(phone, 'touchEnd', []);
+  await waitForLine(phone, /Camera out of water/, 120000, from);
+  await waitForLine(phone, /Level Completed/, 60000, from);
+  phone.dived = true;
+});
+
+// The save as the browser keeps it, once the game's write has reached it.
+async function savedValues(levelsPlayed) {
+  let text = null;
+  for (let i = 0; i < 100; i++) {
+    text = await savedPreferences();
+    if (text && JSON.parse(text).LevelsPlayed === levelsPlayed) break;
+    await sleep(100);
+  }
+  assert.ok(text, 'nothing in the browser storage');
+  return JSON.parse(text);
+}
+
+test('EndToEnd: the saved progress outlives a reload', async () => {
+  assert.ok(phone.dived, 'no dive was played');
+  const first = await savedValues(1);
+  assert.equal(first.LevelsPlayed, 1, JSON.stringify(first));
+
+  const from = phone.log.length;
+  await phone.page.reload({ waitUntil: 'load' });
+  await waitForLine(phone, /\[info\] seed \d+/, 60000, from);
+  // A second dive counts on from what the reloaded game read back: a game that lost the save would
+  // count this one as the first again.
+  const menu = await control(BUTTON, 'the menu after the reload');
+  await tap(phone, menu);
+  const dive = await control(BUTTON, 'the DIVE button', { right: true });
+  await tap(phone, dive);
+  await waitForLine(phone, /Camera under water/, 30000, from);
+  await sleep(1000);
+  const up = await control(UP, 'the UP button', { right: true });
+  await tap(phone, up);
+  await waitForLine(phone, /Level Completed/, 120000, from);
+  const second = await savedValues(2);
+  assert.equal(second.LevelsPlayed, 2, JSON.stringify(second));
+});
+
+test('EndToEnd: with the server gone the page still plays', async () => {
+  await phone.page.evaluate(() => navigator.serviceWorker.ready);
+  assert.ok(await phone.page.evaluate(() => !!navigator.serviceWorker.controller), 'no service worker controls the page');
+  await server.close();
+  server = null;
+  const from = phone.log.length;
+  await phone.page.reload({ waitUntil: 'load' });
+  await waitForLine(phone, /\[info\] seed \d+/, 60000, from);
+  const menu = await control(BUTTON, 'the menu offline');
+  assertDrawn(menu.screen, 'offline');
+});
+
+test('EndToEnd: the back gesture on the home screen closes the game and leaves the page', async () => {
+  const other = await phonePage(browser, LANDSCAPE);
+  await other.page.goto('about:blank');
+  await other.page.goto(phone.page.url(), { waitUntil: 'load' });  // from the service worker's copy
+  await waitForLine(other, /\[info\] seed \d+/);
+  await findControl(other, BUTTON, 'the home screen');
+  await other.page.evaluate(() => history.back());
+  const end = Date.now() + 15000;
+  while (other.page.url() !== 'about:blank' && Date.now() < end) await sleep(100);
+  assert.equal(other.page.url(), 'about:blank', 'the page stayed');
+  await other.page.close();
+});
+
+test('the game logged no error and the page threw nothing', () => {
+  const bad = phone.log.filter((l) => /\[error\]|cannot run here|Aborted|exception/i.test(l));
+  assert.deepEqual(bad, []);
+  assert.deepEqual(phone.errors, []);
+});
