@@ -2,8 +2,8 @@
 // What the flocking rules take from a fish's neighbours: their positions summed from the school's goal
 // on, their speeds summed, the pushes away from the ones too close, and how many there were. Both
 // searches add the same members in school order with the same adds, four floats at a time, so the
-// rules get the same sums from either to the bit. Checking every pair makes no list: each member is
-// added, or left out by adding minus zero, which leaves every float as it was.
+// rules get the same sums from either to the bit. Checking every pair makes no list: it marks the
+// members in reach as bits and adds them in the bits' order.
 
 #include "platform/core/Math.h"
 #include "schools/Neighbours.h"
