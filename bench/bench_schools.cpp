@@ -11,7 +11,8 @@
 // it into a ball where each fish has a third of the school within reach.
 //
 // SchoolSize times the frame of schools of 30 to 480 fish, authored-like (5 m, settled for ten
-// seconds), both ways: where the grid starts to pay is where GlobalFlock's choice by size switches.
+// seconds), both ways: GlobalFlock's choice by size files a school in the grid only from a size the
+// grid would pay at.
 #include <benchmark/benchmark.h>
 
 #include <map>

@@ -33,9 +33,10 @@ public:
 
     schools::NeighbourSearch neighbourSearch = schools::NeighbourSearch::BySchoolSize;
     // From this many fish on, BySchoolSize files the school in the grid. A settled school packs half
-    // of itself within reach of each fish, so the grid saves few checks; bench_schools' SchoolSize
-    // has it pay from some 350 fish, and sooner in a school spread thin.
-    static constexpr int kGridFromFish = 256;
+    // of itself within reach of each fish, so the grid saves few checks, and checking every pair costs
+    // a couple of instructions a member: in bench_schools every pair is quicker up to 480 fish in 5 m
+    // and for 1,000 settled ones; the grid pays only for a big school spread thin.
+    static constexpr int kGridFromFish = 1024;
     // The fish keep this far from the level's floor and surface.
     float floorClearance = 0.5f;
     float surfaceClearance = 0.5f;
