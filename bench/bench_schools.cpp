@@ -73,28 +73,28 @@ double neighboursPerFish(const std::vector<Vec3>& p) {
     return 2.0 * static_cast<double>(pairs) / static_cast<double>(p.size());
 }
 
-// range(0): 1 for the grid, 0 for every pair; range(1): the school's radius in metres; range(2): frames
-// swum before the timed ones.
-void SchoolFrame(benchmark::State& state) {
-    SwumSchool school(static_cast<float>(state.range(1)), state.range(2));
-    school.flock->neighbourSearch =
-        state.range(0) ? schools::NeighbourSearch::Grid : schools::NeighbourSearch::AllPairs;
-    for (auto _ : state)
-        school.engine.frame(1.0f / 60.0f);
-    state.counters["neighbours"] = neighboursPerFish(school.positions());
-    state.SetItemsProcessed(state.iterations() * kFish);
-}
-
-// range(0): 1 for the grid, 0 for every pair; range(1): fish in the school.
-void SchoolSize(benchmark::State& state) {
-    const int fish = static_cast<int>(state.range(1));
-    SwumSchool school(5.0f, 600, fish);
+// Times whole frames of `school` of `fish`, its neighbours found by the grid if range(0) is 1, else by
+// checking every pair.
+void timeFrames(benchmark::State& state, SwumSchool& school, int fish) {
     school.flock->neighbourSearch =
         state.range(0) ? schools::NeighbourSearch::Grid : schools::NeighbourSearch::AllPairs;
     for (auto _ : state)
         school.engine.frame(1.0f / 60.0f);
     state.counters["neighbours"] = neighboursPerFish(school.positions());
     state.SetItemsProcessed(state.iterations() * fish);
+}
+
+// range(1): the school's radius in metres; range(2): frames swum before the timed ones.
+void SchoolFrame(benchmark::State& state) {
+    SwumSchool school(static_cast<float>(state.range(1)), state.range(2));
+    timeFrames(state, school, kFish);
+}
+
+// range(1): fish in the school.
+void SchoolSize(benchmark::State& state) {
+    const int fish = static_cast<int>(state.range(1));
+    SwumSchool school(5.0f, 600, fish);
+    timeFrames(state, school, fish);
 }
 
 // The school's positions at each state, swum once and shared by both searches.
