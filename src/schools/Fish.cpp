@@ -10,6 +10,10 @@ using namespace engine;
 
 namespace schools {
 
+void Fish::awake() {
+    self_ = &transform();
+}
+
 void Fish::start() {
     animator_ = getComponentInChildren<Animator>();
     if (!school()) log::info("School fish '" + gameObject().name() + "' belongs to no school");
@@ -29,17 +33,13 @@ bool Fish::turnTowards(Quat& heading, Vec3 direction, float fraction) {
     return true;
 }
 
-const Fish::Pose& Fish::currentPose() {
-    const Transform& t = transform();
-    if (!posed_ || t.changeStamp() != stamp_) {
-        pose_ = {t.position(), t.rotation()};
-        posed_ = false;
-    }
-    return pose_;
+void Fish::readPose() {
+    pose_ = {self_->position(), self_->rotation()};
+    posed_ = false;
 }
 
 void Fish::setPose(Vec3 position, Quat rotation, bool turned) {
-    Transform& t = transform();
+    Transform& t = *self_;
     if (turned)
         t.setPositionAndRotation(position, rotation);
     else

@@ -8,6 +8,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Animator.h"
 
 class GlobalFlock;
@@ -27,6 +28,7 @@ public:
     bool isTurning() const { return turning; }
 
 protected:
+    void awake() override;
     void start() override;
     void update() override;
     void onDestroy() override;
@@ -41,7 +43,11 @@ private:
     };
     // The fish's world pose as it stands, kept in pose_: what the fish itself last set, for as long as
     // its transform's stamp says nothing has moved it, or anything above it, since; else read afresh.
-    const Pose& currentPose();
+    const Pose& currentPose() {
+        if (!posed_ || self_->changeStamp() != stamp_) readPose();
+        return pose_;
+    }
+    void readPose();
     void setPose(engine::Vec3 position, engine::Quat rotation, bool turned);
     // Returns whether the fish turned.
     bool ApplyRules(GlobalFlock& school, engine::Vec3 position, engine::Vec3 goal, engine::Quat& heading,
@@ -57,7 +63,8 @@ private:
     int member_ = -1;  // index in the school
     bool posed_ = false;
     Pose pose_{};
-    std::uint64_t stamp_ = 0;  // the transform's, as the fish set it
+    std::uint64_t stamp_ = 0;            // the transform's, as the fish set it
+    engine::Transform* self_ = nullptr;  // this fish's own, for the life of the component
     engine::Ref<engine::Animator> animator_;
 };
 

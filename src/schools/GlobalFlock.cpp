@@ -34,6 +34,7 @@ void GlobalFlock::start() {
         if (fish) {
             fish->flock = this;
             fish->member_ = static_cast<int>(fish_.size());
+            fish->self_ = &go.transform();  // read by beginTick, awake or not
         } else if (!reported) {
             log::info("School fish template '" + fishTemplate.name + "' has no Fish component");
             reported = true;
