@@ -32,8 +32,9 @@ void Transform::refresh(Part part) const {
                                   : localPosition_;
             break;
         case kRotation:
-            world_.rotation =
-                parent_ ? normalized(parent_->fresh(kRotation).rotation * localRotation_) : localRotation_;
+            world_.rotation = parent_
+                                  ? normalized(multiply(parent_->fresh(kRotation).rotation, localRotation_))
+                                  : localRotation_;
             break;
         case kScale:
             world_.scale = parent_ ? parent_->fresh(kScale).scale * localScale_ : localScale_;
@@ -58,7 +59,7 @@ Vec3 Transform::localPositionFor(Vec3 world) const {
 }
 
 Quat Transform::localRotationFor(Quat world) const {
-    return normalized(parent_ ? inverse(parent_->rotation()) * world : world);
+    return normalized(parent_ ? multiply(inverse(parent_->rotation()), world) : world);
 }
 
 void Transform::setPosition(Vec3 world) {

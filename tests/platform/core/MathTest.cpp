@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -323,6 +326,37 @@ TEST(MathQuat, InverseUndoesAndNormalizedSurvivesZero) {
     EXPECT_TRUE(near(inverse(q) * (q * Vec3(1, 2, 3)), {1, 2, 3}));
     EXPECT_NEAR(glm::length(normalized(q * 4.0f)), 1.0f, kTol);
     EXPECT_TRUE(finite(normalized(Quat(0, 0, 0, 0))));
+}
+
+TEST(MathQuat, ProductInverseAndNormalisingMatchGlmToTheBit) {
+    auto bits = [](Quat q) {
+        std::vector<std::uint32_t> out;
+        for (float f : {q.w, q.x, q.y, q.z}) {
+            std::uint32_t b;
+            std::memcpy(&b, &f, sizeof b);
+            out.push_back(b);
+        }
+        return out;
+    };
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(-2.0f, 2.0f);
+    std::vector<Quat> qs = {identityQuat(), Quat(-0.0f, 0.0f, -0.0f, 0.0f), Quat(1.0f, -0.0f, -0.0f, -0.0f),
+                            euler(33, -71, 12), Quat(0.0f, 1e-30f, -3e38f, 7.0f)};
+    for (int i = 0; i < 200; ++i) {
+        const Quat q(u(rng), u(rng), u(rng), u(rng));
+        qs.push_back(q);
+        qs.push_back(glm::normalize(q));
+    }
+    for (const Quat& p : qs) {
+        const float len = glm::length(p);
+        const Quat unit = len < kEpsilon ? identityQuat() : p / len;
+        ASSERT_EQ(bits(normalized(p)), bits(unit));
+        if (glm::dot(p, p) != 0.0f) {
+            ASSERT_EQ(bits(inverse(p)), bits(glm::inverse(p)));
+        }
+        for (const Quat& q : qs)
+            ASSERT_EQ(bits(multiply(p, q)), bits(p * q));
+    }
 }
 
 TEST(MathQuat, AngleAxisTurnsAboutAnUnnormalisedAxis) {
