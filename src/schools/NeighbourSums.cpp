@@ -124,7 +124,7 @@ NeighbourSums sumNeighbours(const Members& members, int self, Vec3 p, Vec3 goal,
         }
         if (self >= base && self < end) in &= ~(std::uint64_t{1} << (self - base));
         near &= in;
-        // Members left out would add minus zero, which changes nothing: only the ones in are added.
+        // In school order, as the rules add them.
         for (std::uint64_t b = in; b != 0; b &= b - 1)
             sums.centre += load(list[base + std::countr_zero(b)]);
         for (std::uint64_t b = near; b != 0; b &= b - 1)
