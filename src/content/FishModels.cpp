@@ -179,9 +179,11 @@ Anatomy anatomy(const FishShape& shape) {
     a.spine = {0.0f, o.midline(deepest) + 0.55f * o.halfTop(deepest), o.z(0.45f)};
     a.spineRadius = std::max(0.5f * o.halfWidth(deepest), 0.2f * o.halfTop(deepest));
     a.spineLength = 0.45f * shape.length;
-    a.bodyCenter = {0.0f, 0.0f, o.z(0.45f)};
-    a.bodyRadius = 0.75f * 0.5f * shape.height * shape.length;
-    a.bodyLength = std::max(0.8f * shape.length, 2.0f * a.bodyRadius);
+    // The body's capsule is slimmer and shorter than the fish, so that the head in front of it and the
+    // spine along the back stand out of it where a shaft meets them from the side.
+    a.bodyCenter = {0.0f, 0.0f, o.z(0.55f)};
+    a.bodyRadius = 0.4f * 0.5f * shape.height * shape.length;
+    a.bodyLength = std::max(0.6f * shape.length, 2.0f * a.bodyRadius);
     a.tail = {0.0f, o.midline(kPeduncle), o.z(kPeduncle)};
     const float eyeAlong = shape.eyeAlong;
     const float lift = 0.35f;  // of the head's upper half

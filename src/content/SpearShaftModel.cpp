@@ -26,7 +26,10 @@ Prefab spearShaftTemplate() {
         body.setAngularDrag(5.0f);
         body.setFreezeRotation(true);  // it flies point first
         body.setCollisionDetectionMode(CollisionDetectionMode::Continuous);
-        root.addComponent<CapsuleCollider>(0.02f, kShaftLength, CapsuleCollider::Z);
+        // Only the point touches anything, and the physics sweeps it between steps: what it meets first
+        // (a fish's head or spine zone, or the body round them) is what the shot strikes. As thin as a
+        // real rod, since a fish's zones are a few centimetres across.
+        root.addComponent<CapsuleCollider>(0.006f, 0.08f, CapsuleCollider::Z);
         root.addComponent<SpearShaft>();
 
         auto part = [&root](const char* name, Vec3 at, Vec3 size, Color color) -> GameObject& {
@@ -41,13 +44,13 @@ Prefab spearShaftTemplate() {
             }
             return go;
         };
-        const float half = 0.5f * kShaftLength;
-        // Drawn thicker than a real 7 mm rod and dark against the bright water, so that it still shows a
-        // few metres out; the tip catches the light.
-        part("Rod", {0, 0, 0}, {0.02f, 0.02f, kShaftLength}, {0.22f, 0.24f, 0.28f, 1.0f});
-        part("Tip", {0, 0, half + 0.03f}, {0.03f, 0.03f, 0.06f}, {0.9f, 0.9f, 0.92f, 1.0f});
-        part("Flopper", {0, 0.012f, half - 0.08f}, {0.006f, 0.012f, 0.08f}, {0.35f, 0.36f, 0.4f, 1.0f});
-        part("LineConnection", {0, 0, -half + 0.05f}, Vec3(0.0f), {});
+        // The shaft's origin is its point; the rod runs back from it. Drawn thicker than a real 7 mm rod
+        // and dark against the bright water, so that it still shows a few metres out; the tip catches the
+        // light.
+        part("Rod", {0, 0, -0.5f * kShaftLength}, {0.02f, 0.02f, kShaftLength}, {0.22f, 0.24f, 0.28f, 1.0f});
+        part("Tip", {0, 0, 0.0f}, {0.03f, 0.03f, 0.06f}, {0.9f, 0.9f, 0.92f, 1.0f});
+        part("Flopper", {0, 0.012f, -0.1f}, {0.006f, 0.012f, 0.08f}, {0.35f, 0.36f, 0.4f, 1.0f});
+        part("LineConnection", {0, 0, 0.05f - kShaftLength}, Vec3(0.0f), {});
     };
     return p;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The spear shaft every shot fires: a steel rod with its tip, a light swept body that water brakes
-// (SpearShaft), and the "LineConnection" point at its tail where the line is tied.
+// The spear shaft every shot fires: a steel rod behind its point, a light body swept at the point that
+// water brakes (SpearShaft), and the "LineConnection" point at its tail where the line is tied.
 
 #include "platform/core/Prefab.h"
 

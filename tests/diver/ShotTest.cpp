@@ -78,7 +78,7 @@ TEST_F(ShotTest, FiringSendsOneShaftAlongTheGunAtThePowerOverItsMassOnItsLine) {
     EXPECT_FALSE(gun().loadedRubbers.back()->activeSelf());
 }
 
-TEST_F(ShotTest, AMissedShaftIsDrawnBackToTheTenMetresOfLineOnce_itHasSlowed) {
+TEST_F(ShotTest, AMissedShaftIsDrawnBackToTheTenMetresOfLineOnceItHasSlowed) {
     aimed();
     Game::ins->fireSpeargun();
     double farthest = 0.0;

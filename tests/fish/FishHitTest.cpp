@@ -236,3 +236,35 @@ TEST_F(FishHitTest, AHitOrDeadFishIsKeptInsideTheWater) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every species of the game can be shot through the head and through the spine: a shaft aimed at the
+// zone's middle from the side meets that zone, not only the body round it.
+TEST_F(FishHitTest, EveryShippedSpeciesTakesHeadAndSpineShotsWhereItsZonesAre) {
+    float along = 0.0f;
+    for (const fish::FishTemplate& species : testing_support::shippedContent().species) {
+        for (const char* zoneName : {"Head", "Spine"}) {
+            along += 6.0f;
+            fish::FishTemplate still = species;
+            still.settings.slowSwimSpeed = still.settings.normalSwimSpeed = still.settings.panicSwimSpeed =
+                0.0f;
+            FishAI& fish = testing_support::spawnFish(still, nullptr);
+            // Broadside to a shaft coming along +x.
+            fish.transform().setPositionAndRotation({along, -4.0f, 8.0f}, identityQuat());
+            fish.enablePhysics();
+            ticks(2);
+            Transform* zone = fish.transform().find(zoneName);
+            ASSERT_NE(zone, nullptr);
+            const Vec3 aim = zone->position();
+            SpearShaft& shaft = shoot(aim - Vec3(2.0f, 0.0f, 0.0f), aim, 12.0f);
+            ticks(20);
+            ASSERT_TRUE(shaft.isHit()) << species.settings.fishName << " " << zoneName;
+            EXPECT_EQ(shaft.transform().parent(), zone)
+                << species.settings.fishName << " " << zoneName << " struck "
+                << (shaft.transform().parent() ? shaft.transform().parent()->gameObject().name() : "nothing");
+        }
+    }
+}
+
+}  // namespace
