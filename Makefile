@@ -11,7 +11,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DAPNEA_WERROR=ON
 endif
 
-.PHONY: all deps configure build play test bench format clean web serve-web test-web bench-web
+.PHONY: all deps configure build play test bench format clean web serve-web test-web bench-web screenshots
 
 all: build
 
@@ -29,6 +29,10 @@ play: build
 
 test: build
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300
+
+# The README's pictures of the sea (docs/sea-*.png), seeded and the same on every run.
+screenshots: build
+	@scripts/screenshots $(BUILD)
 
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; scripts/with-display $$b --benchmark_min_time=0.2; done
