@@ -6,6 +6,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 
+class UnderWaterEffect;
+
 // A site's configured values, as data/levels.json gives them; the Level component is made of them.
 struct LevelSettings {
     float waterSurfaceLevel = 0.15f;
@@ -27,6 +29,16 @@ class Level : public engine::Behaviour, public LevelSettings {
 public:
     engine::Ref<engine::GameObject> waterSurface;
 
+    // How fast the water takes the light, for water of the fog's colour: each colour goes by this much
+    // a metre times how dark the fog is in it, so reds go first and a dark blue site's deep floor ends
+    // in blue-black.
+    static constexpr float kAbsorption = 0.035f;
+
 protected:
     void start() override;
+    // The underwater wash follows the water's colour at the eye's depth.
+    void lateUpdate() override;
+
+private:
+    engine::Ref<UnderWaterEffect> view_;
 };

@@ -4,6 +4,7 @@
 // picture and lets the user-interface painter draw last.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -51,6 +52,11 @@ public:
 
 private:
     void copy(const RenderCommand& c, std::uint64_t frame);
+    // The target a command draws into or reads: the id's own, or the smaller stand-in of this frame.
+    GpuTarget& targetOf(const RenderTexture& texture, std::uint64_t frame);
+    // Finds the camera pictures whose only reader is one copy down to half their size or less, and
+    // draws those at the copy's size: the finer picture would be thrown away unseen.
+    void planStandIns(const FrameRecord& record);
     void drawScreenEffects(const FrameRecord& record);
     double lap();
 
@@ -64,7 +70,9 @@ private:
     bool measuring_ = false;
     RenderTimes times_;
     std::int64_t lapStart_ = 0;
-    std::set<std::string> warned_;  // each bad copy is reported once, not every frame
+    std::set<std::string> warned_;       // each bad copy is reported once, not every frame
+    std::map<int, GpuTarget> standIns_;  // by the id they stand in for; kept from frame to frame
+    std::set<int> reducedThisFrame_;
 };
 
 }  // namespace engine::gl
