@@ -9,6 +9,7 @@
 #include "content/Textures.h"
 #include "content/UiKit.h"
 #include "content/UnderWater.h"
+#include "flow/DiveSoundscape.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "flow/SoundManager.h"
@@ -54,6 +55,12 @@ void player(Scene& scene, const Content& content, GameObject& canvas) {
     waves.clip = sounds::library().surfaceWaves;
     waves.loop = true;
     waves.volume = 0.6f;
+    ambience.addComponent<AudioSource>();  // the heart and the fins
+    auto& soundscape = ambience.addComponent<DiveSoundscape>();
+    soundscape.heartbeat = sounds::library().heartbeat;
+    soundscape.finStroke = sounds::library().finStroke;
+    soundscape.waves = &waves;
+    soundscape.eye = &eye;
 
     buildDiverGear(diver, canvas, content.data.equipment);
 }

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace content::meshes {
 
+using engine::Color;
 using engine::Mesh;
 using engine::MeshPtr;
+using engine::normalized;
 using engine::Vec2;
 using engine::Vec3;
 
@@ -246,6 +249,149 @@ MeshPtr blade(float height, std::uint32_t seed) {
         addQuad(*m, a, a + 1, a + 3, a + 2);  // back, so it shows from both sides
     }
     m->recalculateNormals();
+    return m;
+}
+
+MeshPtr kelp(float height, std::uint32_t seed) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Kelp";
+    std::uint32_t state = seed * 2654435761u + 7u;
+    const float twist = 1.0f + unit(state) * 2.0f, lean = (unit(state) - 0.5f) * 0.3f;
+    const float ruffle = 3.0f + unit(state) * 2.0f;
+    const int segments = std::max(8, static_cast<int>(height * 3.0f));
+    for (int i = 0; i <= segments; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(segments);
+        // Broadest a third of the way up, narrowing to a tip; the edge waves in lobes.
+        const float w = (0.05f + 0.22f * std::sin(3.14159f * std::pow(t, 0.7f))) *
+                        (0.8f + 0.2f * std::sin(t * height * ruffle));
+        const float a = twist * t * 3.14159f;
+        const Vec3 across{std::cos(a) * w, 0.0f, std::sin(a) * w};
+        const Vec3 spine{lean * t * t * height, t * height, 0.0f};
+        m->positions.push_back(spine - across);
+        m->positions.push_back(spine + across);
+        m->uvs.push_back({0.0f, t * height * 0.5f});
+        m->uvs.push_back({1.0f, t * height * 0.5f});
+        const float shade = 0.75f + 0.25f * t;
+        m->colors.push_back({shade, shade, shade * 0.9f, 1.0f});
+        m->colors.push_back({shade, shade, shade * 0.9f, 1.0f});
+    }
+    for (int i = 0; i < segments; ++i) {
+        const auto a = static_cast<std::uint32_t>(i * 2);
+        addQuad(*m, a, a + 2, a + 3, a + 1);
+        addQuad(*m, a, a + 1, a + 3, a + 2);
+    }
+    // Gas bladders: small diamonds at the root of the broad part, every half metre or so.
+    for (float y = 0.6f; y < height * 0.85f; y += 0.45f + unit(state) * 0.3f) {
+        const float t = y / height, a = twist * t * 3.14159f;
+        const Vec3 c{lean * t * t * height, y, 0.0f};
+        const Vec3 side{std::cos(a) * 0.07f, 0.0f, std::sin(a) * 0.07f};
+        const auto base = static_cast<std::uint32_t>(m->positions.size());
+        for (const Vec3& p :
+             {c + side + Vec3(0, 0.05f, 0), c + side * 2.0f, c + side + Vec3(0, -0.05f, 0), c}) {
+            m->positions.push_back(p);
+            m->uvs.push_back({0.5f, y * 0.5f});
+            m->colors.push_back({1.1f, 1.0f, 0.7f, 1.0f});
+        }
+        addQuad(*m, base, base + 1, base + 2, base + 3);
+        addQuad(*m, base, base + 3, base + 2, base + 1);
+    }
+    m->recalculateNormals();
+    return m;
+}
+
+MeshPtr coral(float radius, std::uint32_t seed) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Coral";
+    std::uint32_t state = seed * 2246822519u + 11u;
+    constexpr int kSides = 5;
+    // One tapering tube from `from` along `dir`, `length` long, `r0` to `r1` thick; tips fork again.
+    std::function<void(Vec3, Vec3, float, float, int)> branch = [&](Vec3 from, Vec3 dir, float length,
+                                                                    float r0, int depth) {
+        const Vec3 side = normalized(glm::cross(dir, std::abs(dir.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0)));
+        const Vec3 other = glm::cross(dir, side);
+        const float r1 = r0 * 0.65f;
+        const auto base = static_cast<std::uint32_t>(m->positions.size());
+        for (int ring = 0; ring < 2; ++ring) {
+            const Vec3 c = from + dir * (length * static_cast<float>(ring));
+            const float r = ring == 0 ? r0 : r1;
+            const float pale = ring == 0 ? 0.85f : 1.0f + 0.1f * static_cast<float>(3 - depth);
+            for (int k = 0; k < kSides; ++k) {
+                const float a = 6.2831853f * static_cast<float>(k) / kSides;
+                m->positions.push_back(c + (side * std::cos(a) + other * std::sin(a)) * r);
+                m->uvs.push_back({static_cast<float>(k) / kSides, static_cast<float>(ring)});
+                m->colors.push_back({pale, pale, pale, 1.0f});
+            }
+        }
+        for (int k = 0; k < kSides; ++k) {
+            const auto a = base + static_cast<std::uint32_t>(k),
+                       b = base + static_cast<std::uint32_t>((k + 1) % kSides);
+            addQuad(*m, a, b, b + kSides, a + kSides);
+        }
+        // A cap on the tip.
+        const auto tip = static_cast<std::uint32_t>(m->positions.size());
+        m->positions.push_back(from + dir * (length + r1));
+        m->uvs.push_back({0.5f, 1.0f});
+        m->colors.push_back({1.2f, 1.2f, 1.2f, 1.0f});
+        for (int k = 0; k < kSides; ++k) {
+            const auto a = base + kSides + static_cast<std::uint32_t>(k);
+            const auto b = base + kSides + static_cast<std::uint32_t>((k + 1) % kSides);
+            m->indices.insert(m->indices.end(), {a, tip, b});
+        }
+        if (depth == 0) return;
+        const Vec3 end = from + dir * length;
+        const int forks = 2 + static_cast<int>(unit(state) * 2.0f);
+        for (int f = 0; f < forks; ++f) {
+            const float a = unit(state) * 6.2831853f;
+            const Vec3 out =
+                normalized(dir + (side * std::cos(a) + other * std::sin(a)) * 0.7f + Vec3(0, 0.3f, 0));
+            branch(end, out, length * (0.6f + 0.2f * unit(state)), r1, depth - 1);
+        }
+    };
+    const int trunks = 3 + static_cast<int>(unit(state) * 3.0f);
+    for (int i = 0; i < trunks; ++i) {
+        const float a = unit(state) * 6.2831853f, spread = 0.3f + unit(state) * 0.5f;
+        const Vec3 dir = normalized(Vec3(std::cos(a) * spread, 1.0f, std::sin(a) * spread));
+        branch(Vec3(std::cos(a), 0.0f, std::sin(a)) * radius * 0.15f, dir, radius * 0.45f, radius * 0.12f, 2);
+    }
+    m->recalculateNormals();
+    return m;
+}
+
+MeshPtr sunShafts(int count, std::uint32_t seed) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "SunShafts";
+    std::uint32_t state = seed * 747796405u + 3u;
+    for (int i = 0; i < count; ++i) {
+        const Vec3 top{unit(state), 0.0f, unit(state)};
+        const Color look{unit(state), unit(state), unit(state), unit(state)};
+        const auto base = static_cast<std::uint32_t>(m->positions.size());
+        for (const Vec2 corner : {Vec2(-1, 0), Vec2(1, 0), Vec2(1, 1), Vec2(-1, 1)}) {
+            m->positions.push_back(top);
+            m->normals.push_back({0, 1, 0});
+            m->uvs.push_back(corner);
+            m->colors.push_back(look);
+        }
+        addQuad(*m, base, base + 1, base + 2, base + 3);
+    }
+    return m;
+}
+
+MeshPtr marineSnow(int count, std::uint32_t seed) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "MarineSnow";
+    std::uint32_t state = seed * 2891336453u + 5u;
+    for (int i = 0; i < count; ++i) {
+        const Vec3 at{unit(state), unit(state), unit(state)};
+        const Color look{unit(state), unit(state), 0.0f, 1.0f};
+        const auto base = static_cast<std::uint32_t>(m->positions.size());
+        for (const Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
+            m->positions.push_back(at);
+            m->normals.push_back({0, 0, 1});
+            m->uvs.push_back(corner);
+            m->colors.push_back(look);
+        }
+        addQuad(*m, base, base + 1, base + 2, base + 3);
+    }
     return m;
 }
 

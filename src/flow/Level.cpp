@@ -24,7 +24,10 @@ UnderWaterEffect* diverView() {
 void Level::start() {
     // The underwater wash takes the fog's colour, so looking through the water matches the fog in it.
     view_ = diverView();
-    if (view_ && !view_->waters.empty()) view_->waters.front().waterColor = fogColor;
+    if (view_ && !view_->waters.empty()) {
+        view_->waters.front().waterColor = fogColor;
+        view_->waters.front().visibility = visibility;
+    }
     if (waterSurface) {
         if (auto* renderer = waterSurface->getComponent<MeshRenderer>())
             renderer->material().setColor(waterSurfaceColor);

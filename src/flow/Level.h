@@ -20,7 +20,8 @@ struct LevelSettings {
     float fogDensity = 0.0f;
     float murkiness = 1.0f;  // above 1 the fog also thickens above murkinessDepth
     float murkinessDepth = -5.0f;
-    bool rain = false;  // it rains over the site: the diver's camera shows the rain
+    bool rain = false;         // it rains over the site: the diver's camera shows the rain
+    float visibility = 12.0f;  // metres, 0.1 to 15: the clearer the water, the less the view blurs
 
     friend bool operator==(const LevelSettings&, const LevelSettings&) = default;
 };

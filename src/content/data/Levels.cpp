@@ -20,6 +20,7 @@ constexpr Field<LevelSettings> kLevelFields[] = {
     {"murkiness", &LevelSettings::murkiness},
     {"murkinessDepth", &LevelSettings::murkinessDepth},
     {"rain", &LevelSettings::rain},
+    {"visibility", &LevelSettings::visibility},
 };
 
 constexpr Field<LevelGeometry> kGeometryFields[] = {
@@ -31,6 +32,8 @@ constexpr Field<LevelGeometry> kGeometryFields[] = {
     {"rocks", &LevelGeometry::rocks},
     {"rockSize", &LevelGeometry::rockSize},
     {"plants", &LevelGeometry::plants},
+    {"kelp", &LevelGeometry::kelp},
+    {"corals", &LevelGeometry::corals},
     {"boat", &LevelGeometry::boat},
 };
 
@@ -68,6 +71,8 @@ LevelEntry readLevel(const DataNode& n) {
     if (l.fogDensity < 0.0f) n.field("fogDensity").fail("must not be negative");
     if (l.murkiness <= 0.0f) n.field("murkiness").fail("must be greater than 0");
     if (l.minimumSpawnDistance < 0.0f) n.field("minimumSpawnDistance").fail("must not be negative");
+    if (!(l.visibility >= 0.1f && l.visibility <= 15.0f))
+        n.field("visibility").fail("must lie between 0.1 and 15");
 
     DataNode g = n.field("geometry");
     LevelGeometry& geo = l.geometry;
@@ -79,6 +84,8 @@ LevelEntry readLevel(const DataNode& n) {
     if (geo.hillHeight < 0.0f) g.field("hillHeight").fail("must not be negative");
     if (geo.rocks < 0 || geo.rocks > 1000) g.field("rocks").fail("must lie between 0 and 1000");
     if (geo.plants < 0 || geo.plants > 2000) g.field("plants").fail("must lie between 0 and 2000");
+    if (geo.kelp < 0 || geo.kelp > 2000) g.field("kelp").fail("must lie between 0 and 2000");
+    if (geo.corals < 0 || geo.corals > 2000) g.field("corals").fail("must lie between 0 and 2000");
     if (geo.rockSize.x <= 0.0f || geo.rockSize.y < geo.rockSize.x)
         g.field("rockSize").fail("must be [smallest, largest] with 0 < smallest <= largest");
 

@@ -61,6 +61,7 @@ void Renderer::drawFrame(Scene& scene, const FrameRecord& record) {
             buildTarget(screen_, screenWidth_, screenHeight_, 24);
         gpu_.setScreenFramebuffer(screen_.fbo);
     }
+    prepareAllPrograms();
     times_ = {};
     lap();
     planStandIns(record);
@@ -170,6 +171,41 @@ void Renderer::copy(const RenderCommand& c, std::uint64_t frame) {
         }
         gpu_.drawFullScreen();
     }
+}
+
+void Renderer::prepareAllPrograms() {
+    if (prepared_) return;
+    prepared_ = true;
+    // A target with a depth buffer, as the cameras draw into, and one without, as the copies do.
+    GpuTarget withDepth, without;
+    buildTarget(withDepth, 4, 4, 24);
+    buildTarget(without, 4, 4, 0);
+    for (std::string_view file : programFiles()) {
+        const std::string name(file.substr(0, file.size() - std::string_view(".glsl").size()));
+        const ShaderLibrary::Entry& shader = shaders_.get(name);
+        if (!shader.ok()) continue;
+        for (const GpuTarget* t : {&withDepth, &without}) {
+            glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+            glViewport(0, 0, t->width, t->height);
+            if (t->depth) {
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(GL_LEQUAL);
+            } else {
+                glDisable(GL_DEPTH_TEST);
+            }
+            applyDrawState(shader.state);
+            for (const auto& pass : shader.passes) {
+                pass->use();
+                gpu_.drawFullScreen();
+            }
+        }
+    }
+    glFinish();
+    releaseTarget(withDepth);
+    releaseTarget(without);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glUseProgram(0);
+    fullScreenState();
 }
 
 void Renderer::planStandIns(const FrameRecord& record) {

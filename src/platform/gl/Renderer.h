@@ -50,6 +50,11 @@ public:
 
     ShaderLibrary& shaders() { return shaders_; }
 
+    // Builds every program of the shader files and draws each once where nothing shows, so that no
+    // frame later pays for a program's first use (the driver finishes its work on a program at its
+    // first draw). The first frame does it; later calls return at once.
+    void prepareAllPrograms();
+
 private:
     void copy(const RenderCommand& c, std::uint64_t frame);
     // The target a command draws into or reads: the id's own, or the smaller stand-in of this frame.
@@ -73,6 +78,7 @@ private:
     std::set<std::string> warned_;       // each bad copy is reported once, not every frame
     std::map<int, GpuTarget> standIns_;  // by the id they stand in for; kept from frame to frame
     std::set<int> reducedThisFrame_;
+    bool prepared_ = false;
 };
 
 }  // namespace engine::gl

@@ -30,7 +30,9 @@ bool visibleTo(const Camera& camera, const GameObject& go) {
     return (camera.cullingMask >> static_cast<unsigned>(go.layer() & 31)) & 1u;
 }
 
-void applyState(const DrawState& s) {
+}  // namespace
+
+void applyDrawState(const DrawState& s) {
     if (s.cull) {
         glEnable(GL_CULL_FACE);
     } else {
@@ -51,6 +53,8 @@ void applyState(const DrawState& s) {
             break;
     }
 }
+
+namespace {
 
 // The wave of the nearest animator at or above the renderer, as the shaders' u_Swim.
 Vec4 swimOf(const Component& c, const GpuMesh& mesh) {
@@ -265,7 +269,7 @@ void SceneDraw::drawOpaque(Frame& f) {
     for (const MeshDraw& d : f.opaque) {
         const Program& p = *d.shader->passes.front();
         f.use(p);
-        applyState(d.shader->state);
+        applyDrawState(d.shader->state);
         const int unit = bindMaterial(p, d.material, gpu_);
         if (d.painted) {
             p.set("u_Projector", projectorMatrix(*d.painted));
@@ -292,7 +296,7 @@ void SceneDraw::drawProjected(Frame& f) {
             const Program& p = *shader.passes.front();
             if (!bound) {
                 f.use(p);
-                applyState(shader.state);
+                applyDrawState(shader.state);
                 bindMaterial(p, projector->material.get(), gpu_);
                 p.set("u_Projector", projectorMatrix(*projector));
                 bound = true;
@@ -318,7 +322,7 @@ void SceneDraw::drawTransparent(Frame& f) {
         later.push_back({distance(centre, eye), [&, d] {
                              const Program& p = *d.shader->passes.front();
                              f.use(p);
-                             applyState(d.shader->state);
+                             applyDrawState(d.shader->state);
                              std::vector<BoundTexture> grab;
                              if (d.shader->state.grab) {
                                  // What has been drawn so far, for the shader to bend.
@@ -350,7 +354,7 @@ void SceneDraw::drawTransparent(Frame& f) {
                              particleQuads(*ps, right, up, v, idx);
                              const Program& p = *particleShader.passes.front();
                              f.use(p);
-                             applyState(particleShader.state);
+                             applyDrawState(particleShader.state);
                              const GLuint tex = ps->texture ? gpu_.texture(ps->texture) : 0;
                              bindMaterial(p, nullptr, gpu_, {{"_MainTex", tex ? tex : gpu_.softDisc()}});
                              gpu_.drawDynamic(v, idx);
@@ -367,7 +371,7 @@ void SceneDraw::drawTransparent(Frame& f) {
                              lineStrip(*line, eye, right, v, idx);
                              const Program& p = *lineShader.passes.front();
                              f.use(p);
-                             applyState(lineShader.state);
+                             applyDrawState(lineShader.state);
                              bindMaterial(p, line->material.get(), gpu_);
                              gpu_.drawDynamic(v, idx);
                          }});
