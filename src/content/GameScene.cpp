@@ -1,5 +1,6 @@
 #include "ads/AdMobAds.h"
 #include "camera/CameraEffectScript.h"
+#include "camera/MaskBubbles.h"
 #include "camera/ParticleManager.h"
 #include "content/DiveCanvas.h"
 #include "content/DiverGear.h"
@@ -48,6 +49,7 @@ void player(Scene& scene, const Content& content, GameObject& canvas) {
     eye.addComponent<AudioSource>();  // the camera's own sounds: entering and leaving the water
     underwater::equipCamera(eye);
     eye.addComponent<CameraEffectScript>().rainParticle = &effects::rain(eye);
+    eye.addComponent<MaskBubbles>();
 
     GameObject& ambience = scene.createObject("SurfaceAmbiance");
     ambience.transform().setParent(&diver.transform(), false);
