@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "camera/UnderWaterEffect.h"
 #include "content/DiveCanvas.h"
 #include "content/LevelTemplates.h"
 #include "diver/ItemInfo.h"
@@ -125,6 +126,36 @@ TEST_F(GameSceneTest, EachSiteHasItsFloorWaterRocksAndProps) {
             EXPECT_FALSE(rock->gameObject().compareTag(content::kSeaFloorTag));
         EXPECT_NE(level->transform().find("Boat"), nullptr);
     }
+}
+
+// Each site grows the kelp and corals its data asks for, rooted on its floor; the water holds its sun
+// shafts and its marine snow, and the view takes the site's visibility.
+TEST_F(GameSceneTest, EachSiteGrowsItsOwnLifeFromItsData) {
+    const auto& levels = testing_support::shippedContent().data.levels;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        store->setInt("CurrentLevel", static_cast<int>(i) + 1);
+        load();
+        Level* level = findObjectOfType<Level>();
+        ASSERT_NE(level, nullptr);
+        const content::LevelGeometry& g = levels[i].geometry;
+        for (auto [group, count] : {std::pair{"Kelp", g.kelp}, std::pair{"Corals", g.corals}}) {
+            Transform* t = level->transform().find(group);
+            ASSERT_NE(t, nullptr) << group;
+            EXPECT_EQ(static_cast<int>(t->children().size()), count) << group << " at site " << i + 1;
+            for (Transform* plant : t->children()) {
+                EXPECT_LE(plant->position().y, levels[i].waterBottomLevel + g.hillHeight + 0.01f) << group;
+                EXPECT_NE(plant->gameObject().getComponent<MeshRenderer>(), nullptr) << group;
+            }
+        }
+        for (const char* water : {"SunShafts", "MarineSnow"})
+            EXPECT_NE(level->transform().find(water), nullptr) << water;
+        const auto* view = engine::find("Player/Camera")->getComponent<UnderWaterEffect>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_FLOAT_EQ(view->waters.front().visibility, levels[i].visibility) << "site " << i + 1;
+    }
+    // The sites differ where their names say they do: kelp at the kelp wall, corals in the shallows.
+    EXPECT_GT(levels[3].geometry.kelp, levels[0].geometry.kelp);
+    EXPECT_GT(levels[0].geometry.corals, levels[3].geometry.corals);
 }
 
 // Each equipment model carries every value of its item as the file gives it.
