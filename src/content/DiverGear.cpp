@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "camera/CameraShake.h"
+#include "camera/FinsInView.h"
 #include "content/DiveCanvas.h"
 #include "content/Meshes.h"
 #include "content/Textures.h"
@@ -276,6 +277,14 @@ void buildDiverGear(GameObject& player, GameObject& canvas, const EquipmentData&
     GameObject& fins = worn("FinsRoot", {0, -0.6f, -1.3f});
     for (const ItemEntry& d : equipment.fins)
         model<Fins>(fins, d, GearSlot::Fins);
+    // The pair the diver sees looking down: a copy of each, drawn by the speargun's camera.
+    GameObject& seen = child(player, "FinsInView");
+    seen.setLayer(kSpeargunLayer);
+    for (const ItemEntry& d : equipment.fins)
+        buildGearShape(child(seen, d.itemName), GearSlot::Fins, d);
+    auto& view = seen.addComponent<FinsInView>();
+    view.worn = &fins;
+    if (eye) view.eye = &eye->gameObject();
     GameObject& masks = worn("MaskRoot", eyeHeight + Vec3(0, 0.02f, 0.02f));
     for (const ItemEntry& d : equipment.masks)
         model<Mask>(masks, d, GearSlot::Mask);
