@@ -190,6 +190,45 @@ MeshPtr box(Vec3 size) {
     return m;
 }
 
+MeshPtr rod(float radius, float length, float tip, int sides) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Rod";
+    sides = std::max(sides, 3);
+    const float half = length * 0.5f;
+    // The side, each ring with its own vertices so the normals round it smoothly.
+    for (int ring = 0; ring < 2; ++ring) {
+        const float r = ring == 0 ? radius : radius * tip, z = ring == 0 ? -half : half;
+        for (int k = 0; k <= sides; ++k) {
+            const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(sides);
+            m->positions.push_back({std::cos(a) * r, std::sin(a) * r, z});
+            m->uvs.push_back({static_cast<float>(k) / static_cast<float>(sides), static_cast<float>(ring)});
+        }
+    }
+    const auto row = static_cast<std::uint32_t>(sides + 1);
+    for (std::uint32_t k = 0; k < static_cast<std::uint32_t>(sides); ++k)
+        addQuad(*m, k, k + row, k + row + 1, k + 1);
+    // The two ends, fanned from their middles.
+    for (int end = 0; end < 2; ++end) {
+        const float r = end == 0 ? radius : radius * tip, z = end == 0 ? -half : half;
+        const auto centre = static_cast<std::uint32_t>(m->positions.size());
+        m->positions.push_back({0.0f, 0.0f, z});
+        m->uvs.push_back({0.5f, 0.5f});
+        for (int k = 0; k <= sides; ++k) {
+            const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(sides);
+            m->positions.push_back({std::cos(a) * r, std::sin(a) * r, z});
+            m->uvs.push_back({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+        }
+        for (std::uint32_t k = 0; k < static_cast<std::uint32_t>(sides); ++k) {
+            if (end == 0)
+                m->indices.insert(m->indices.end(), {centre, centre + 1 + k, centre + 2 + k});
+            else
+                m->indices.insert(m->indices.end(), {centre, centre + 2 + k, centre + 1 + k});
+        }
+    }
+    m->recalculateNormals();
+    return m;
+}
+
 MeshPtr boat() {
     auto m = std::make_shared<Mesh>();
     m->name = "Boat";

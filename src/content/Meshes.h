@@ -23,6 +23,9 @@ engine::MeshPtr rock(float radius, std::uint32_t seed);
 engine::MeshPtr plane(float size, float tiles);
 // An axis-aligned box centred on the origin.
 engine::MeshPtr box(engine::Vec3 size);
+// A round rod along z centred on the origin, `length` long, `radius` thick at its back (-z) and `tip`
+// times that at its front (+z; 0 comes to a point), its ends closed.
+engine::MeshPtr rod(float radius, float length, float tip = 1.0f, int sides = 10);
 // A small open boat, bow towards +z, about 5 m long.
 engine::MeshPtr boat();
 // A ribbon of sea grass, `height` tall, rooted at the origin.
