@@ -390,7 +390,7 @@ MeshPtr coral(float radius, std::uint32_t seed) {
     for (int i = 0; i < trunks; ++i) {
         const float a = unit(state) * 6.2831853f, spread = 0.3f + unit(state) * 0.5f;
         const Vec3 dir = normalized(Vec3(std::cos(a) * spread, 1.0f, std::sin(a) * spread));
-        branch(Vec3(std::cos(a), 0.0f, std::sin(a)) * radius * 0.15f, dir, radius * 0.45f, radius * 0.12f, 2);
+        branch(Vec3(std::cos(a), 0.0f, std::sin(a)) * radius * 0.15f, dir, radius * 0.6f, radius * 0.12f, 1);
     }
     m->recalculateNormals();
     return m;
