@@ -199,8 +199,9 @@ BENCHMARK(DiveSceneUnderWater)
     ->Args({1280, 720, 1, 5, 1, 0})
     ->Args({1280, 720, 1, 5, 1, 1})
     ->Args({1280, 720, 1, 5, 1, 2})
-    ->Args({2532, 1170, 1, 5, 1,
-            1})  // the phone the browser tests emulate (390x844 points at 3x), held across
+    ->Args({1280, 720, 1, 5, 1, 3})
+    // The phone the browser tests emulate (390x844 points at 3x), held across.
+    ->Args({2532, 1170, 1, 5, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

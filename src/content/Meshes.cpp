@@ -1,8 +1,10 @@
 #include "content/Meshes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace content::meshes {
 
@@ -396,16 +398,19 @@ MeshPtr coral(float radius, std::uint32_t seed) {
     return m;
 }
 
-MeshPtr sunShafts(int count, std::uint32_t seed) {
+namespace {
+
+// `count` quads for a shader that places them itself: each quad's four corners share their position
+// and colour (from `place`), their uvs being the corners of `corners`.
+MeshPtr placedQuads(const char* name, int count, std::uint32_t state, std::array<Vec2, 4> corners,
+                    const std::function<std::pair<Vec3, Color>(std::uint32_t&)>& place) {
     auto m = std::make_shared<Mesh>();
-    m->name = "SunShafts";
-    std::uint32_t state = seed * 747796405u + 3u;
+    m->name = name;
     for (int i = 0; i < count; ++i) {
-        const Vec3 top{unit(state), 0.0f, unit(state)};
-        const Color look{unit(state), unit(state), unit(state), unit(state)};
+        const auto [at, look] = place(state);
         const auto base = static_cast<std::uint32_t>(m->positions.size());
-        for (const Vec2 corner : {Vec2(-1, 0), Vec2(1, 0), Vec2(1, 1), Vec2(-1, 1)}) {
-            m->positions.push_back(top);
+        for (const Vec2 corner : corners) {
+            m->positions.push_back(at);
             m->normals.push_back({0, 1, 0});
             m->uvs.push_back(corner);
             m->colors.push_back(look);
@@ -415,23 +420,22 @@ MeshPtr sunShafts(int count, std::uint32_t seed) {
     return m;
 }
 
+}  // namespace
+
+MeshPtr sunShafts(int count, std::uint32_t seed) {
+    return placedQuads("SunShafts", count, seed * 747796405u + 3u,
+                       {Vec2(-1, 0), Vec2(1, 0), Vec2(1, 1), Vec2(-1, 1)}, [](std::uint32_t& state) {
+                           const Vec3 top{unit(state), 0.0f, unit(state)};
+                           return std::pair{top, Color{unit(state), unit(state), unit(state), unit(state)}};
+                       });
+}
+
 MeshPtr marineSnow(int count, std::uint32_t seed) {
-    auto m = std::make_shared<Mesh>();
-    m->name = "MarineSnow";
-    std::uint32_t state = seed * 2891336453u + 5u;
-    for (int i = 0; i < count; ++i) {
-        const Vec3 at{unit(state), unit(state), unit(state)};
-        const Color look{unit(state), unit(state), 0.0f, 1.0f};
-        const auto base = static_cast<std::uint32_t>(m->positions.size());
-        for (const Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
-            m->positions.push_back(at);
-            m->normals.push_back({0, 0, 1});
-            m->uvs.push_back(corner);
-            m->colors.push_back(look);
-        }
-        addQuad(*m, base, base + 1, base + 2, base + 3);
-    }
-    return m;
+    return placedQuads("MarineSnow", count, seed * 2891336453u + 5u,
+                       {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}, [](std::uint32_t& state) {
+                           const Vec3 at{unit(state), unit(state), unit(state)};
+                           return std::pair{at, Color{unit(state), unit(state), 0.0f, 1.0f}};
+                       });
 }
 
 MeshPtr schoolFish() {

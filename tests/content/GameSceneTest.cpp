@@ -125,18 +125,9 @@ TEST_F(GameSceneTest, EachSiteHasItsFloorWaterRocksAndProps) {
         for (auto* rock : level->transform().find("Rocks")->children())
             EXPECT_FALSE(rock->gameObject().compareTag(content::kSeaFloorTag));
         EXPECT_NE(level->transform().find("Boat"), nullptr);
-    }
-}
 
-// Each site grows the kelp and corals its data asks for, rooted on its floor; the water holds its sun
-// shafts and its marine snow, and the view takes the site's visibility.
-TEST_F(GameSceneTest, EachSiteGrowsItsOwnLifeFromItsData) {
-    const auto& levels = testing_support::shippedContent().data.levels;
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        store->setInt("CurrentLevel", static_cast<int>(i) + 1);
-        load();
-        Level* level = findObjectOfType<Level>();
-        ASSERT_NE(level, nullptr);
+        // Its own life: the kelp and corals its data asks for, rooted on its floor, the water's sun shafts
+        // and marine snow, and the view's blur by its visibility.
         const content::LevelGeometry& g = levels[i].geometry;
         for (auto [group, count] : {std::pair{"Kelp", g.kelp}, std::pair{"Corals", g.corals}}) {
             Transform* t = level->transform().find(group);
@@ -147,8 +138,8 @@ TEST_F(GameSceneTest, EachSiteGrowsItsOwnLifeFromItsData) {
                 EXPECT_NE(plant->gameObject().getComponent<MeshRenderer>(), nullptr) << group;
             }
         }
-        for (const char* water : {"SunShafts", "MarineSnow"})
-            EXPECT_NE(level->transform().find(water), nullptr) << water;
+        for (const char* inWater : {"SunShafts", "MarineSnow"})
+            EXPECT_NE(level->transform().find(inWater), nullptr) << inWater;
         const auto* view = engine::find("Player/Camera")->getComponent<UnderWaterEffect>();
         ASSERT_NE(view, nullptr);
         EXPECT_FLOAT_EQ(view->waters.front().visibility, levels[i].visibility) << "site " << i + 1;

@@ -6,7 +6,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/gl/MaterialBinding.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Projector.h"
 #include "platform/render/ScreenEffect.h"
+#include "platform/render/Shader.h"
 
 namespace engine::gl {
 namespace {
@@ -61,7 +64,9 @@ void Renderer::drawFrame(Scene& scene, const FrameRecord& record) {
             buildTarget(screen_, screenWidth_, screenHeight_, 24);
         gpu_.setScreenFramebuffer(screen_.fbo);
     }
-    prepareAllPrograms();
+    if (&scene != lastScene_ || frame != lastFrame_ + 1) prepareScene(scene);
+    lastScene_ = &scene;
+    lastFrame_ = frame;
     times_ = {};
     lap();
     planStandIns(record);
@@ -173,33 +178,45 @@ void Renderer::copy(const RenderCommand& c, std::uint64_t frame) {
     }
 }
 
-void Renderer::prepareAllPrograms() {
-    if (prepared_) return;
-    prepared_ = true;
-    // A target with a depth buffer, as the cameras draw into, and one without, as the copies do.
+void Renderer::prepareScene(Scene& scene) {
+    std::vector<std::string> names = Shader::names();
+    for (const char* hidden :
+         {kCopyShader, kFourTapShader, kVignetteShader, "Hidden/Particle", "Hidden/Line"})
+        names.emplace_back(hidden);
+    for (MeshRenderer* r : scene.live<MeshRenderer>())
+        names.push_back(r->sharedMaterial() ? r->sharedMaterial()->shader() : "Standard");
+    for (Projector* p : scene.live<Projector>())
+        if (p->material) names.push_back(p->material->shader());
     GpuTarget withDepth, without;
-    buildTarget(withDepth, 4, 4, 24);
-    buildTarget(without, 4, 4, 0);
-    for (std::string_view file : programFiles()) {
-        const std::string name(file.substr(0, file.size() - std::string_view(".glsl").size()));
+    for (const std::string& name : names) {
+        if (!prepared_.insert(name).second) continue;
         const ShaderLibrary::Entry& shader = shaders_.get(name);
         if (!shader.ok()) continue;
-        for (const GpuTarget* t : {&withDepth, &without}) {
-            glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
-            glViewport(0, 0, t->width, t->height);
-            if (t->depth) {
+        if (!withDepth.fbo) {
+            // A target with a depth buffer, as the cameras draw into, and one without, as copies do.
+            buildTarget(withDepth, 4, 4, 24);
+            buildTarget(without, 4, 4, 0);
+        }
+        for (const auto& pass : shader.passes) {
+            // Scene geometry reads vertices; a full-screen copy makes its own.
+            const bool geometry = glGetAttribLocation(pass->id(), "a_Position") >= 0;
+            const GpuTarget& t = geometry ? withDepth : without;
+            glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+            glViewport(0, 0, t.width, t.height);
+            if (geometry) {
                 glEnable(GL_DEPTH_TEST);
                 glDepthFunc(GL_LEQUAL);
             } else {
                 glDisable(GL_DEPTH_TEST);
             }
             applyDrawState(shader.state);
-            for (const auto& pass : shader.passes) {
-                pass->use();
-                gpu_.drawFullScreen();
-            }
+            pass->use();
+            // Textures of the kind the real draws bind: the driver's program depends on them too.
+            bindMaterial(*pass, nullptr, gpu_);
+            gpu_.drawFullScreen();
         }
     }
+    if (!withDepth.fbo) return;
     glFinish();
     releaseTarget(withDepth);
     releaseTarget(without);

@@ -50,10 +50,10 @@ public:
 
     ShaderLibrary& shaders() { return shaders_; }
 
-    // Builds every program of the shader files and draws each once where nothing shows, so that no
-    // frame later pays for a program's first use (the driver finishes its work on a program at its
-    // first draw). The first frame does it; later calls return at once.
-    void prepareAllPrograms();
+    // Draws once, where nothing shows, every program the scene can use that has not been drawn yet: the
+    // known shaders and those of the scene's materials. The driver finishes its work on a program at
+    // its first draw; done while a scene loads (its first frame), no later frame pays for it.
+    void prepareScene(Scene& scene);
 
 private:
     void copy(const RenderCommand& c, std::uint64_t frame);
@@ -78,7 +78,9 @@ private:
     std::set<std::string> warned_;       // each bad copy is reported once, not every frame
     std::map<int, GpuTarget> standIns_;  // by the id they stand in for; kept from frame to frame
     std::set<int> reducedThisFrame_;
-    bool prepared_ = false;
+    std::set<std::string> prepared_;  // the shaders already drawn once
+    const Scene* lastScene_ = nullptr;
+    std::uint64_t lastFrame_ = 0;
 };
 
 }  // namespace engine::gl
