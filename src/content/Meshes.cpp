@@ -62,6 +62,12 @@ void addQuad(Mesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::ui
     m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
 }
 
+// A quad seen from both sides: a thin blade or frond.
+void addTwoSided(Mesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    addQuad(m, a, b, c, d);
+    addQuad(m, a, d, c, b);
+}
+
 }  // namespace
 
 float noise2(float x, float z, std::uint32_t seed) {
@@ -286,8 +292,7 @@ MeshPtr blade(float height, std::uint32_t seed) {
     }
     for (int i = 0; i < segments; ++i) {
         const auto a = static_cast<std::uint32_t>(i * 2);
-        addQuad(*m, a, a + 2, a + 3, a + 1);  // front
-        addQuad(*m, a, a + 1, a + 3, a + 2);  // back, so it shows from both sides
+        addTwoSided(*m, a, a + 2, a + 3, a + 1);
     }
     m->recalculateNormals();
     return m;
@@ -318,8 +323,7 @@ MeshPtr kelp(float height, std::uint32_t seed) {
     }
     for (int i = 0; i < segments; ++i) {
         const auto a = static_cast<std::uint32_t>(i * 2);
-        addQuad(*m, a, a + 2, a + 3, a + 1);
-        addQuad(*m, a, a + 1, a + 3, a + 2);
+        addTwoSided(*m, a, a + 2, a + 3, a + 1);
     }
     // Gas bladders: small diamonds at the root of the broad part, every half metre or so.
     for (float y = 0.6f; y < height * 0.85f; y += 0.45f + unit(state) * 0.3f) {
@@ -333,8 +337,7 @@ MeshPtr kelp(float height, std::uint32_t seed) {
             m->uvs.push_back({0.5f, y * 0.5f});
             m->colors.push_back({1.1f, 1.0f, 0.7f, 1.0f});
         }
-        addQuad(*m, base, base + 1, base + 2, base + 3);
-        addQuad(*m, base, base + 3, base + 2, base + 1);
+        addTwoSided(*m, base, base + 1, base + 2, base + 3);
     }
     m->recalculateNormals();
     return m;
