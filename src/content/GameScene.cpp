@@ -1,5 +1,6 @@
 #include "ads/AdMobAds.h"
 #include "camera/CameraEffectScript.h"
+#include "camera/HelicopterCamera.h"
 #include "camera/MaskBubbles.h"
 #include "camera/ParticleManager.h"
 #include "content/DiveCanvas.h"
@@ -50,6 +51,7 @@ void player(Scene& scene, const Content& content, GameObject& canvas) {
     underwater::equipCamera(eye);
     eye.addComponent<CameraEffectScript>().rainParticle = &effects::rain(eye);
     eye.addComponent<MaskBubbles>();
+    eye.addComponent<HelicopterCamera>();  // the diver switches it on when a fish is struck
 
     GameObject& ambience = scene.createObject("SurfaceAmbiance");
     ambience.transform().setParent(&diver.transform(), false);
@@ -64,7 +66,7 @@ void player(Scene& scene, const Content& content, GameObject& canvas) {
     soundscape.waves = &waves;
     soundscape.eye = &eye;
 
-    buildDiverGear(diver, canvas, content.data.equipment);
+    buildDiverGear(diver, canvas, content.data.equipment, content.spearShaft);
 }
 
 Game& managers(Scene& scene, const Content& content) {
