@@ -16,7 +16,7 @@ FUZZ_RUNS ?= 100000
 FUZZ_SEED ?= 1
 
 .PHONY: all deps configure build play test bench format clean data-ranges fuzz fuzz-ci web serve-web test-web \
-	bench-web
+	bench-web screenshots
 
 all: build
 
@@ -34,6 +34,10 @@ play: build
 
 test: build
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300
+
+# The README's pictures of the sea (docs/sea-*.png), seeded and the same on every run.
+screenshots: build
+	@scripts/screenshots $(BUILD)
 
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; scripts/with-display $$b --benchmark_min_time=0.2; done

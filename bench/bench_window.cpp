@@ -1,18 +1,23 @@
 // A frame of the dive scene in the window's renderer: the diver three metres down at the first site,
 // looking along the floor, drawn at 1280×720 and at a phone's 2532×1170 (on CI and in containers that
 // is Mesa's software renderer). The counters split the frame the way the F3 overlay does: simulation,
-// scene draw (both cameras), post-processing (the underwater chain and the vignette) and the user interface. The
-// renderer waits for the GPU at each stage, so the split is true; the total is a little slower than play.
+// scene draw (both cameras), post-processing (the underwater chain and the vignette) and the user interface.
+// The renderer waits for the GPU at each stage, so the split is true; the total is a little slower than play.
 // The same frame is timed with the site's ambient schools and without them (the third argument), whose
 // fish circle in front of the diver on the way down, and with the first site's fish of the hunt: for a
 // first dive (its few tame fish), for a player of a few dives (as many as the site draws), and cleared
-// away (the fourth and fifth).
+// away (the fourth and fifth). The sixth says where the diver is: floating at the surface looking at the
+// horizon (0), three metres down (1, the default), or lying on the floor looking along it (2); or (3) a
+// whole dive from the scene's load to the floor, drawn frame by frame, which reports its slowest frames:
+// the first, the slowest after it, and the first under water.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "content/GameData.h"
 #include "content/Scenes.h"
@@ -34,10 +39,40 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 
+// A whole dive drawn frame by frame, from the scene's load until the diver lies on the floor.
+void timeWholeDive(benchmark::State& state, Engine& engine) {
+    const auto timed = [](auto&& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        double worst = 0.0, firstUnder = 0.0;
+        const double first = timed([&] {
+            engine.loadSceneNow("Game");
+            engine.frame(kStep);
+        });
+        bool under = false;
+        while (PlayerController::ins && !PlayerController::ins->isGrounded() && engine.time() < 120.0) {
+            const double ms = timed([&] { engine.frame(kStep); });
+            worst = std::max(worst, ms);
+            if (!under && PlayerController::ins->isUnderWater()) {
+                under = true;
+                firstUnder = ms;
+            }
+        }
+        state.counters["first_frame_ms"] = first;
+        state.counters["worst_frame_after_ms"] = worst;
+        state.counters["first_under_water_ms"] = firstUnder;
+        state.counters["depth_m"] = PlayerController::ins ? PlayerController::ins->getPlayerDepth() : 0.0;
+    }
+}
+
 void DiveSceneUnderWater(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     const int levelsPlayed = static_cast<int>(state.range(3));
     const bool fish = state.range(4) != 0;
+    const int where = state.range(5);
     log::setStderrEnabled(false);
     const auto options = gl::ContextOptions::offscreen(width, height);
     std::string error;
@@ -66,61 +101,90 @@ void DiveSceneUnderWater(benchmark::State& state) {
         content::registerScenes(engine.scenes(), content);
         // The dive seeds itself from the clock: a clock of the benchmark's own makes every run the same dive.
         application::setClock([] { return std::int64_t{1}; });
-        // Dive, lift the view to the horizon on the way down, and sink to about three metres.
-        app::InputScript::Parsed script = app::InputScript::parse(
+        // Dive, lift the view to the horizon on the way down, and sink to about three metres; or dive
+        // looking straight down to the floor; or stay at the surface with the view on the horizon.
+        const char* scripts[] = {
+            "0.2 down 0 500 500\n0.3 move 0 500 560\n0.8 up 0 500 560\n",
             "0.2 click Canvas/DiveButton\n"
-            "4.0 down 0 500 400\n4.1 move 0 500 550\n4.2 move 0 500 700\n6.5 up 0 500 700\n");
+            "4.0 down 0 500 400\n4.1 move 0 500 550\n4.2 move 0 500 700\n6.5 up 0 500 700\n",
+            "0.2 click Canvas/DiveButton\n"
+            "1.0 down 0 500 700\n1.1 move 0 500 400\n1.2 move 0 500 100\n2.0 up 0 500 100\n"};
+        app::InputScript::Parsed script = app::InputScript::parse(scripts[std::min(where, 2)]);
         systems.script().setScreenSize(Vec2(static_cast<float>(width), static_cast<float>(height)));
         systems.script().play(std::move(script.script));
         gl::Renderer renderer;
         renderer.setOffscreen(true);
         renderer.setMeasuring(true);
         systems.render().setBackend(&renderer);
-        engine.loadSceneNow("Game");
-        // Headless until three metres down; the renderer joins for the last frames before timing.
-        systems.render().setBackend(nullptr);
-        while (PlayerController::ins && PlayerController::ins->getPlayerDepth() > -3.0f &&
-               engine.time() < 60.0)
-            engine.frame(kStep);
-        if (!fish && FishManager::ins) FishManager::ins->clearFishes();
-        systems.render().setBackend(&renderer);
-        for (int i = 0; i < 10; ++i)
-            engine.frame(kStep);
-        state.counters["school_fish"] = schoolFish;
-        state.counters["depth_m"] = PlayerController::ins ? PlayerController::ins->getPlayerDepth() : 0.0;
-        int inView = 0, spawned = 0;
-        if (FishManager::ins && Camera::main()) {
-            const Transform& eye = Camera::main()->transform();
-            for (const auto& f : FishManager::ins->getAllFishes()) {
-                if (!f) continue;
-                ++spawned;
-                const Vec3 to = f->transform().position() - eye.position();
-                // Inside the picture's width (the view is 65 degrees high and wider than tall).
-                if (dot(normalized(to), eye.forward()) > std::cos(50.0f * kDeg2Rad)) ++inView;
+        if (where == 3) {
+            timeWholeDive(state, engine);
+            state.SetLabel(context->renderer());
+            systems.render().setBackend(nullptr);
+        } else {
+            engine.loadSceneNow("Game");
+            // Headless until three metres down; the renderer joins for the last frames before timing.
+            systems.render().setBackend(nullptr);
+            if (where == 0) {
+                while (engine.time() < 2.0)
+                    engine.frame(kStep);
+            } else if (where == 1) {
+                while (PlayerController::ins && PlayerController::ins->getPlayerDepth() > -3.0f &&
+                       engine.time() < 60.0)
+                    engine.frame(kStep);
+            } else {
+                while (PlayerController::ins && !PlayerController::ins->isGrounded() && engine.time() < 120.0)
+                    engine.frame(kStep);
+                // Lift the view along the floor.
+                const double now = engine.time();
+                const std::string lift = std::to_string(now + 0.1) + " down 0 500 300\n" +
+                                         std::to_string(now + 0.2) + " move 0 500 600\n" +
+                                         std::to_string(now + 0.3) + " move 0 500 750\n" +
+                                         std::to_string(now + 1.0) + " up 0 500 750\n";
+                systems.script().play(app::InputScript::parse(lift).script);
+                while (engine.time() < now + 1.5)
+                    engine.frame(kStep);
             }
-        }
-        state.counters["fish"] = spawned;
-        state.counters["fish_in_view"] = inView;
+            if (!fish && FishManager::ins) FishManager::ins->clearFishes();
+            systems.render().setBackend(&renderer);
+            for (int i = 0; i < 10; ++i)
+                engine.frame(kStep);
+            state.counters["school_fish"] = schoolFish;
+            state.counters["depth_m"] = PlayerController::ins ? PlayerController::ins->getPlayerDepth() : 0.0;
+            int inView = 0, spawned = 0;
+            if (FishManager::ins && Camera::main()) {
+                const Transform& eye = Camera::main()->transform();
+                for (const auto& f : FishManager::ins->getAllFishes()) {
+                    if (!f) continue;
+                    ++spawned;
+                    const Vec3 to = f->transform().position() - eye.position();
+                    // Inside the picture's width (the view is 65 degrees high and wider than tall).
+                    if (dot(normalized(to), eye.forward()) > std::cos(50.0f * kDeg2Rad)) ++inView;
+                }
+            }
+            state.counters["fish"] = spawned;
+            state.counters["fish_in_view"] = inView;
 
-        double sim = 0.0, scene = 0.0, post = 0.0, ui = 0.0;
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            engine.frame(kStep);
-            const double total =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            const gl::RenderTimes& t = renderer.lastTimes();
-            scene += t.sceneDraw;
-            post += t.postProcessing;
-            ui += t.ui;
-            sim += total - t.sceneDraw - t.postProcessing - t.ui;
+            double sim = 0.0, scene = 0.0, post = 0.0, ui = 0.0;
+            for (auto _ : state) {
+                const auto start = std::chrono::steady_clock::now();
+                engine.frame(kStep);
+                const double total =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                        .count();
+                const gl::RenderTimes& t = renderer.lastTimes();
+                scene += t.sceneDraw;
+                post += t.postProcessing;
+                ui += t.ui;
+                sim += total - t.sceneDraw - t.postProcessing - t.ui;
+            }
+            const double n = static_cast<double>(state.iterations());
+            state.counters["simulation_ms"] = sim / n;
+            state.counters["scene_draw_ms"] = scene / n;
+            state.counters["post_processing_ms"] = post / n;
+            state.counters["ui_ms"] = ui / n;
+            state.SetLabel(context->renderer());
+            systems.render().setBackend(nullptr);
         }
-        const double n = static_cast<double>(state.iterations());
-        state.counters["simulation_ms"] = sim / n;
-        state.counters["scene_draw_ms"] = scene / n;
-        state.counters["post_processing_ms"] = post / n;
-        state.counters["ui_ms"] = ui / n;
-        state.SetLabel(context->renderer());
-        systems.render().setBackend(nullptr);
     }
     application::setClock(nullptr);
     setPrefs(nullptr);
@@ -128,12 +192,16 @@ void DiveSceneUnderWater(benchmark::State& state) {
     ui::setScreenSize({1920, 1080});
 }
 BENCHMARK(DiveSceneUnderWater)
-    ->ArgNames({"width", "height", "schools", "dives", "fish"})
-    ->Args({1280, 720, 0, 0, 0})
-    ->Args({1280, 720, 1, 0, 0})
-    ->Args({1280, 720, 1, 0, 1})
-    ->Args({1280, 720, 1, 5, 1})
-    ->Args({2532, 1170, 1, 5, 1})  // the phone the browser tests emulate (390x844 points at 3x), held across
+    ->ArgNames({"width", "height", "schools", "dives", "fish", "where"})
+    ->Args({1280, 720, 0, 0, 0, 1})
+    ->Args({1280, 720, 1, 0, 0, 1})
+    ->Args({1280, 720, 1, 0, 1, 1})
+    ->Args({1280, 720, 1, 5, 1, 0})
+    ->Args({1280, 720, 1, 5, 1, 1})
+    ->Args({1280, 720, 1, 5, 1, 2})
+    ->Args({1280, 720, 1, 5, 1, 3})
+    // The phone the browser tests emulate (390x844 points at 3x), held across.
+    ->Args({2532, 1170, 1, 5, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -1,6 +1,6 @@
 // The sea surface. From above: the water's colour and textures, a moving ripple, the sky in it at grazing
-// angles and the sun's glint. From below: the bright window straight up, and beyond it the water
-// mirrored back, the dark silver of a surface seen from under it.
+// angles and the sun's glint. From below: the bright window straight up with the sky squeezed into it,
+// and beyond it the water mirrored back, the dark silver of a surface seen from under it.
 #pragma apnea cull off
 #pragma apnea blend alpha
 #pragma apnea zwrite off
@@ -51,14 +51,21 @@ void main() {
         color = mix(body, u_Sky, fresnel) + glint;
         alpha = mix(_Color.a, 1.0, fresnel);
     } else {
-        n = -n;
-        // Light comes through only within about 49 degrees of straight up; further out the surface
-        // mirrors the water below.
-        float upward = max(dot(-toEye, -n), 0.0);
-        float window = smoothstep(0.62, 0.72, upward);
-        vec3 through = mix(u_Sky, u_SunColor, 0.35) * tex * (0.75 + 0.5 * _Color.rgb);
-        vec3 mirrored = (u_Fog.a > 0.0 ? u_Fog.rgb : _Color.rgb) * 0.8;
-        color = mix(mirrored, through, window);
+        // From below, Snell's window: the whole sky above, squeezed into a circle some 97 degrees across
+        // straight overhead, its rim the horizon's haze and the sun a blaze inside it. Further out the
+        // surface mirrors the dim water below, silvered where the swells catch the light.
+        vec3 air = refract(-toEye, -n, 1.333);
+        float upward = max(-toEye.y, 0.0);
+        float window = smoothstep(0.6, 0.7, upward) * (dot(air, air) > 0.0 ? 1.0 : 0.0);
+        float elevation = clamp(air.y, 0.0, 1.0);
+        vec3 haze = mix(u_Sky, vec3(1.0), 0.55);
+        vec3 sky = mix(haze, u_Sky, sqrt(elevation));
+        float sunward = max(dot(air, -u_SunDir), 0.0);
+        vec3 through = sky * (0.85 + 0.3 * tex) + u_SunColor * (4.0 * pow(sunward, 900.0) + 0.5 * pow(sunward, 24.0));
+        vec3 below = eyeUnderWater() ? waterColor(v_World) : _Color.rgb;
+        float glance = 0.5 + 0.5 * clamp(dot(n.xz, vec2(0.6, 0.8)) * 6.0, -1.0, 1.0);
+        vec3 mirrored = below * (0.45 + 0.35 * tex * glance);
+        color = mix(mirrored, through * 1.15, window);
         alpha = 1.0;
     }
     fragColor = vec4(applyFog(color, v_World), alpha);

@@ -1,4 +1,5 @@
-// The line renderer's strip (the fishing line): its colour, fogged with distance.
+// The line renderer's strip (the fishing line): its colour in the water's light at its depth, fogged with
+// distance.
 #pragma apnea blend alpha
 #pragma apnea cull off
 #include "include/Scene.glsl"
@@ -20,6 +21,6 @@ in vec4 v_Color;
 out vec4 fragColor;
 
 void main() {
-    fragColor = vec4(applyFog(v_Color.rgb, v_World), v_Color.a);
+    fragColor = vec4(applyFog(v_Color.rgb * transmitted(depthOf(v_World)), v_World), v_Color.a);
 }
 #endif

@@ -27,6 +27,7 @@ out vec4 fragColor;
 
 void main() {
     vec4 c = v_Color * texture(_MainTex, v_UV);
-    fragColor = vec4(applyFog(c.rgb, v_World), c.a);
+    // In the water's light at its depth: deep down even blood loses its red.
+    fragColor = vec4(applyFog(c.rgb * transmitted(depthOf(v_World)), v_World), c.a);
 }
 #endif

@@ -1,16 +1,21 @@
 // What every shader that draws scene geometry reads: the object's and camera's matrices, the sun, the
-// ambient light, the fog and the swimming wave.
+// ambient light, the fog, the water that absorbs the light, and the swimming wave.
 
 uniform mat4 u_Model;
 uniform mat4 u_NormalMatrix;
 uniform mat4 u_ViewProj;
 uniform vec3 u_CameraPos;
+uniform vec3 u_CameraRight;
+uniform vec3 u_CameraUp;
 uniform vec3 u_SunDir;  // the way the light travels
 uniform vec3 u_SunColor;
 uniform vec3 u_Ambient;
 uniform vec4 u_Fog;  // colour, and the density in alpha (0: no fog)
 uniform vec3 u_Sky;  // the camera's sky, for what reflects it
 uniform float u_Time;
+uniform vec3 u_Absorb;       // the share of each colour the water takes per metre (0: no water)
+uniform float u_WaterLevel;  // the surface's height
+uniform float u_Exposure;    // how the eye, used to the light at its depth, brightens what it sees
 // The swim: amplitude in metres (0: still), phase in radians, the body's extent along z (min, max).
 uniform vec4 u_Swim;
 
@@ -60,6 +65,20 @@ vec3 swim(vec3 p) {
 }
 #endif
 
+// What is left of each colour of light after `metres` of water.
+vec3 transmitted(float metres) {
+    return exp(-u_Absorb * max(metres, 0.0));
+}
+
+float depthOf(vec3 p) {
+    return max(u_WaterLevel - p.y, 0.0);
+}
+
+// Whether the eye is in the water: the fog is the water's.
+bool eyeUnderWater() {
+    return u_Fog.a > 0.0;
+}
+
 // Exponential-squared fog: the share of a colour left after the water or haze between it and the eye.
 float fogKeep(vec3 worldPos) {
     if (u_Fog.a <= 0.0) return 1.0;
@@ -67,10 +86,34 @@ float fogKeep(vec3 worldPos) {
     return exp(-d * d);
 }
 
+// The water's own colour where the eye's line to a point runs: the fog's, darkened by the depth of it.
+vec3 waterColor(vec3 worldPos) {
+    return u_Fog.rgb * transmitted(depthOf(mix(u_CameraPos, worldPos, 0.5)));
+}
+
+// Under water the light loses its colours on the way to the eye, reds first, and the water's own colour
+// takes its place with the distance.
 vec3 applyFog(vec3 color, vec3 worldPos) {
-    return mix(u_Fog.rgb, color, fogKeep(worldPos));
+    if (!eyeUnderWater()) return color;
+    color *= transmitted(distance(worldPos, u_CameraPos));
+    return mix(waterColor(worldPos), color, fogKeep(worldPos)) * u_Exposure;
+}
+
+// Light added over a point already fogged (the caustics' net): what of it reaches the eye.
+vec3 fogLight(vec3 light, vec3 worldPos) {
+    if (!eyeUnderWater()) return light;
+    return light * transmitted(distance(worldPos, u_CameraPos)) * fogKeep(worldPos) * u_Exposure;
 }
 
 vec3 sunAndAmbient(vec3 normal) {
     return u_Ambient + u_SunColor * max(dot(normal, -u_SunDir), 0.0);
+}
+
+// The light at a point with that normal: the sun's and the water's own light from above both come
+// down through the water and lose their colours with the depth, and the light from above reaches faces
+// turned down (under an overhang, a fish's belly) least.
+vec3 sunAndAmbientAt(vec3 normal, vec3 worldPos) {
+    float fromAbove = 0.55 + 0.45 * normal.y;
+    vec3 light = u_Ambient * fromAbove + u_SunColor * max(dot(normal, -u_SunDir), 0.0);
+    return light * transmitted(depthOf(worldPos));
 }

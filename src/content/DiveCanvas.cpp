@@ -44,6 +44,14 @@ void coinIcon(GameObject& row, Vec2 pos, float size) {
     icon.raycastTarget = false;
 }
 
+// The mask's rim round the edge of the view, under everything else on the canvas.
+void maskRim(GameObject& canvas) {
+    GameObject& rim = stretched(canvas, leaf(kMaskRim));
+    auto& frame = rim.addComponent<Image>();
+    frame.sprite = textures::sprite(textures::library().maskRim);
+    frame.raycastTarget = false;
+}
+
 void topPanel(GameObject& canvas) {
     GameObject& top = element(canvas, leaf(kTopPanel), kTop, {0, 0}, {0, 130});
     auto* rect = top.getComponent<RectTransform>();
@@ -52,7 +60,8 @@ void topPanel(GameObject& canvas) {
     rect->pivot = {0.5f, 1.0f};
     rect->sizeDelta = {0.0f, 130.0f};
     auto& shade = top.addComponent<Image>();
-    shade.color = {0.0f, 0.05f, 0.1f, 0.35f};
+    // Dark enough under the white labels to read them over the brightest sky in sunlight.
+    shade.color = kTopPanelShade;
     shade.raycastTarget = false;
 
     GameObject& coins = element(top, leaf(kCoins), kTopLeft, {40, -25}, {300, 80});
@@ -71,8 +80,10 @@ void topPanel(GameObject& canvas) {
 
     GameObject& depth = element(top, leaf(kDepthBar), kTopRight, {-220, -30}, {520, 70});
     depth.getComponent<RectTransform>()->pivot = {1.0f, 1.0f};
-    richLabel(depth, leaf(kDepthText), "0.0 m / 0.0 ft", kCenter, {0, 0}, {520, 70}, 44,
-              TextAnchor::MiddleRight);
+    // The depth in large bold type: the number a diver looks for first.
+    richLabel(depth, leaf(kDepthText), "0.0 m / 0.0 ft", kCenter, {0, 0}, {620, 90}, 58,
+              TextAnchor::MiddleRight)
+        .bold = true;
 
     Image& xp = bar(top, leaf(kXpBar), {380, -100}, {520, 18}, palette::xp);
     label(xp.gameObject(), leaf(kXpAmountText), "", {1.0f, 0.5f}, {90, 0}, {160, 40}, 28,
@@ -211,6 +222,7 @@ GameObject& buildDiveCanvas(Scene& scene) {
     canvas.setLayer(5);
     canvas.addComponent<Canvas>();
     canvas.addComponent<RectTransform>();
+    maskRim(canvas);
     topPanel(canvas);
     diveControls(canvas);
     // Windows in the order they stack: the pause menu opens over the level-end window, the settings and

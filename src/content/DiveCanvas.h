@@ -4,11 +4,15 @@
 // the canvas; the builder names its objects with the same constants. This header stays free of game
 // includes so that every game folder may include it.
 
+#include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 
 namespace content {
 
 engine::GameObject& buildDiveCanvas(engine::Scene& scene);
+
+// The shade behind the heads-up display's top panel.
+inline constexpr engine::Color kTopPanelShade{0.0f, 0.04f, 0.08f, 0.62f};
 
 namespace divePaths {
 
@@ -40,6 +44,7 @@ inline constexpr const char* kXpAmountText = "TopPanel/XPBar/AmountText";
 // The dive controls and the labels over the view.
 inline constexpr const char* kJoystickArea = "JoystickArea";
 inline constexpr const char* kCrosshair = "Crosshair";
+inline constexpr const char* kMaskRim = "MaskRim";
 inline constexpr const char* kLevelText = "LevelText";
 inline constexpr const char* kStartText = "StartText";
 inline constexpr const char* kFeedbackText = "FeedbackText";
@@ -115,6 +120,7 @@ inline constexpr const char* kAll[] = {
     kXpAmountText,
     kJoystickArea,
     kCrosshair,
+    kMaskRim,
     kLevelText,
     kStartText,
     kFeedbackText,

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "camera/CameraShake.h"
+#include "camera/FinsInView.h"
 #include "content/DiveCanvas.h"
 #include "content/Meshes.h"
 #include "content/Textures.h"
@@ -58,23 +59,54 @@ constexpr Color kSteel{0.75f, 0.75f, 0.78f, 1.0f};
 constexpr Color kRubberBlack{0.12f, 0.12f, 0.13f, 1.0f};
 constexpr Color kGlass{0.6f, 0.82f, 0.95f, 1.0f};
 
+// A round part along z: `tip` 1 a plain rod, 0 a point.
+GameObject& rodPart(GameObject& parent, const std::string& name, Vec3 at, float radius, float length,
+                    Color color, float tip = 1.0f) {
+    GameObject& go = child(parent, name, at);
+    go.addComponent<MeshRenderer>(meshes::rod(radius, length, tip), gearMaterial(color));
+    return go;
+}
+
+// A band gun: a round barrel, longer and stouter the bigger the gun, with a muzzle head where the
+// rubbers are fixed, a pistol grip with its trigger and guard under the back, a butt behind it and, on
+// the long guns, a line reel under the barrel; the shaft on its rail with its tip past the muzzle, the
+// line from it to the gun, and the rubbers (one or two) stretched back to the shaft's notch on their
+// wishbones, or hanging released from the muzzle.
 void speargunShape(GameObject& gun, const ItemEntry& d) {
     const float length = d.length;
-    part(gun, "Barrel", {0, 0, length * 0.5f}, {0.025f, 0.03f, length}, d.model.color);
-    part(gun, "Handle", {0, -0.06f, 0.08f}, {0.03f, 0.12f, 0.04f}, shaded(d.model.color, 0.8f));
-    child(gun, "ShaftRoot", {0, 0.025f, length});
-    child(gun, "Muzzle", {0, 0.02f, length + 0.02f});
-    part(gun, "DummyShaft", {0, 0.025f, length * 0.55f}, {0.007f, 0.007f, length * 1.1f}, kSteel);
+    const float stout = 0.013f + 0.01f * std::clamp((length - 0.6f) / 0.5f, 0.0f, 1.0f);
+    const Color body = d.model.color, dark = shaded(d.model.color, 0.6f);
+    GameObject& barrel = rodPart(gun, "Barrel", {0, 0, length * 0.5f}, stout, length, body);
+    part(barrel, "Rail", {0, stout, 0}, {0.008f, 0.006f, length * 0.98f}, dark);
+    GameObject& handle = part(gun, "Handle", {0, -0.065f, 0.07f}, {0.028f, 0.11f, 0.04f}, dark);
+    handle.transform().setLocalEulerAngles({-15.0f, 0, 0});
+    part(handle, "Trigger", {0, 0.035f, 0.032f}, {0.006f, 0.025f, 0.008f}, kSteel);
+    part(handle, "TriggerGuard", {0, 0.012f, 0.05f}, {0.008f, 0.006f, 0.05f}, dark);
+    part(gun, "Butt", {0, -0.005f, -0.03f}, {0.035f, 0.05f, 0.06f}, dark);
+    part(gun, "MuzzleHead", {0, 0.0f, length + 0.015f}, {0.06f, 0.035f, 0.035f}, dark);
+    if (length >= 0.85f) {
+        GameObject& reel = rodPart(gun, "Reel", {0, -0.045f, 0.2f}, 0.028f, 0.018f, kRubberBlack);
+        reel.transform().setLocalEulerAngles({0, 90.0f, 0});
+    }
+    child(gun, "ShaftRoot", {0, stout + 0.01f, length});
+    child(gun, "Muzzle", {0, stout + 0.005f, length + 0.03f});
+    GameObject& shaft =
+        rodPart(gun, "DummyShaft", {0, stout + 0.008f, length * 0.55f}, 0.0035f, length * 1.1f, kSteel);
+    rodPart(shaft, "Tip", {0, 0, length * 0.55f + 0.02f}, 0.0035f, 0.04f, kSteel, 0.0f);
+    part(shaft, "Flopper", {0, 0.004f, length * 0.5f - 0.02f}, {0.002f, 0.002f, 0.05f}, kSteel);
+    part(shaft, "Line", {0, -0.012f, 0.0f}, {0.0015f, 0.0015f, length * 1.05f}, {0.9f, 0.9f, 0.85f, 1.0f});
     for (int i = 0; i < 2; ++i) {
-        const float side = i == 0 ? -0.02f : 0.02f;
+        const float side = i == 0 ? -0.024f : 0.024f;
         // Loaded: stretched back along the barrel to the wishbone on the shaft's notch.
-        GameObject& loaded = part(gun, "LoadedRubber" + std::to_string(i + 1), {side, 0.02f, length * 0.6f},
-                                  {0.008f, 0.008f, length * 0.75f}, d.model.rubberColor);
-        part(loaded, "Wishbone", {-side, 0.0f, -length * 0.37f}, {0.04f, 0.004f, 0.004f}, kSteel);
+        GameObject& loaded =
+            rodPart(gun, "LoadedRubber" + std::to_string(i + 1), {side, 0.018f, length * 0.6f}, 0.006f,
+                    length * 0.75f, d.model.rubberColor);
+        loaded.transform().setLocalEulerAngles({0, side < 0 ? -2.0f : 2.0f, 0});
+        part(loaded, "Wishbone", {-side * 0.5f, 0.004f, -length * 0.37f}, {0.05f, 0.003f, 0.003f}, kSteel);
         // Released: hanging short from the muzzle.
         GameObject& hanging = part(gun, "Rubber" + std::to_string(i + 1), {side, -0.03f, length - 0.03f},
-                                   {0.008f, 0.08f, 0.008f}, d.model.rubberColor);
-        part(hanging, "Wishbone", {-side, -0.04f, 0.0f}, {0.04f, 0.004f, 0.004f}, kSteel);
+                                   {0.012f, 0.08f, 0.012f}, d.model.rubberColor);
+        part(hanging, "Wishbone", {-side, -0.04f, 0.0f}, {0.05f, 0.003f, 0.003f}, kSteel);
     }
 }
 
@@ -282,6 +314,14 @@ void buildDiverGear(GameObject& player, GameObject& canvas, const EquipmentData&
     GameObject& fins = worn("FinsRoot", {0, -0.6f, -1.3f});
     for (const ItemEntry& d : equipment.fins)
         model<Fins>(fins, d, GearSlot::Fins);
+    // The pair the diver sees looking down: a copy of each, drawn by the speargun's camera.
+    GameObject& seen = child(player, "FinsInView");
+    seen.setLayer(kSpeargunLayer);
+    for (const ItemEntry& d : equipment.fins)
+        buildGearShape(child(seen, d.itemName), GearSlot::Fins, d);
+    auto& view = seen.addComponent<FinsInView>();
+    view.worn = &fins;
+    if (eye) view.eye = &eye->gameObject();
     GameObject& masks = worn("MaskRoot", eyeHeight + Vec3(0, 0.02f, 0.02f));
     for (const ItemEntry& d : equipment.masks)
         model<Mask>(masks, d, GearSlot::Mask);

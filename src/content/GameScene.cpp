@@ -1,6 +1,7 @@
 #include "ads/AdMobAds.h"
 #include "camera/CameraEffectScript.h"
 #include "camera/HelicopterCamera.h"
+#include "camera/MaskBubbles.h"
 #include "camera/ParticleManager.h"
 #include "content/DiveCanvas.h"
 #include "content/DiverGear.h"
@@ -10,6 +11,7 @@
 #include "content/Textures.h"
 #include "content/UiKit.h"
 #include "content/UnderWater.h"
+#include "flow/DiveSoundscape.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "flow/SoundManager.h"
@@ -48,6 +50,7 @@ void player(Scene& scene, const Content& content, GameObject& canvas) {
     eye.addComponent<AudioSource>();  // the camera's own sounds: entering and leaving the water
     underwater::equipCamera(eye);
     eye.addComponent<CameraEffectScript>().rainParticle = &effects::rain(eye);
+    eye.addComponent<MaskBubbles>();
     eye.addComponent<HelicopterCamera>();  // the diver switches it on when a fish is struck
 
     GameObject& ambience = scene.createObject("SurfaceAmbiance");
@@ -56,6 +59,12 @@ void player(Scene& scene, const Content& content, GameObject& canvas) {
     waves.clip = sounds::library().surfaceWaves;
     waves.loop = true;
     waves.volume = 0.6f;
+    ambience.addComponent<AudioSource>();  // the heart and the fins
+    auto& soundscape = ambience.addComponent<DiveSoundscape>();
+    soundscape.heartbeat = sounds::library().heartbeat;
+    soundscape.finStroke = sounds::library().finStroke;
+    soundscape.waves = &waves;
+    soundscape.eye = &eye;
 
     buildDiverGear(diver, canvas, content.data.equipment, content.spearShaft);
 }

@@ -1,6 +1,8 @@
 #include "content/LevelTemplates.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "camera/BoatSwing.h"
 #include "camera/Rotate.h"
@@ -49,6 +51,74 @@ GameObject& child(GameObject& parent, const std::string& name, Vec3 localPositio
     go.transform().setParent(&parent.transform(), false);
     go.transform().setLocalPosition(localPosition);
     return go;
+}
+
+// Kelp grows in stands out beyond the landing sand, swaying high over the diver; corals sit in bright
+// clusters nearer in, where the diver lies and looks along the floor.
+void addKelpAndCorals(GameObject& root, const LevelEntry& data, Placement& place) {
+    const LevelGeometry& g = data.geometry;
+    const auto seed = static_cast<std::uint32_t>(g.seed);
+    const textures::Library& pictures = textures::library();
+    const float depth = data.waterSurfaceLevel - data.waterBottomLevel;
+    auto floorAt = [&](float x, float z) {
+        return meshes::terrainHeight(x, z, g.terrainSize, data.waterBottomLevel, g.hillHeight, seed);
+    };
+
+    GameObject& kelp = child(root, "Kelp");
+    Vec2 stand{0.0f};
+    for (int i = 0; i < g.kelp; ++i) {
+        if (i % 6 == 0) {
+            const float angle = place.range(0.0f, 6.2831853f), r = place.range(9.0f, g.terrainSize * 0.3f);
+            stand = {std::cos(angle) * r, std::sin(angle) * r};
+        }
+        const float x = stand.x + place.range(-2.5f, 2.5f), z = stand.y + place.range(-2.5f, 2.5f);
+        // Up to within a few metres of the surface, never out of it.
+        const float height = std::min(place.range(0.45f, 0.85f) * depth, depth - 1.5f);
+        GameObject& frond = child(kelp, "Kelp" + std::to_string(i + 1), {x, floorAt(x, z), z});
+        frond.transform().setLocalEulerAngles({0, place.range(0.0f, 360.0f), 0});
+        const float olive = place.range(0.0f, 0.12f);
+        auto look = material("Plant", {0.5f + olive, 0.42f + olive, 0.16f, 1.0f}, pictures.seaGrass);
+        look->setFloat("_Sway", 0.12f / std::max(height, 1.0f));
+        frond.addComponent<MeshRenderer>(meshes::kelp(height, seed + 31u * static_cast<std::uint32_t>(i)),
+                                         look);
+    }
+
+    static constexpr Color kCoralColors[] = {{1.0f, 0.45f, 0.3f, 1.0f},
+                                             {0.75f, 0.35f, 0.8f, 1.0f},
+                                             {1.0f, 0.55f, 0.65f, 1.0f},
+                                             {0.95f, 0.8f, 0.35f, 1.0f},
+                                             {0.4f, 0.75f, 0.85f, 1.0f}};
+    GameObject& corals = child(root, "Corals");
+    Vec2 cluster{0.0f};
+    for (int i = 0; i < g.corals; ++i) {
+        if (i % 5 == 0) {
+            const float angle = place.range(0.0f, 6.2831853f), r = place.range(4.0f, 26.0f);
+            cluster = {std::cos(angle) * r, std::sin(angle) * r};
+        }
+        const float x = cluster.x + place.range(-1.8f, 1.8f), z = cluster.y + place.range(-1.8f, 1.8f);
+        GameObject& head = child(corals, "Coral" + std::to_string(i + 1), {x, floorAt(x, z) - 0.05f, z});
+        head.transform().setLocalEulerAngles({0, place.range(0.0f, 360.0f), 0});
+        const Color colour = kCoralColors[static_cast<std::size_t>(place.range(0.0f, 4.999f))];
+        head.addComponent<MeshRenderer>(
+            meshes::coral(place.range(0.3f, 0.8f), seed + 977u * static_cast<std::uint32_t>(i)),
+            material("Standard", colour, pictures.rock));
+    }
+}
+
+// What the water itself holds: shafts of sunlight from the surface, bright where the water is clear,
+// and marine snow, thicker where it is murky.
+void addWaterLife(GameObject& root, const LevelEntry& data) {
+    const auto seed = static_cast<std::uint32_t>(data.geometry.seed);
+    const float clarity = std::clamp(data.visibility / 15.0f, 0.0f, 1.0f);
+    GameObject& shafts = child(root, "SunShafts");
+    auto light =
+        material("SunShafts", {0.9f, 1.0f, 0.95f, 0.05f + 0.1f * clarity}, textures::library().softDot);
+    shafts.addComponent<MeshRenderer>(meshes::sunShafts(28, seed), light);
+
+    GameObject& snow = child(root, "MarineSnow");
+    auto specks = material("MarineSnow", {0.85f, 0.9f, 0.85f, 0.9f}, textures::library().softDot);
+    const int count = 500 + static_cast<int>(std::min(data.fogDensity * data.murkiness, 0.1f) * 8000.0f);
+    snow.addComponent<MeshRenderer>(meshes::marineSnow(count, seed), specks);
 }
 
 void buildSite(GameObject& root, const LevelEntry& data) {
@@ -120,6 +190,9 @@ void buildSite(GameObject& root, const LevelEntry& data) {
         sway.speed = place.range(0.03f, 0.08f);
         sway.duration = place.range(1.5f, 3.0f);
     }
+
+    addKelpAndCorals(root, data, place);
+    addWaterLife(root, data);
 
     GameObject& boat = child(root, "Boat", {g.boat.x, data.waterSurfaceLevel, g.boat.y});
     boat.transform().setLocalEulerAngles({0, g.boat.z, 0});

@@ -1,12 +1,17 @@
 #include "content/Meshes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace content::meshes {
 
+using engine::Color;
 using engine::Mesh;
 using engine::MeshPtr;
+using engine::normalized;
 using engine::Vec2;
 using engine::Vec3;
 
@@ -55,6 +60,12 @@ float unit(std::uint32_t& state) {
 
 void addQuad(Mesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
     m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
+}
+
+// A quad seen from both sides: a thin blade or frond.
+void addTwoSided(Mesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
+    addQuad(m, a, b, c, d);
+    addQuad(m, a, d, c, b);
 }
 
 }  // namespace
@@ -187,6 +198,45 @@ MeshPtr box(Vec3 size) {
     return m;
 }
 
+MeshPtr rod(float radius, float length, float tip, int sides) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Rod";
+    sides = std::max(sides, 3);
+    const float half = length * 0.5f;
+    // The side, each ring with its own vertices so the normals round it smoothly.
+    for (int ring = 0; ring < 2; ++ring) {
+        const float r = ring == 0 ? radius : radius * tip, z = ring == 0 ? -half : half;
+        for (int k = 0; k <= sides; ++k) {
+            const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(sides);
+            m->positions.push_back({std::cos(a) * r, std::sin(a) * r, z});
+            m->uvs.push_back({static_cast<float>(k) / static_cast<float>(sides), static_cast<float>(ring)});
+        }
+    }
+    const auto row = static_cast<std::uint32_t>(sides + 1);
+    for (std::uint32_t k = 0; k < static_cast<std::uint32_t>(sides); ++k)
+        addQuad(*m, k, k + row, k + row + 1, k + 1);
+    // The two ends, fanned from their middles.
+    for (int end = 0; end < 2; ++end) {
+        const float r = end == 0 ? radius : radius * tip, z = end == 0 ? -half : half;
+        const auto centre = static_cast<std::uint32_t>(m->positions.size());
+        m->positions.push_back({0.0f, 0.0f, z});
+        m->uvs.push_back({0.5f, 0.5f});
+        for (int k = 0; k <= sides; ++k) {
+            const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(sides);
+            m->positions.push_back({std::cos(a) * r, std::sin(a) * r, z});
+            m->uvs.push_back({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+        }
+        for (std::uint32_t k = 0; k < static_cast<std::uint32_t>(sides); ++k) {
+            if (end == 0)
+                m->indices.insert(m->indices.end(), {centre, centre + 1 + k, centre + 2 + k});
+            else
+                m->indices.insert(m->indices.end(), {centre, centre + 2 + k, centre + 1 + k});
+        }
+    }
+    m->recalculateNormals();
+    return m;
+}
+
 MeshPtr boat() {
     auto m = std::make_shared<Mesh>();
     m->name = "Boat";
@@ -242,11 +292,153 @@ MeshPtr blade(float height, std::uint32_t seed) {
     }
     for (int i = 0; i < segments; ++i) {
         const auto a = static_cast<std::uint32_t>(i * 2);
-        addQuad(*m, a, a + 2, a + 3, a + 1);  // front
-        addQuad(*m, a, a + 1, a + 3, a + 2);  // back, so it shows from both sides
+        addTwoSided(*m, a, a + 2, a + 3, a + 1);
     }
     m->recalculateNormals();
     return m;
+}
+
+MeshPtr kelp(float height, std::uint32_t seed) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Kelp";
+    std::uint32_t state = seed * 2654435761u + 7u;
+    const float twist = 1.0f + unit(state) * 2.0f, lean = (unit(state) - 0.5f) * 0.3f;
+    const float ruffle = 3.0f + unit(state) * 2.0f;
+    const int segments = std::max(8, static_cast<int>(height * 3.0f));
+    for (int i = 0; i <= segments; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(segments);
+        // Broadest a third of the way up, narrowing to a tip; the edge waves in lobes.
+        const float w = (0.05f + 0.22f * std::sin(3.14159f * std::pow(t, 0.7f))) *
+                        (0.8f + 0.2f * std::sin(t * height * ruffle));
+        const float a = twist * t * 3.14159f;
+        const Vec3 across{std::cos(a) * w, 0.0f, std::sin(a) * w};
+        const Vec3 spine{lean * t * t * height, t * height, 0.0f};
+        m->positions.push_back(spine - across);
+        m->positions.push_back(spine + across);
+        m->uvs.push_back({0.0f, t * height * 0.5f});
+        m->uvs.push_back({1.0f, t * height * 0.5f});
+        const float shade = 0.75f + 0.25f * t;
+        m->colors.push_back({shade, shade, shade * 0.9f, 1.0f});
+        m->colors.push_back({shade, shade, shade * 0.9f, 1.0f});
+    }
+    for (int i = 0; i < segments; ++i) {
+        const auto a = static_cast<std::uint32_t>(i * 2);
+        addTwoSided(*m, a, a + 2, a + 3, a + 1);
+    }
+    // Gas bladders: small diamonds at the root of the broad part, every half metre or so.
+    for (float y = 0.6f; y < height * 0.85f; y += 0.45f + unit(state) * 0.3f) {
+        const float t = y / height, a = twist * t * 3.14159f;
+        const Vec3 c{lean * t * t * height, y, 0.0f};
+        const Vec3 side{std::cos(a) * 0.07f, 0.0f, std::sin(a) * 0.07f};
+        const auto base = static_cast<std::uint32_t>(m->positions.size());
+        for (const Vec3& p :
+             {c + side + Vec3(0, 0.05f, 0), c + side * 2.0f, c + side + Vec3(0, -0.05f, 0), c}) {
+            m->positions.push_back(p);
+            m->uvs.push_back({0.5f, y * 0.5f});
+            m->colors.push_back({1.1f, 1.0f, 0.7f, 1.0f});
+        }
+        addTwoSided(*m, base, base + 1, base + 2, base + 3);
+    }
+    m->recalculateNormals();
+    return m;
+}
+
+MeshPtr coral(float radius, std::uint32_t seed) {
+    auto m = std::make_shared<Mesh>();
+    m->name = "Coral";
+    std::uint32_t state = seed * 2246822519u + 11u;
+    constexpr int kSides = 5;
+    // One tapering tube from `from` along `dir`, `length` long, `r0` to `r1` thick; tips fork again.
+    std::function<void(Vec3, Vec3, float, float, int)> branch = [&](Vec3 from, Vec3 dir, float length,
+                                                                    float r0, int depth) {
+        const Vec3 side = normalized(glm::cross(dir, std::abs(dir.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0)));
+        const Vec3 other = glm::cross(dir, side);
+        const float r1 = r0 * 0.65f;
+        const auto base = static_cast<std::uint32_t>(m->positions.size());
+        for (int ring = 0; ring < 2; ++ring) {
+            const Vec3 c = from + dir * (length * static_cast<float>(ring));
+            const float r = ring == 0 ? r0 : r1;
+            const float pale = ring == 0 ? 0.85f : 1.0f + 0.1f * static_cast<float>(3 - depth);
+            for (int k = 0; k < kSides; ++k) {
+                const float a = 6.2831853f * static_cast<float>(k) / kSides;
+                m->positions.push_back(c + (side * std::cos(a) + other * std::sin(a)) * r);
+                m->uvs.push_back({static_cast<float>(k) / kSides, static_cast<float>(ring)});
+                m->colors.push_back({pale, pale, pale, 1.0f});
+            }
+        }
+        for (int k = 0; k < kSides; ++k) {
+            const auto a = base + static_cast<std::uint32_t>(k),
+                       b = base + static_cast<std::uint32_t>((k + 1) % kSides);
+            addQuad(*m, a, b, b + kSides, a + kSides);
+        }
+        // A cap on the tip.
+        const auto tip = static_cast<std::uint32_t>(m->positions.size());
+        m->positions.push_back(from + dir * (length + r1));
+        m->uvs.push_back({0.5f, 1.0f});
+        m->colors.push_back({1.2f, 1.2f, 1.2f, 1.0f});
+        for (int k = 0; k < kSides; ++k) {
+            const auto a = base + kSides + static_cast<std::uint32_t>(k);
+            const auto b = base + kSides + static_cast<std::uint32_t>((k + 1) % kSides);
+            m->indices.insert(m->indices.end(), {a, tip, b});
+        }
+        if (depth == 0) return;
+        const Vec3 end = from + dir * length;
+        const int forks = 2 + static_cast<int>(unit(state) * 2.0f);
+        for (int f = 0; f < forks; ++f) {
+            const float a = unit(state) * 6.2831853f;
+            const Vec3 out =
+                normalized(dir + (side * std::cos(a) + other * std::sin(a)) * 0.7f + Vec3(0, 0.3f, 0));
+            branch(end, out, length * (0.6f + 0.2f * unit(state)), r1, depth - 1);
+        }
+    };
+    const int trunks = 3 + static_cast<int>(unit(state) * 3.0f);
+    for (int i = 0; i < trunks; ++i) {
+        const float a = unit(state) * 6.2831853f, spread = 0.3f + unit(state) * 0.5f;
+        const Vec3 dir = normalized(Vec3(std::cos(a) * spread, 1.0f, std::sin(a) * spread));
+        branch(Vec3(std::cos(a), 0.0f, std::sin(a)) * radius * 0.15f, dir, radius * 0.6f, radius * 0.12f, 1);
+    }
+    m->recalculateNormals();
+    return m;
+}
+
+namespace {
+
+// `count` quads for a shader that places them itself: each quad's four corners share their position
+// and colour (from `place`), their uvs being the corners of `corners`.
+MeshPtr placedQuads(const char* name, int count, std::uint32_t state, std::array<Vec2, 4> corners,
+                    const std::function<std::pair<Vec3, Color>(std::uint32_t&)>& place) {
+    auto m = std::make_shared<Mesh>();
+    m->name = name;
+    for (int i = 0; i < count; ++i) {
+        const auto [at, look] = place(state);
+        const auto base = static_cast<std::uint32_t>(m->positions.size());
+        for (const Vec2 corner : corners) {
+            m->positions.push_back(at);
+            m->normals.push_back({0, 1, 0});
+            m->uvs.push_back(corner);
+            m->colors.push_back(look);
+        }
+        addQuad(*m, base, base + 1, base + 2, base + 3);
+    }
+    return m;
+}
+
+}  // namespace
+
+MeshPtr sunShafts(int count, std::uint32_t seed) {
+    return placedQuads("SunShafts", count, seed * 747796405u + 3u,
+                       {Vec2(-1, 0), Vec2(1, 0), Vec2(1, 1), Vec2(-1, 1)}, [](std::uint32_t& state) {
+                           const Vec3 top{unit(state), 0.0f, unit(state)};
+                           return std::pair{top, Color{unit(state), unit(state), unit(state), unit(state)}};
+                       });
+}
+
+MeshPtr marineSnow(int count, std::uint32_t seed) {
+    return placedQuads("MarineSnow", count, seed * 2891336453u + 5u,
+                       {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}, [](std::uint32_t& state) {
+                           const Vec3 at{unit(state), unit(state), unit(state)};
+                           return std::pair{at, Color{unit(state), unit(state), 0.0f, 1.0f}};
+                       });
 }
 
 MeshPtr schoolFish() {

@@ -96,13 +96,15 @@ Library build() {
         l.crash = make("crash", 0.6f, [r](float t, int) mutable { return 0.8f * r.next() * decay(t, 6.0f); });
     }
     {
-        // The rubbers let go: a sharp snap, a twang and the hiss of the shaft leaving through water.
-        Noise n(23);
-        Rumble hiss(29, 0.08f);
-        l.speargunFire = make("speargunFire", 0.5f, [n, hiss](float t, int) mutable {
+        // The rubbers let go: a sharp snap, a twang, the hiss of the shaft leaving through water and then
+        // the line's thinner hiss as it runs out behind it, fading as the shaft slows.
+        Noise n(23), line(61);
+        Rumble hiss(29, 0.08f), body(67, 0.35f);
+        l.speargunFire = make("speargunFire", 1.1f, [n, hiss, line, body](float t, int) mutable {
             const float snap = n.next() * decay(t, 120.0f);
             const float twang = 0.4f * std::sin(kTau * 140.0f * t) * decay(t, 9.0f);
-            return 0.7f * snap + twang + 0.5f * hiss.next() * decay(t, 5.0f);
+            const float run = t > 0.08f ? 0.3f * (line.next() - body.next()) * decay(t - 0.08f, 3.5f) : 0.0f;
+            return 0.7f * snap + twang + 0.5f * hiss.next() * decay(t, 5.0f) + run;
         });
     }
     {
@@ -141,6 +143,23 @@ Library build() {
                                 0.6f * std::sin(kTau * 50.0f * (beat - 0.18f)) *
                                     (beat > 0.18f ? decay(beat - 0.18f, 18.0f) : 0.0f);
             return 0.8f * thump * decay(t, 0.6f);
+        });
+    }
+    {
+        // One heartbeat, heard from inside: a low "lub" and a softer "dub" a fifth of a second later.
+        l.heartbeat = make("heartbeat", 0.45f, [](float t, int) {
+            const float lub = std::sin(kTau * 52.0f * t) * decay(t, 22.0f) * std::min(1.0f, t / 0.008f);
+            const float d = t - 0.2f;
+            const float dub =
+                d > 0.0f ? 0.6f * std::sin(kTau * 64.0f * d) * decay(d, 26.0f) * std::min(1.0f, d / 0.008f)
+                         : 0.0f;
+            return 0.9f * (lub + dub);
+        });
+        // A fin's kick: water pushed past the blade, a soft swell of low noise.
+        Rumble push(59, 0.025f);
+        l.finStroke = make("finStroke", 0.6f, [push](float t, int) mutable {
+            const float envelope = std::sin(3.14159265f * std::min(t / 0.6f, 1.0f));
+            return 2.2f * push.next() * envelope * envelope;
         });
     }
     {

@@ -15,6 +15,7 @@ struct Library {
     engine::AudioClipPtr levelCompleted, levelFailed;
     engine::AudioClipPtr speargunFire, spearHit, bubbleExhale, gulp, blackout;
     engine::AudioClipPtr surfaceWaves, underwaterLoop, enterWater, leaveWater;
+    engine::AudioClipPtr heartbeat, finStroke;
 };
 
 // Made once, on first use; the samples when first played.

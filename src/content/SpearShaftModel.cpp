@@ -32,25 +32,29 @@ Prefab spearShaftTemplate() {
         root.addComponent<CapsuleCollider>(0.006f, 0.08f, CapsuleCollider::Z);
         root.addComponent<SpearShaft>();
 
-        auto part = [&root](const char* name, Vec3 at, Vec3 size, Color color) -> GameObject& {
+        auto part = [&root](const char* name, Vec3 at, MeshPtr mesh, Color color) -> GameObject& {
             GameObject& go = root.scene().createObject(name, &root.transform());
             go.setLayer(kShaftLayer);
             go.transform().setLocalPosition(at);
-            if (size.x > 0.0f) {
+            if (mesh) {
                 auto material = std::make_shared<Material>();
                 material->setColor(color);
                 material->setMainTexture(textures::library().gear);
-                go.addComponent<MeshRenderer>(meshes::box(size), material);
+                go.addComponent<MeshRenderer>(std::move(mesh), material);
             }
             return go;
         };
+        const Color steel{0.22f, 0.24f, 0.28f, 1.0f}, bright{0.9f, 0.9f, 0.92f, 1.0f};
         // The shaft's origin is its point; the rod runs back from it. Drawn thicker than a real 7 mm rod
-        // and dark against the bright water, so that it still shows a few metres out; the tip catches the
-        // light.
-        part("Rod", {0, 0, -0.5f * kShaftLength}, {0.02f, 0.02f, kShaftLength}, {0.22f, 0.24f, 0.28f, 1.0f});
-        part("Tip", {0, 0, 0.0f}, {0.03f, 0.03f, 0.06f}, {0.9f, 0.9f, 0.92f, 1.0f});
-        part("Flopper", {0, 0.012f, -0.1f}, {0.006f, 0.012f, 0.08f}, {0.35f, 0.36f, 0.4f, 1.0f});
-        part("LineConnection", {0, 0, 0.05f - kShaftLength}, Vec3(0.0f), {});
+        // and dark against the bright water, so that it still shows a few metres out; the point of its tip
+        // catches the light, and the notches for the wishbones sit near its back, behind the line's loop.
+        part("Rod", {0, 0, -0.5f * kShaftLength}, meshes::rod(0.01f, kShaftLength), steel);
+        part("Tip", {0, 0, 0.0f}, meshes::rod(0.012f, 0.08f, 0.0f), bright);
+        part("Flopper", {0, 0.012f, -0.1f}, meshes::box({0.006f, 0.012f, 0.08f}), {0.35f, 0.36f, 0.4f, 1.0f});
+        for (float notch : {0.25f, 0.32f})
+            part(notch < 0.3f ? "RearNotch" : "FrontNotch", {0, 0, notch - kShaftLength},
+                 meshes::rod(0.013f, 0.012f), bright);
+        part("LineConnection", {0, 0, 0.05f - kShaftLength}, nullptr, {});
     };
     return p;
 }

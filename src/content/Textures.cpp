@@ -195,6 +195,22 @@ TexturePtr softDot() {
     });
 }
 
+// The mask's rim at the edge of the view, stretched over the screen: clear inside the lens's rounded
+// shape, shading softly to a dark, faintly blue frame at the edges and darkest in the corners.
+TexturePtr maskRim() {
+    return paint("MaskRim", 160, 90, false, [](float u, float v, int, int) {
+        // Distance outside a rounded rectangle a little inside the picture, in its height's units.
+        const float aspect = 16.0f / 9.0f;
+        const float x = std::fabs(u - 0.5f) * 2.0f * aspect, y = std::fabs(v - 0.5f) * 2.0f;
+        const float hx = aspect - 0.34f, hy = 0.66f, corner = 0.3f;
+        const float dx = std::max(x - (hx - corner), 0.0f), dy = std::max(y - (hy - corner), 0.0f);
+        const float outside = std::sqrt(dx * dx + dy * dy) - corner;
+        const float t = std::clamp(outside / 0.34f + 0.15f, 0.0f, 1.0f);
+        const float shade = t * t * (3.0f - 2.0f * t);
+        return Color{0.02f, 0.05f, 0.08f, 0.55f * shade};
+    });
+}
+
 // The skin of a school fish: u from the tail to the snout, v from the belly to the back. Rows of small
 // bright-edged scales and a faint line along the flank, near white: the mesh's colours shade it.
 TexturePtr schoolFish() {
@@ -337,7 +353,7 @@ TexturePtr ring() {
     });
 }
 
-constexpr std::array<Painter, 19> kPainters{{
+constexpr std::array<Painter, 20> kPainters{{
     {"Sand", sand},
     {"SandDetail", sandDetail},
     {"Rock", rock},
@@ -357,12 +373,13 @@ constexpr std::array<Painter, 19> kPainters{{
     {"CoastMap", coastMap},
     {"Lock", lock},
     {"Ring", ring},
+    {"MaskRim", maskRim},
 }};
 
 Library build() {
-    return {sand(),     sandDetail(), rock(),       water(),        waterDetail(), boat(),
-            seaGrass(), gear(),       softDot(),    schoolFish(),   crosshair(),   joystickBase(),
-            joystickKnob(), coin(),   pointer(),    menuBackdrop(), coastMap(),    lock(), ring()};
+    return {sand(),    sandDetail(),   rock(),       water(),     waterDetail(),  boat(),         seaGrass(),
+            gear(),    softDot(),      schoolFish(), crosshair(), joystickBase(), joystickKnob(), coin(),
+            pointer(), menuBackdrop(), coastMap(),   lock(),      ring(),         maskRim()};
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ struct Library {
     engine::TexturePtr schoolFish;
     engine::TexturePtr crosshair, joystickBase, joystickKnob, coin, pointer;
     engine::TexturePtr menuBackdrop, coastMap, lock, ring;
+    engine::TexturePtr maskRim;
 };
 
 // The painters' building blocks, shared by every procedural picture: a hash of a cell and a seed (the

@@ -74,6 +74,29 @@ Routine DiverHud::fillBar(Ref<ui::Image> fill, float target, float speed, std::f
     co_await nextFrame();
 }
 
+void DiverHud::setOxygen(float level) {
+    if (!oxygenBarFill) return;
+    oxygenBarFill->fillAmount = level;
+    oxygenBarFill->color = oxygenColor(level);
+}
+
+namespace {
+
+Color mix(Color a, Color b, float t) {
+    t = clamp01(t);
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+}  // namespace
+
+Color DiverHud::oxygenColor(float level) {
+    static constexpr Color plenty{0.3f, 0.85f, 1.0f, 1.0f}, half{1.0f, 0.75f, 0.15f, 1.0f},
+        last{1.0f, 0.22f, 0.15f, 1.0f};
+    if (level >= 0.5f) return plenty;
+    if (level >= 0.2f) return mix(half, plenty, (level - 0.2f) / 0.3f);
+    return mix(last, half, (level - 0.05f) / 0.15f);
+}
+
 void DiverHud::setXpAmount(float xp) {
     if (xpAmountText) xpAmountText->text = ui::format(xp, "f0");
 }

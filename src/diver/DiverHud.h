@@ -27,6 +27,11 @@ public:
     // Seconds under water, written as minutes and seconds.
     void setBottomTime(float seconds);
     void setXpAmount(float xp);
+    // The oxygen bar filled to the breath's `level` (1 full) in its colour for that level.
+    void setOxygen(float level);
+    // The water's cyan while there is breath to spare, turning amber below half and red in the last
+    // fifth, so the bar tells the breath at a glance.
+    static engine::Color oxygenColor(float level);
 
     // Runs a bar's fill up from empty: half a second after it starts, by `speed` every hundredth of a
     // second until it reaches `target`; `eachStep` runs with every step. The component that starts it

@@ -62,7 +62,7 @@ void PlayerController::burnOxygenOnMove() {
 }
 
 void PlayerController::updateOxygenBar() {
-    if (ui::Image* fill = hud.oxygenFill()) fill->fillAmount = oxygenLevel;
+    hud.setOxygen(oxygenLevel);
     hud.setBottomTime(bottomTime);
 }
 

@@ -23,12 +23,22 @@ UnderWaterEffect* diverView() {
 
 void Level::start() {
     // The underwater wash takes the fog's colour, so looking through the water matches the fog in it.
-    if (UnderWaterEffect* view = diverView(); view && !view->waters.empty())
-        view->waters.front().waterColor = fogColor;
+    view_ = diverView();
+    if (view_ && !view_->waters.empty()) {
+        view_->waters.front().waterColor = fogColor;
+        view_->waters.front().visibility = visibility;
+    }
     if (waterSurface) {
         if (auto* renderer = waterSurface->getComponent<MeshRenderer>())
             renderer->material().setColor(waterSurfaceColor);
     }
     renderSettings().fogColor = fogColor;
     renderSettings().fogDensity = fogDensity * murkiness;
+    renderSettings().waterAbsorption = absorptionFor(fogColor, kAbsorption);
+    renderSettings().waterLevel = waterSurfaceLevel;
+}
+
+void Level::lateUpdate() {
+    if (!view_ || view_->waters.empty()) return;
+    view_->waters.front().waterColor = waterColorSeenAt(renderSettings(), view_->transform().position().y);
 }

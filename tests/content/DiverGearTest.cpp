@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "diver/ItemInfo.h"
 #include "diver/PlayerController.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/DiveScene.h"
@@ -72,6 +77,49 @@ TEST_F(DiverGearTest, EachModelHasTheShapeOfItsSlot) {
         for (Transform* part : t->children())
             leads += part->gameObject().name().rfind("Lead", 0) == 0 ? 1 : 0;
         EXPECT_EQ(leads, blocks) << belt;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Looking down, the diver sees the pair it wears, below the eye, drawn by the speargun's camera; the
+// pair stays below the eye whichever way the view looks.
+TEST_F(DiverGearTest, TheWornFinsShowBelowTheEyeWhenTheViewLooksDown) {
+    equipDefaultGear();
+    load();
+    seconds(0.5f);
+    GameObject* seen = engine::find("Player/FinsInView");
+    ASSERT_NE(seen, nullptr);
+    const Camera* gun = engine::find("Player/SpeargunRoot/SpeargunCamera")->getComponent<Camera>();
+    int shown = 0;
+    for (Transform* pair : seen->transform().children()) {
+        Transform* worn =
+            engine::find("Player")->transform().find(std::string("FinsRoot/") + pair->gameObject().name());
+        ASSERT_NE(worn, nullptr) << pair->gameObject().name();
+        EXPECT_EQ(pair->gameObject().activeSelf(), worn->gameObject().activeSelf())
+            << pair->gameObject().name();
+        shown += pair->gameObject().activeSelf() ? 1 : 0;
+        for (MeshRenderer* r : pair->gameObject().getComponentsInChildren<MeshRenderer>(true))
+            EXPECT_NE(gun->cullingMask & (1u << r->gameObject().layer()), 0u);
+    }
+    EXPECT_EQ(shown, 1);
+
+    Transform& diver = engine::find("Player")->transform();
+    const Transform& eye = engine::find("Player/Camera")->transform();
+    for (float pitch : {0.0f, 60.0f, 89.0f}) {
+        diver.setEulerAngles({pitch, 30.0f, 0.0f});
+        seconds(0.1f);
+        const Vec3 to = seen->transform().position() - eye.position();
+        EXPECT_NEAR(to.y, -1.3f, 0.01f) << pitch;
+        const float offAxis =
+            std::acos(std::clamp(dot(normalized(to), eye.forward()), -1.0f, 1.0f)) * kRad2Deg;
+        if (pitch >= 60.0f) {
+            EXPECT_LT(offAxis, 30.0f) << pitch;  // inside the picture, 65 degrees high
+        } else {
+            EXPECT_GT(offAxis, 40.0f) << pitch;  // out of sight looking ahead
+        }
     }
 }
 

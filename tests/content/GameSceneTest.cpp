@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "camera/UnderWaterEffect.h"
 #include "content/DiveCanvas.h"
 #include "content/LevelTemplates.h"
 #include "diver/ItemInfo.h"
@@ -124,7 +125,28 @@ TEST_F(GameSceneTest, EachSiteHasItsFloorWaterRocksAndProps) {
         for (auto* rock : level->transform().find("Rocks")->children())
             EXPECT_FALSE(rock->gameObject().compareTag(content::kSeaFloorTag));
         EXPECT_NE(level->transform().find("Boat"), nullptr);
+
+        // Its own life: the kelp and corals its data asks for, rooted on its floor, the water's sun shafts
+        // and marine snow, and the view's blur by its visibility.
+        const content::LevelGeometry& g = levels[i].geometry;
+        for (auto [group, count] : {std::pair{"Kelp", g.kelp}, std::pair{"Corals", g.corals}}) {
+            Transform* t = level->transform().find(group);
+            ASSERT_NE(t, nullptr) << group;
+            EXPECT_EQ(static_cast<int>(t->children().size()), count) << group << " at site " << i + 1;
+            for (Transform* plant : t->children()) {
+                EXPECT_LE(plant->position().y, levels[i].waterBottomLevel + g.hillHeight + 0.01f) << group;
+                EXPECT_NE(plant->gameObject().getComponent<MeshRenderer>(), nullptr) << group;
+            }
+        }
+        for (const char* inWater : {"SunShafts", "MarineSnow"})
+            EXPECT_NE(level->transform().find(inWater), nullptr) << inWater;
+        const auto* view = engine::find("Player/Camera")->getComponent<UnderWaterEffect>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_FLOAT_EQ(view->waters.front().visibility, levels[i].visibility) << "site " << i + 1;
     }
+    // The sites differ where their names say they do: kelp at the kelp wall, corals in the shallows.
+    EXPECT_GT(levels[3].geometry.kelp, levels[0].geometry.kelp);
+    EXPECT_GT(levels[0].geometry.corals, levels[3].geometry.corals);
 }
 
 // Each equipment model carries every value of its item as the file gives it.

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/DiveCanvas.h"
 #include "diver/DiverHud.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Lookup.h"
+#include "platform/ui/RichText.h"
 #include "support/DiveScene.h"
 
 using namespace engine;
@@ -99,6 +103,76 @@ TEST_F(DiverHudTest, APartTheCanvasLacksIsLeftOut) {
     none.setDepth(-3.0f);
     EXPECT_TRUE(shown(paths::kDiveButton));
     EXPECT_EQ(none.oxygenFill(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The relative luminance of a colour and the contrast ratio of two, as the web's accessibility
+// guidelines define them: 4.5 is what small text needs, 3 large text.
+float luminance(Color c) {
+    auto linear = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+float contrast(Color a, Color b) {
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+Color over(Color top, Color below) {
+    return {top.r * top.a + below.r * (1.0f - top.a), top.g * top.a + below.g * (1.0f - top.a),
+            top.b * top.a + below.b * (1.0f - top.a), 1.0f};
+}
+
+TEST_F(DiverHudTest, TheOxygenBarTurnsFromCyanThroughAmberToRedAsTheBreathRunsOut) {
+    load();
+    GameObject* canvas = engine::find(paths::kCanvas);
+    DiverHud hud;
+    hud.find(canvas);
+    ui::Image* fill = hud.oxygenFill();
+    ASSERT_TRUE(fill);
+    hud.setOxygen(0.8f);
+    EXPECT_FLOAT_EQ(fill->fillAmount, 0.8f);
+    const Color plenty = fill->color;
+    EXPECT_GT(plenty.b, plenty.r);  // the water's colour
+    hud.setOxygen(0.2f);
+    const Color low = fill->color;
+    EXPECT_GT(low.r, low.b);
+    EXPECT_GT(low.g, 0.5f);  // amber
+    hud.setOxygen(0.02f);
+    const Color last = fill->color;
+    EXPECT_GT(last.r, 0.9f);
+    EXPECT_LT(last.g, 0.3f);  // red
+    // Redder all the way down, never back.
+    float red = -2.0f;
+    for (float level = 1.0f; level >= 0.0f; level -= 0.05f) {
+        const Color c = DiverHud::oxygenColor(level);
+        EXPECT_GE(c.r - c.b, red - 1e-6f) << level;
+        red = c.r - c.b;
+    }
+}
+
+// In sunlight the top panel's labels stand over the brightest sky and the sunlit shallows: the panel's
+// shade must keep white text readable over both, and the bar's colours stand out from its track.
+TEST_F(DiverHudTest, TheTopPanelReadsOverTheBrightestBackgroundsInSunlight) {
+    load();
+    const Color white{0.95f, 0.97f, 1.0f, 1.0f};
+    for (const Color bright : {Color{0.55f, 0.75f, 0.92f, 1.0f}, Color{0.75f, 0.95f, 0.95f, 1.0f},
+                               Color{1.0f, 1.0f, 1.0f, 1.0f}}) {
+        const Color behind = over(content::kTopPanelShade, bright);
+        EXPECT_GE(contrast(white, behind), 4.5f) << bright.r << " " << bright.g << " " << bright.b;
+    }
+    auto* depth = ui::component<ui::RichText>(engine::find(paths::kCanvas), paths::kDepthText);
+    ASSERT_TRUE(depth);
+    EXPECT_GE(depth->fontSize, 56.0f);  // the largest type of the panel
+    EXPECT_TRUE(depth->bold);
+    auto* bar = ui::component<ui::Image>(engine::find(paths::kCanvas), paths::kOxygenBar);
+    ASSERT_TRUE(bar);
+    const Color track = over(bar->color, over(content::kTopPanelShade, Color{0.55f, 0.75f, 0.92f, 1.0f}));
+    for (float level : {1.0f, 0.35f, 0.1f})
+        EXPECT_GE(contrast(DiverHud::oxygenColor(level), track), 3.0f) << level;
 }
 
 }  // namespace

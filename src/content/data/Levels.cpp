@@ -39,6 +39,10 @@ constexpr Field<LevelSettings> kLevelFields[] = {
      "times the fog thickens above murkinessDepth (1: not at all)"},
     {"murkinessDepth", &LevelSettings::murkinessDepth, {-200, 10}, "metres: where the murkier water begins"},
     {"rain", &LevelSettings::rain, "rain falls over the site"},
+    {"visibility",
+     &LevelSettings::visibility,
+     {0.1, 15},
+     "metres the diver sees clearly: the underwater view's blur and the sun shafts' brightness"},
 };
 
 constexpr Field<LevelGeometry> kGeometryFields[] = {
@@ -56,6 +60,8 @@ constexpr Field<LevelGeometry> kGeometryFields[] = {
      {0.05, 20},
      "metres: the smallest and the largest rock radius, smallest first"},
     {"plants", &LevelGeometry::plants, {0, 2000}, "tufts of sea grass"},
+    {"kelp", &LevelGeometry::kelp, {0, 2000}, "fronds of kelp, in stands of six beyond the landing sand"},
+    {"corals", &LevelGeometry::corals, {0, 2000}, "coral heads, in clusters of five near the landing sand"},
     {"boat",
      &LevelGeometry::boat,
      {-1000, 1000},

@@ -22,8 +22,10 @@ struct LevelGeometry {
     engine::Color sandColor;
     int rocks = 0;
     engine::Vec2 rockSize{1.0f, 2.0f};  // smallest and largest radius in metres
-    int plants = 0;
-    engine::Vec3 boat{0.0f};  // x, z and heading in degrees
+    int plants = 0;                     // sea grass
+    int kelp = 0;                       // tall kelp, in stands along the floor's far side
+    int corals = 0;                     // coral heads, in bright clusters
+    engine::Vec3 boat{0.0f};            // x, z and heading in degrees
 };
 
 // One site of the file: the Level's own settings, its name, its geometry and its fish (the four

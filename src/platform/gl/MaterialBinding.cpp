@@ -38,32 +38,37 @@ void setVector(const Program::Uniform& u, Vec4 v) {
 
 }  // namespace
 
-void bindMaterial(const Program& program, const Material* material, GpuResources& gpu,
-                  const std::vector<BoundTexture>& extra) {
+int bindMaterial(const Program& program, const Material* material, GpuResources& gpu,
+                 const std::vector<BoundTexture>& extra, std::string_view prefix, int firstUnit) {
     static const Material kEmpty;
     const Material& m = material ? *material : kEmpty;
-    int unit = 0;
+    int unit = firstUnit;
     for (const Program::Uniform& u : program.uniforms()) {
         if (u.name.starts_with("u_")) continue;
+        const bool prefixed = u.name.size() > kProjectorPrefix.size() + 1 &&
+                              u.name.starts_with(kProjectorPrefix) && u.name[kProjectorPrefix.size()] == '_';
+        if (prefixed != !prefix.empty()) continue;
+        // The property's name: the uniform's, less the prefix.
+        const std::string_view name = std::string_view(u.name).substr(prefix.size());
         if (u.type == GL_SAMPLER_2D) {
             GLuint id = 0;
             for (const BoundTexture& t : extra)
-                if (t.name == u.name) id = t.id;
-            if (!id) id = gpu.texture(m.getTexture(u.name));
-            if (!id) id = standIn(u.name, gpu);
+                if (t.name == name) id = t.id;
+            if (!id) id = gpu.texture(m.getTexture(std::string(name)));
+            if (!id) id = standIn(name, gpu);
             glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
             glBindTexture(GL_TEXTURE_2D, id);
             glUniform1i(u.location, unit);
             ++unit;
             continue;
         }
+        const std::string key(name);
         if (u.type == GL_FLOAT_MAT4) {
-            const Mat4 v = m.matrices().count(u.name) ? m.getMatrix(u.name) : u.initialMatrix;
+            const Mat4 v = m.matrices().count(key) ? m.getMatrix(key) : u.initialMatrix;
             glUniformMatrix4fv(u.location, 1, GL_FALSE, glm::value_ptr(v));
             continue;
         }
         if (u.size > 1) continue;  // arrays are the engine's to fill (the four-tap offsets)
-        const std::string_view name = u.name;
         Vec4 v = u.initial;
         if (endsWith(name, "_ST")) {
             const std::string texture(name.substr(0, name.size() - 3));
@@ -81,16 +86,17 @@ void bindMaterial(const Program& program, const Material* material, GpuResources
                 const float fw = static_cast<float>(w), fh = static_cast<float>(h);
                 v = {1.0f / fw, 1.0f / fh, fw, fh};
             }
-        } else if (auto f = m.floats().find(u.name); f != m.floats().end()) {
+        } else if (auto f = m.floats().find(key); f != m.floats().end()) {
             v = Vec4(f->second);
-        } else if (auto c = m.colors().find(u.name); c != m.colors().end()) {
+        } else if (auto c = m.colors().find(key); c != m.colors().end()) {
             v = c->second.toVec4();
-        } else if (auto vec = m.vectors().find(u.name); vec != m.vectors().end()) {
+        } else if (auto vec = m.vectors().find(key); vec != m.vectors().end()) {
             v = vec->second;
         }
         setVector(u, v);
     }
     glActiveTexture(GL_TEXTURE0);
+    return unit;
 }
 
 }  // namespace engine::gl

@@ -25,7 +25,16 @@ struct BoundTexture {
     int height = 1;
 };
 
-void bindMaterial(const Program& program, const Material* material, GpuResources& gpu,
-                  const std::vector<BoundTexture>& extra = {});
+// Binds the material's properties to the program's uniforms and returns the next free texture unit. With
+// a `prefix` ("p") only the uniforms named with it ("p_Color", "p_MainTex") are bound, each from the
+// property without it ("_Color", "_MainTex"), with textures from `firstUnit` on: a second material for
+// the same draw (a projector whose light the shader paints itself). Without one, the prefixed uniforms
+// are left alone.
+int bindMaterial(const Program& program, const Material* material, GpuResources& gpu,
+                 const std::vector<BoundTexture>& extra = {}, std::string_view prefix = {},
+                 int firstUnit = 0);
+
+// The prefix of the uniforms a shader reads from the projector it paints.
+inline constexpr std::string_view kProjectorPrefix = "p";
 
 }  // namespace engine::gl

@@ -6,7 +6,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/gl/MaterialBinding.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Projector.h"
 #include "platform/render/ScreenEffect.h"
+#include "platform/render/Shader.h"
 
 namespace engine::gl {
 namespace {
@@ -30,6 +33,8 @@ Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
     releaseTarget(screen_);
+    for (auto& [id, target] : standIns_)
+        releaseTarget(target);
 }
 
 void Renderer::setOffscreen(bool offscreen) {
@@ -59,8 +64,12 @@ void Renderer::drawFrame(Scene& scene, const FrameRecord& record) {
             buildTarget(screen_, screenWidth_, screenHeight_, 24);
         gpu_.setScreenFramebuffer(screen_.fbo);
     }
+    if (&scene != lastScene_ || frame != lastFrame_ + 1) prepareScene(scene);
+    lastScene_ = &scene;
+    lastFrame_ = frame;
     times_ = {};
     lap();
+    planStandIns(record);
 
     // Nothing guarantees a camera draws first, and a frame without one must not show the last one's.
     glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? screen_.fbo : 0);
@@ -82,7 +91,7 @@ void Renderer::drawFrame(Scene& scene, const FrameRecord& record) {
         if (c.kind == RenderCommand::Kind::Copy) {
             copy(c, frame);
         } else if (Camera* camera = c.camera.get()) {
-            scene_.draw(*camera, gpu_.target(c.destination, frame), frame);
+            scene_.draw(*camera, targetOf(c.destination, frame), frame);
         }
     }
     *running += lap();
@@ -121,7 +130,7 @@ void Renderer::copy(const RenderCommand& c, std::uint64_t frame) {
     const ShaderLibrary::Entry& shader = shaders_.get(shaderName);
     if (!shader.ok()) return;
 
-    GpuTarget& source = gpu_.target(c.source, frame);
+    GpuTarget& source = targetOf(c.source, frame);
     if (!material && c.taps == 1 && c.source.id() != c.destination.id()) {
         // A plain copy needs no shader: the driver's own blit is the cheapest way across.
         GpuTarget& destination = gpu_.target(c.destination, frame);
@@ -167,6 +176,103 @@ void Renderer::copy(const RenderCommand& c, std::uint64_t frame) {
         }
         gpu_.drawFullScreen();
     }
+}
+
+void Renderer::prepareScene(Scene& scene) {
+    std::vector<std::string> names = Shader::names();
+    for (const char* hidden :
+         {kCopyShader, kFourTapShader, kVignetteShader, "Hidden/Particle", "Hidden/Line"})
+        names.emplace_back(hidden);
+    for (MeshRenderer* r : scene.live<MeshRenderer>())
+        names.push_back(r->sharedMaterial() ? r->sharedMaterial()->shader() : "Standard");
+    for (Projector* p : scene.live<Projector>())
+        if (p->material) names.push_back(p->material->shader());
+    GpuTarget withDepth, without;
+    for (const std::string& name : names) {
+        if (!prepared_.insert(name).second) continue;
+        const ShaderLibrary::Entry& shader = shaders_.get(name);
+        if (!shader.ok()) continue;
+        if (!withDepth.fbo) {
+            // A target with a depth buffer, as the cameras draw into, and one without, as copies do.
+            buildTarget(withDepth, 4, 4, 24);
+            buildTarget(without, 4, 4, 0);
+        }
+        for (const auto& pass : shader.passes) {
+            // Scene geometry reads vertices; a full-screen copy makes its own.
+            const bool geometry = glGetAttribLocation(pass->id(), "a_Position") >= 0;
+            const GpuTarget& t = geometry ? withDepth : without;
+            glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+            glViewport(0, 0, t.width, t.height);
+            if (geometry) {
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(GL_LEQUAL);
+            } else {
+                glDisable(GL_DEPTH_TEST);
+            }
+            applyDrawState(shader.state);
+            pass->use();
+            // Textures of the kind the real draws bind: the driver's program depends on them too.
+            bindMaterial(*pass, nullptr, gpu_);
+            gpu_.drawFullScreen();
+        }
+    }
+    if (!withDepth.fbo) return;
+    glFinish();
+    releaseTarget(withDepth);
+    releaseTarget(without);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glUseProgram(0);
+    fullScreenState();
+}
+
+void Renderer::planStandIns(const FrameRecord& record) {
+    reducedThisFrame_.clear();
+    const auto& commands = record.commands;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const RenderCommand& draw = commands[i];
+        if (draw.kind != RenderCommand::Kind::DrawCamera || draw.destination.isScreen()) continue;
+        const int id = draw.destination.id();
+        // Up to the next draw into the same target, what reads or writes it.
+        const RenderCommand* reader = nullptr;
+        bool alone = true;
+        for (std::size_t j = i + 1; j < commands.size(); ++j) {
+            const RenderCommand& c = commands[j];
+            if (c.kind == RenderCommand::Kind::DrawCamera && c.destination.id() == id) {
+                alone = false;  // a second camera over the first one's picture
+                break;
+            }
+            if (c.kind != RenderCommand::Kind::Copy) continue;
+            if (c.destination.id() == id) break;  // written afresh: the picture is gone
+            if (c.source.id() != id) continue;
+            if (reader) {
+                alone = false;
+                break;
+            }
+            reader = &c;
+        }
+        if (!alone || !reader || reader->destination.isScreen()) continue;
+        const int w = reader->destination.width(), h = reader->destination.height();
+        if (w * 2 > draw.destination.width() || h * 2 > draw.destination.height() || w < 1 || h < 1) continue;
+        GpuTarget& t = standIns_[id];
+        if (!t.fbo || t.width != w || t.height != h || t.depthBits != draw.destination.depthBits())
+            buildTarget(t, w, h, draw.destination.depthBits());
+        t.lastUsed = record.frame;
+        reducedThisFrame_.insert(id);
+    }
+    // Stand-ins unused for a while go back to the driver with the other stale targets.
+    for (auto it = standIns_.begin(); it != standIns_.end();) {
+        if (record.frame - it->second.lastUsed > kStaleFrames) {
+            releaseTarget(it->second);
+            it = standIns_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+GpuTarget& Renderer::targetOf(const RenderTexture& texture, std::uint64_t frame) {
+    if (!texture.isScreen() && reducedThisFrame_.count(texture.id())) return standIns_[texture.id()];
+    return gpu_.target(texture, frame);
 }
 
 void Renderer::drawScreenEffects(const FrameRecord& record) {

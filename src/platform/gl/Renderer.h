@@ -4,6 +4,7 @@
 // picture and lets the user-interface painter draw last.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -49,8 +50,18 @@ public:
 
     ShaderLibrary& shaders() { return shaders_; }
 
+    // Draws once, where nothing shows, every program the scene can use that has not been drawn yet: the
+    // known shaders and those of the scene's materials. The driver finishes its work on a program at
+    // its first draw; done while a scene loads (its first frame), no later frame pays for it.
+    void prepareScene(Scene& scene);
+
 private:
     void copy(const RenderCommand& c, std::uint64_t frame);
+    // The target a command draws into or reads: the id's own, or the smaller stand-in of this frame.
+    GpuTarget& targetOf(const RenderTexture& texture, std::uint64_t frame);
+    // Finds the camera pictures whose only reader is one copy down to half their size or less, and
+    // draws those at the copy's size: the finer picture would be thrown away unseen.
+    void planStandIns(const FrameRecord& record);
     void drawScreenEffects(const FrameRecord& record);
     double lap();
 
@@ -64,7 +75,12 @@ private:
     bool measuring_ = false;
     RenderTimes times_;
     std::int64_t lapStart_ = 0;
-    std::set<std::string> warned_;  // each bad copy is reported once, not every frame
+    std::set<std::string> warned_;       // each bad copy is reported once, not every frame
+    std::map<int, GpuTarget> standIns_;  // by the id they stand in for; kept from frame to frame
+    std::set<int> reducedThisFrame_;
+    std::set<std::string> prepared_;  // the shaders already drawn once
+    const Scene* lastScene_ = nullptr;
+    std::uint64_t lastFrame_ = 0;
 };
 
 }  // namespace engine::gl

@@ -1,8 +1,10 @@
 #include "platform/gl/SceneDraw.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 #include <set>
 
 #include "platform/core/Engine.h"
@@ -28,7 +30,9 @@ bool visibleTo(const Camera& camera, const GameObject& go) {
     return (camera.cullingMask >> static_cast<unsigned>(go.layer() & 31)) & 1u;
 }
 
-void applyState(const DrawState& s) {
+}  // namespace
+
+void applyDrawState(const DrawState& s) {
     if (s.cull) {
         glEnable(GL_CULL_FACE);
     } else {
@@ -50,6 +54,8 @@ void applyState(const DrawState& s) {
     }
 }
 
+namespace {
+
 // The wave of the nearest animator at or above the renderer, as the shaders' u_Swim.
 Vec4 swimOf(const Component& c, const GpuMesh& mesh) {
     for (const Transform* t = &c.transform(); t; t = t->parent()) {
@@ -64,6 +70,11 @@ Vec4 swimOf(const Component& c, const GpuMesh& mesh) {
 struct Globals {
     Mat4 viewProj{1.0f};
     Vec3 cameraPos{0.0f};
+    Vec3 cameraRight{1.0f, 0.0f, 0.0f};
+    Vec3 cameraUp{0.0f, 1.0f, 0.0f};
+    Vec3 absorption{0.0f};
+    float waterLevel = 0.0f;
+    float exposure = 1.0f;
     Vec3 sunDir{0.0f, -1.0f, 0.0f};
     Vec3 sunColor{0.0f};
     Vec3 ambient{0.0f};
@@ -76,7 +87,12 @@ Globals globalsFor(const Camera& camera, float aspect) {
     Globals g;
     g.viewProj = camera.projectionMatrix(aspect) * camera.viewMatrix();
     g.cameraPos = camera.transform().position();
+    g.cameraRight = camera.transform().right();
+    g.cameraUp = camera.transform().up();
     const RenderSettings& rs = renderSettings();
+    g.absorption = rs.waterAbsorption;
+    g.waterLevel = rs.waterLevel;
+    g.exposure = rs.fog ? eyeAdaptation(rs, g.cameraPos.y) : 1.0f;
     g.ambient = Vec3(rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
     if (rs.fog) g.fog = Vec4(rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, std::max(rs.fogDensity, 0.0f));
     g.sky = Vec3(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b);
@@ -93,6 +109,11 @@ Globals globalsFor(const Camera& camera, float aspect) {
 void setGlobals(const Program& p, const Globals& g) {
     p.set("u_ViewProj", g.viewProj);
     p.set("u_CameraPos", g.cameraPos);
+    p.set("u_CameraRight", g.cameraRight);
+    p.set("u_CameraUp", g.cameraUp);
+    p.set("u_Absorb", g.absorption);
+    p.set("u_WaterLevel", g.waterLevel);
+    p.set("u_Exposure", g.exposure);
     p.set("u_SunDir", g.sunDir);
     p.set("u_SunColor", g.sunColor);
     p.set("u_Ambient", g.ambient);
@@ -111,7 +132,30 @@ struct MeshDraw {
     const GpuMesh* mesh;
     Mat4 model;
     Vec4 swim;
+    const Projector* painted = nullptr;  // the projector whose light the mesh's own shader paints
 };
+
+// The six planes of the view's frustum (inside: dot(plane.xyz, p) + plane.w >= 0), unit normals.
+std::array<Vec4, 6> frustumPlanes(const Mat4& m) {
+    const Vec4 r0{m[0][0], m[1][0], m[2][0], m[3][0]}, r1{m[0][1], m[1][1], m[2][1], m[3][1]},
+        r2{m[0][2], m[1][2], m[2][2], m[3][2]}, r3{m[0][3], m[1][3], m[2][3], m[3][3]};
+    std::array<Vec4, 6> planes{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (Vec4& p : planes)
+        p /= std::max(length(Vec3(p)), 1e-6f);
+    return planes;
+}
+
+// Whether a mesh's bounds, swollen a little for the bends the shaders give (a swimming tail, a plant in
+// the current), reach into the view and come nearer than the distance where the fog hides everything.
+bool inSight(const GpuMesh& mesh, const Mat4& model, const std::array<Vec4, 6>& planes, Vec3 eye,
+             float fogEnd) {
+    const Vec3 centre = Vec3(model * Vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1.0f));
+    const float scale = std::max({length(Vec3(model[0])), length(Vec3(model[1])), length(Vec3(model[2]))});
+    const float radius = length(mesh.boundsMax - mesh.boundsMin) * 0.5f * scale * 1.2f + 0.5f;
+    for (const Vec4& p : planes)
+        if (dot(Vec3(p), centre) + p.w < -radius) return false;
+    return distance(centre, eye) - radius < fogEnd;
+}
 
 Mat4 projectorMatrix(const Projector& p) {
     const Transform& t = p.transform();
@@ -129,7 +173,7 @@ Mat4 projectorMatrix(const Projector& p) {
 
 Color clearColor(const Camera& camera) {
     const RenderSettings& rs = renderSettings();
-    return rs.fog ? rs.fogColor : camera.backgroundColor;
+    return rs.fog ? waterColorSeenAt(rs, camera.transform().position().y) : camera.backgroundColor;
 }
 
 // What one camera's draw holds from pass to pass.
@@ -151,6 +195,7 @@ struct SceneDraw::Frame {
 namespace {
 
 void drawMesh(const MeshDraw& d, const Program& p) {
+    p.set("u_ProjectorOn", d.painted ? 1.0f : 0.0f);
     p.set("u_Model", d.model);
     p.set("u_NormalMatrix", glm::transpose(glm::inverse(d.model)));
     p.set("u_Swim", d.swim);
@@ -191,6 +236,10 @@ void SceneDraw::draw(Camera& camera, GpuTarget& target, std::uint64_t frame) {
 }
 
 void SceneDraw::sortMeshes(Frame& f) {
+    const std::array<Vec4, 6> planes = frustumPlanes(f.globals.viewProj);
+    // Past this the fog leaves a thousandth of a colour.
+    const float fogEnd = f.globals.fog.w > 0.0f ? 2.63f / f.globals.fog.w : std::numeric_limits<float>::max();
+    const auto& projectors = activeScene().live<Projector>();
     for (MeshRenderer* r : activeScene().live<MeshRenderer>()) {
         if (!r->mesh || !visibleTo(f.camera, r->gameObject())) continue;
         const Material* material = r->sharedMaterial().get();
@@ -202,7 +251,16 @@ void SceneDraw::sortMeshes(Frame& f) {
         const GpuMesh& mesh = gpu_.mesh(r->mesh);
         if (mesh.indexCount == 0) continue;
         MeshDraw d{r, material, &shader, &mesh, r->transform().localToWorldMatrix(), Vec4(0.0f)};
+        if (!shader.state.placed && !inSight(mesh, d.model, planes, f.globals.cameraPos, fogEnd)) continue;
         d.swim = swimOf(*r, mesh);
+        if (!shader.state.paints.empty()) {
+            const unsigned layer = static_cast<unsigned>(r->gameObject().layer() & 31);
+            for (const Projector* p : projectors) {
+                if (!p->material || p->material->shader() != shader.state.paints) continue;
+                if (!((p->ignoreLayers >> layer) & 1u)) d.painted = p;
+                break;
+            }
+        }
         (shader.state.transparent ? f.transparent : f.opaque).push_back(d);
     }
 }
@@ -211,29 +269,38 @@ void SceneDraw::drawOpaque(Frame& f) {
     for (const MeshDraw& d : f.opaque) {
         const Program& p = *d.shader->passes.front();
         f.use(p);
-        applyState(d.shader->state);
-        bindMaterial(p, d.material, gpu_);
+        applyDrawState(d.shader->state);
+        const int unit = bindMaterial(p, d.material, gpu_);
+        if (d.painted) {
+            p.set("u_Projector", projectorMatrix(*d.painted));
+            bindMaterial(p, d.painted->material.get(), gpu_, {}, kProjectorPrefix, unit);
+        }
         drawMesh(d, p);
     }
 }
 
 void SceneDraw::drawProjected(Frame& f) {
     // Projectors paint over the opaque meshes they reach, a little in front so the paint never loses
-    // to the surface under it.
+    // to the surface under it; a mesh whose shader paints a projector's light itself is left alone.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -1.0f);
     for (Projector* projector : activeScene().live<Projector>()) {
         if (!projector->material) continue;
         const ShaderLibrary::Entry& shader = shaders_.get(projector->material->shader());
         if (!shader.ok()) continue;
-        const Program& p = *shader.passes.front();
-        f.use(p);
-        applyState(shader.state);
-        bindMaterial(p, projector->material.get(), gpu_);
-        p.set("u_Projector", projectorMatrix(*projector));
+        bool bound = false;
         for (const MeshDraw& d : f.opaque) {
+            if (d.shader->state.paints == projector->material->shader()) continue;
             const int layer = d.renderer->gameObject().layer() & 31;
             if ((projector->ignoreLayers >> static_cast<unsigned>(layer)) & 1u) continue;
+            const Program& p = *shader.passes.front();
+            if (!bound) {
+                f.use(p);
+                applyDrawState(shader.state);
+                bindMaterial(p, projector->material.get(), gpu_);
+                p.set("u_Projector", projectorMatrix(*projector));
+                bound = true;
+            }
             drawMesh(d, p);
         }
     }
@@ -255,7 +322,7 @@ void SceneDraw::drawTransparent(Frame& f) {
         later.push_back({distance(centre, eye), [&, d] {
                              const Program& p = *d.shader->passes.front();
                              f.use(p);
-                             applyState(d.shader->state);
+                             applyDrawState(d.shader->state);
                              std::vector<BoundTexture> grab;
                              if (d.shader->state.grab) {
                                  // What has been drawn so far, for the shader to bend.
@@ -287,7 +354,7 @@ void SceneDraw::drawTransparent(Frame& f) {
                              particleQuads(*ps, right, up, v, idx);
                              const Program& p = *particleShader.passes.front();
                              f.use(p);
-                             applyState(particleShader.state);
+                             applyDrawState(particleShader.state);
                              const GLuint tex = ps->texture ? gpu_.texture(ps->texture) : 0;
                              bindMaterial(p, nullptr, gpu_, {{"_MainTex", tex ? tex : gpu_.softDisc()}});
                              gpu_.drawDynamic(v, idx);
@@ -304,7 +371,7 @@ void SceneDraw::drawTransparent(Frame& f) {
                              lineStrip(*line, eye, right, v, idx);
                              const Program& p = *lineShader.passes.front();
                              f.use(p);
-                             applyState(lineShader.state);
+                             applyDrawState(lineShader.state);
                              bindMaterial(p, line->material.get(), gpu_);
                              gpu_.drawDynamic(v, idx);
                          }});

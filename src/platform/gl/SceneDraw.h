@@ -33,6 +33,9 @@ private:
     GpuResources& gpu_;
 };
 
+// Face culling, depth writes and blending as a shader file's pragmas say.
+void applyDrawState(const DrawState& state);
+
 // The colour a camera clears to.
 Color clearColor(const Camera& camera);
 

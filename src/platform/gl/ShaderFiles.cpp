@@ -112,6 +112,10 @@ struct Expander {
             state.grab = true;
         } else if (key == "skipzero" && !value.empty()) {
             state.skipWhenZero = std::string(value);
+        } else if (key == "paints" && !value.empty()) {
+            state.paints = std::string(value);
+        } else if (key == "placed" && value.empty()) {
+            state.placed = true;
         } else {
             error = std::string(where) + ": unknown '#pragma apnea " + std::string(words) + "'";
         }

@@ -15,6 +15,10 @@
 //                          default to it)
 //   grab                   reads what the camera has drawn so far, as _GrabTexture
 //   skipzero NAME          not drawn while the material's float NAME is 0 (it would change nothing)
+//   paints SHADER          paints the light of a projector drawing with SHADER in its own pass (from
+//                          u_Projector, u_ProjectorOn and the projector material as p_NAME), so the
+//                          projector draws nothing more over it
+//   placed                 the vertex shader places the mesh (round the eye): never culled by its bounds
 //
 // The files are written once for both dialects: OpenGL 3.3 core on the desktop and GLSL ES 3.00 in the
 // browser (WebGL 2), where the prologue also sets the default precisions. A uniform may have an initial
@@ -52,6 +56,8 @@ struct DrawState {
     bool transparent = false;
     bool grab = false;
     std::string skipWhenZero;
+    std::string paints;
+    bool placed = false;
 };
 
 enum class Dialect { Desktop, Es };

@@ -27,6 +27,13 @@ ShaderPtr Shader::add(std::string name) {
     return shader;
 }
 
+std::vector<std::string> Shader::names() {
+    std::vector<std::string> out;
+    for (const auto& [name, shader] : known())
+        out.push_back(name);
+    return out;
+}
+
 void Shader::setSupportCheck(SupportCheck check) {
     supportCheck() = std::move(check);
     for (auto& [name, shader] : known())

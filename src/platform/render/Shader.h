@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -24,6 +25,8 @@ public:
     static std::shared_ptr<Shader> find(std::string_view name);
     // Makes a shader known and returns it; a name already known returns the shader it names.
     static std::shared_ptr<Shader> add(std::string name);
+    // The names of every known shader, in name order.
+    static std::vector<std::string> names();
 
     // Backend side: how to tell whether this device runs a shader of a given name. Applied to every known
     // shader at once and to each one made known later; null (headless) supports them all.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GlTest.h"
+#include "platform/gl/Program.h"
 #include "platform/gl/ShaderFiles.h"
 #include "platform/gl/ShaderLibrary.h"
 
@@ -20,12 +21,29 @@ TEST_F(GlTest, EveryShaderCompilesAndLinksInEveryPass) {
     }
 }
 
+// The browser builds the same files as GLSL ES 3.00; a desktop driver that also takes ES 3.0 shaders
+// (as Mesa's does) checks them here, so a construct WebGL 2 refuses shows before the browser test.
+TEST_F(GlTest, EveryShaderCompilesAndLinksAsGlslEsToo) {
+    if (!epoxy_has_gl_extension("GL_ARB_ES3_compatibility"))
+        GTEST_SKIP() << "this driver takes no ES 3.0 shaders";
+    for (std::string_view file : programFiles()) {
+        const StageSources first = stageSources(file, 0, Dialect::Es);
+        ASSERT_TRUE(first.ok()) << first.error;
+        for (int pass = 0; pass < first.state.passes; ++pass) {
+            const StageSources s = stageSources(file, pass, Dialect::Es);
+            std::string error;
+            EXPECT_TRUE(Program::build(s.vertex, s.fragment, std::string(file), &error, s.defaults))
+                << file << " pass " << pass << ": " << error;
+        }
+    }
+}
+
 // The names the game's materials and the underwater view ask for, each with a program behind it.
 TEST_F(GlTest, TheGamesShaderNamesAllHavePrograms) {
     ShaderLibrary library;
-    for (const char* name :
-         {"Standard", "Terrain", "Plant", "WaterSurface", "UnderWater/Blur", "UnderWater/Edge",
-          "UnderWater/Fisheye", "UnderWater/Vortex", "UnderWater/Drops", "UnderWater/Caustics"})
+    for (const char* name : {"Standard", "Terrain", "Plant", "WaterSurface", "UnderWater/Blur",
+                             "UnderWater/Edge", "UnderWater/Fisheye", "UnderWater/Vortex", "UnderWater/Drops",
+                             "UnderWater/Caustics", "SunShafts", "MarineSnow"})
         EXPECT_TRUE(library.get(name).ok()) << name << ": " << library.get(name).error;
     // The colour wash is pass 4 of the edge shader.
     EXPECT_NE(library.pass("UnderWater/Edge", 4), nullptr);
