@@ -98,6 +98,10 @@ inline constexpr const char* kLevelEndRestartButton = "LevelEndWindow/RestartBut
 inline constexpr const char* kNextLevelButton = "LevelEndWindow/NextLevelButton";
 inline constexpr const char* kRateButton = "LevelEndWindow/RateButton";
 inline constexpr const char* kRewardedButton = "LevelEndWindow/RewardedButton";
+// The dive's profile under the texts, its figures under it and the personal bests it made.
+inline constexpr const char* kProfileChart = "LevelEndWindow/ProfileChart";
+inline constexpr const char* kDiveFiguresText = "LevelEndWindow/FiguresText";
+inline constexpr const char* kBestsText = "LevelEndWindow/BestsText";
 
 // Every path above, for the check that the canvas builds each one.
 inline constexpr const char* kAll[] = {
@@ -166,6 +170,9 @@ inline constexpr const char* kAll[] = {
     kNextLevelButton,
     kRateButton,
     kRewardedButton,
+    kProfileChart,
+    kDiveFiguresText,
+    kBestsText,
 };
 
 }  // namespace divePaths

@@ -117,6 +117,7 @@ SpeciesEntry readOne(const DataNode& n) {
     SpeciesEntry s;
     readFields(n, static_cast<fish::SpeciesSettings&>(s), kSpeciesFields);
     s.fishImage.name = n.text("picture");
+    s.about = n.text("about");
     if (s.fishName.empty() && n.has("fishName")) n.field("fishName").fail("must not be empty");
     if (s.fishImage.name.empty() && n.has("picture")) n.field("picture").fail("must not be empty");
     within(n, "minScale", s.minScale, 0.1f, 5.0f);

@@ -75,7 +75,8 @@ struct FileBytes {
     std::string reason;
 };
 
-FileBytes readFile(const std::filesystem::path& path) {
+FileBytes readFile(const std::filesystem::path& path,
+                   std::size_t maxBytes = std::numeric_limits<std::size_t>::max()) {
     FileBytes out;
     // O_NONBLOCK so a FIFO dropped in place of the file cannot hang the game at start.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -104,6 +105,13 @@ FileBytes readFile(const std::filesystem::path& path) {
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n > 0) {
+            if (out.bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+                out.status = FileBytes::Status::Unreadable;
+                out.reason = "it is larger than " + std::to_string(maxBytes) + " bytes";
+                out.bytes.clear();
+                ::close(fd);
+                return out;
+            }
             out.bytes.append(buffer, static_cast<std::size_t>(n));
         } else if (n == 0) {
             break;
@@ -267,6 +275,71 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
+// Writes `text` to a temporary beside `path`, flushes it and renames it over `path`, so a process killed
+// at any moment leaves the old file or the new one. Failures are error lines naming the file.
+void writeAtomically(const std::filesystem::path& path, const std::string& text, bool failBeforeRename) {
+    const std::string target = path.string();
+    auto fail = [&](const std::string& what, int err) {
+        log::error("prefs: could not save " + target + ": " + what + " (" + errorText(err) + ")");
+    };
+
+    const std::filesystem::path dir = path.parent_path();
+    if (!dir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        if (ec) {
+            log::error("prefs: could not save " + target + ": cannot create " + dir.string() + " (" +
+                       ec.message() + ")");
+            return;
+        }
+    }
+
+    // The temporary lives beside the target so the rename stays on one filesystem and is atomic.
+    // O_TRUNC discards a stale one left by a kill; O_NOFOLLOW keeps a planted link from redirecting us.
+    std::filesystem::path tmp = path;
+    tmp += ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) return fail("cannot create " + tmp.string(), errno);
+    if (!writeAll(fd, text)) {
+        int err = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return fail("cannot write " + tmp.string(), err);
+    }
+    // Without this the rename can reach the disk before the data, and a power cut leaves an empty file.
+    if (::fsync(fd) != 0) {
+        int err = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return fail("cannot flush " + tmp.string(), err);
+    }
+    if (::close(fd) != 0) {
+        int err = errno;
+        ::unlink(tmp.c_str());
+        return fail("cannot close " + tmp.string(), err);
+    }
+
+    if (failBeforeRename) return;
+
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        int err = errno;
+        ::unlink(tmp.c_str());
+        return fail("cannot rename " + tmp.string() + " over it", err);
+    }
+
+    // The rename itself is only durable once the directory entry is on disk.
+    const std::string dirName = dir.empty() ? std::string(".") : dir.string();
+    int dfd = ::open(dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return fail("cannot open " + dirName + " to flush it", errno);
+    if (::fsync(dfd) != 0) {
+        int err = errno;
+        ::close(dfd);
+        return fail("cannot flush " + dirName, err);
+    }
+    ::close(dfd);
+    persistSaved();
+}
+
 }  // namespace
 
 // ---- ValuePrefs and MemoryPrefs -----------------------------------------------------------------
@@ -348,76 +421,90 @@ void FilePrefs::load() {
 }
 
 void FilePrefs::save() {
-    const std::string target = path_.string();
     if (!writable_) {
-        log::error("prefs: not saving " + target +
+        log::error("prefs: not saving " + path_.string() +
                    ": the file there could not be read or moved aside, and saving would destroy it");
         return;
     }
-    auto fail = [&](const std::string& what, int err) {
-        log::error("prefs: could not save " + target + ": " + what + " (" + errorText(err) + ")");
-    };
-
     try {
-        const std::string text = serialize(values_);
-
-        const std::filesystem::path dir = path_.parent_path();
-        if (!dir.empty()) {
-            std::error_code ec;
-            std::filesystem::create_directories(dir, ec);
-            if (ec) {
-                log::error("prefs: could not save " + target + ": cannot create " + dir.string() + " (" +
-                           ec.message() + ")");
-                return;
-            }
-        }
-
-        // The temporary lives beside the target so the rename stays on one filesystem and is atomic.
-        // O_TRUNC discards a stale one left by a kill; O_NOFOLLOW keeps a planted link from redirecting us.
-        std::filesystem::path tmp = path_;
-        tmp += ".tmp";
-        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0) return fail("cannot create " + tmp.string(), errno);
-        if (!writeAll(fd, text)) {
-            int err = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return fail("cannot write " + tmp.string(), err);
-        }
-        // Without this the rename can reach the disk before the data, and a power cut leaves an empty file.
-        if (::fsync(fd) != 0) {
-            int err = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return fail("cannot flush " + tmp.string(), err);
-        }
-        if (::close(fd) != 0) {
-            int err = errno;
-            ::unlink(tmp.c_str());
-            return fail("cannot close " + tmp.string(), err);
-        }
-
-        if (failBeforeRename_) return;
-
-        if (std::rename(tmp.c_str(), path_.c_str()) != 0) {
-            int err = errno;
-            ::unlink(tmp.c_str());
-            return fail("cannot rename " + tmp.string() + " over it", err);
-        }
-
-        // The rename itself is only durable once the directory entry is on disk.
-        const std::string dirName = dir.empty() ? std::string(".") : dir.string();
-        int dfd = ::open(dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd < 0) return fail("cannot open " + dirName + " to flush it", errno);
-        if (::fsync(dfd) != 0) {
-            int err = errno;
-            ::close(dfd);
-            return fail("cannot flush " + dirName, err);
-        }
-        ::close(dfd);
-        persistSaved();
+        writeAtomically(path_, serialize(values_), failBeforeRename_);
     } catch (const std::exception& e) {
-        log::error("prefs: could not save " + target + ": " + e.what());
+        log::error("prefs: could not save " + path_.string() + ": " + e.what());
+    }
+}
+
+// ---- Side files ---------------------------------------------------------------------------------
+
+std::optional<std::string> PrefsStore::readSideFile(std::string_view name, std::size_t maxBytes) {
+    auto it = sideFiles_.find(name);
+    if (it == sideFiles_.end() || it->second.size() > maxBytes) return std::nullopt;
+    return it->second;
+}
+
+void PrefsStore::writeSideFile(std::string_view name, const std::string& text) {
+    sideFiles_.insert_or_assign(std::string(name), text);
+}
+
+void PrefsStore::setSideFileAside(std::string_view name, const std::string& problem) {
+    auto it = sideFiles_.find(name);
+    if (it == sideFiles_.end()) return;
+    log::error("prefs: the kept " + std::string(name) + " " + problem + "; starting it afresh");
+    sideFiles_.erase(it);
+}
+
+std::filesystem::path FilePrefs::sideFilePath(std::string_view name) const {
+    const std::filesystem::path file(name);
+    if (name.empty() || name == "." || name == ".." || file.filename() != file || file == path_.filename())
+        return {};
+    return path_.parent_path() / file;
+}
+
+std::optional<std::string> FilePrefs::readSideFile(std::string_view name, std::size_t maxBytes) {
+    const std::filesystem::path path = sideFilePath(name);
+    if (path.empty()) {
+        log::error("prefs: \"" + std::string(name) + "\" is not a plain file name; nothing read");
+        return std::nullopt;
+    }
+    try {
+        FileBytes file = readFile(path, maxBytes);
+        if (file.status == FileBytes::Status::Read) return std::move(file.bytes);
+        if (file.status == FileBytes::Status::Unreadable)
+            setSideFileAside(name, "cannot be read (" + file.reason + ")");
+    } catch (const std::exception& e) {
+        setSideFileAside(name, std::string("cannot be read (") + e.what() + ")");
+    }
+    return std::nullopt;
+}
+
+void FilePrefs::setSideFileAside(std::string_view name, const std::string& problem) {
+    const std::filesystem::path path = sideFilePath(name);
+    if (path.empty()) return;
+    std::string why;
+    if (auto aside = moveAside(path, why)) {
+        log::error("prefs: " + path.string() + " " + problem + "; moved it to " + aside->string() +
+                   " and starting it afresh");
+    } else {
+        lockedSideFiles_.emplace(name);
+        log::error("prefs: " + path.string() + " " + problem + " and could not be moved aside (" + why +
+                   "); not saving over it");
+    }
+}
+
+void FilePrefs::writeSideFile(std::string_view name, const std::string& text) {
+    const std::filesystem::path path = sideFilePath(name);
+    if (path.empty()) {
+        log::error("prefs: \"" + std::string(name) + "\" is not a plain file name; nothing saved");
+        return;
+    }
+    if (lockedSideFiles_.count(name) != 0) {
+        log::error("prefs: not saving " + path.string() +
+                   ": the file there could not be read or moved aside, and saving would destroy it");
+        return;
+    }
+    try {
+        writeAtomically(path, text, failBeforeRename_);
+    } catch (const std::exception& e) {
+        log::error("prefs: could not save " + path.string() + ": " + e.what());
     }
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+// The menu's fish guide: a card for each species with its picture, its name, whether the player has met
+// it and landed it, the heaviest landed and a line about it. A species never met shows as a silhouette.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace divelog {
+
+class FishGuide : public engine::Behaviour {
+public:
+    static FishGuide* ins;
+    std::vector<std::string> speciesNames;  // a card each, in the cards' order
+
+    void open();
+    void close();
+    bool isOpen() const;
+    bool OnBackKey();
+
+protected:
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+};
+
+}  // namespace divelog
