@@ -5,6 +5,7 @@
 #include "content/DiveChartLayout.h"
 #include "content/Textures.h"
 #include "content/UiKit.h"
+#include "flow/Captions.h"
 #include "flow/HandMove.h"
 #include "flow/TextAnimation.h"
 #include "platform/core/Transform.h"
@@ -122,6 +123,20 @@ void diveControls(GameObject& canvas) {
     button(canvas, leaf(kPauseButton), "II", kTopRight, {-75, -205}, {110, 110}, palette::panel, 48);
     button(canvas, leaf(kRestartButton), "RESTART", kTopRight, {-300, -205}, {280, 110}, palette::panel, 36);
 
+    // The sound cues' captions, on plates at the left edge under the top panel, the newest lowest.
+    GameObject& captions = element(canvas, leaf(kCaptions), {0.0f, 0.5f}, {40, 120}, {520, 4 * 64});
+    captions.getComponent<RectTransform>()->pivot = {0.0f, 0.5f};
+    auto& cues = captions.addComponent<Captions>();
+    for (int i = 0; i < kCaptionLines; ++i) {
+        Image& plate = image(captions, "Line" + std::to_string(i), {0.0f, 0.0f},
+                             {0, 64.0f * static_cast<float>(i)}, {520, 56}, {0, 0, 0, 0.6f}, 14);
+        plate.raycastTarget = false;
+        label(plate.gameObject(), "Text", "", {0.0f, 0.5f}, {20, 0}, {480, 56}, 34, TextAnchor::MiddleLeft)
+            .bold = true;
+        plate.gameObject().setActive(false);
+        cues.lines.emplace_back(&plate.gameObject());
+    }
+
     // The tutorial's hand beside the dive button, beneath every window, sliding some 40 px and back.
     Image& hand = image(canvas, leaf(kTutorialHand), kBottomRight, {-400, 190}, {100, 100}, {1, 1, 1, 0.9f});
     hand.raycastTarget = false;
@@ -148,10 +163,11 @@ void settingsWindow(GameObject& canvas) {
     sensitivity.setValueWithoutNotify(1.0f);
     richLabel(sensitivity.gameObject(), leaf(kSensitivityText), "Control sensitivity: 1.0", {0.5f, 1.0f},
               {0, 50}, {700, 60}, 40);
-    toggle(settings, leaf(kVibrationToggle), "Vibration", kCenter, {0, -40});
-    toggle(settings, leaf(kSoundsToggle), "Sounds", kCenter, {0, -150});
-    button(settings, leaf(kSettingsSaveButton), "SAVE", kCenter, {-200, -290}, {340, 110});
-    button(settings, leaf(kSettingsCancelButton), "CANCEL", kCenter, {200, -290}, {340, 110}, palette::panel);
+    toggle(settings, leaf(kVibrationToggle), "Vibration", kCenter, {0, -10});
+    toggle(settings, leaf(kSoundsToggle), "Sounds", kCenter, {0, -100});
+    toggle(settings, leaf(kCaptionsToggle), "Captions", kCenter, {0, -190}).setIsOnWithoutNotify(false);
+    button(settings, leaf(kSettingsSaveButton), "SAVE", kCenter, {-200, -300}, {340, 100});
+    button(settings, leaf(kSettingsCancelButton), "CANCEL", kCenter, {200, -300}, {340, 100}, palette::panel);
 }
 
 void shopWindow(GameObject& canvas) {

@@ -49,6 +49,10 @@ inline constexpr const char* kFireButton = "FireButton";
 inline constexpr const char* kPauseButton = "PauseButton";
 inline constexpr const char* kRestartButton = "RestartButton";
 inline constexpr const char* kTutorialHand = "Hand1";
+// The sound cues' captions at the left edge: "Captions/Line0" (the newest, lowest) to "Line3", each with
+// its "Text".
+inline constexpr const char* kCaptions = "Captions";
+inline constexpr int kCaptionLines = 4;
 
 inline constexpr const char* kPauseMenu = "PauseMenu";
 inline constexpr const char* kPauseResumeButton = "PauseMenu/ResumeButton";
@@ -61,6 +65,7 @@ inline constexpr const char* kSensitivitySlider = "SettingsWindow/SensitivitySli
 inline constexpr const char* kSensitivityText = "SettingsWindow/SensitivitySlider/Text";
 inline constexpr const char* kVibrationToggle = "SettingsWindow/VibrationToggle";
 inline constexpr const char* kSoundsToggle = "SettingsWindow/SoundsToggle";
+inline constexpr const char* kCaptionsToggle = "SettingsWindow/CaptionsToggle";
 inline constexpr const char* kSettingsSaveButton = "SettingsWindow/SaveButton";
 inline constexpr const char* kSettingsCancelButton = "SettingsWindow/CancelButton";
 
@@ -138,6 +143,8 @@ inline constexpr const char* kAll[] = {
     kSensitivityText,
     kVibrationToggle,
     kSoundsToggle,
+    kCaptionsToggle,
+    kCaptions,
     kSettingsSaveButton,
     kSettingsCancelButton,
     kShopWindow,

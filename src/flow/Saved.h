@@ -73,6 +73,8 @@ inline constexpr IntKey userRatedGame{"UserRatedGame", 0};
 inline constexpr IntKey vibration{"Vibration", 1};
 inline constexpr IntKey sounds{"Sounds", 1};
 inline constexpr FloatKey controlSensitivity{"ControlSensitivity", 1.0f};
+// Captions of the dive's sound cues at the screen's edge, for playing muted: 1 on, 0 off.
+inline constexpr IntKey captions{"Captions", 0};
 // Completed dives of at least 15 s of bottom time since the last interstitial, 0 to 2.
 inline constexpr IntKey adsCounter{"AdsCounter", 0};
 // How often the diver's hints have been shown.

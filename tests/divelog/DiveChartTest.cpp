@@ -115,7 +115,7 @@ TEST_P(DiveChartTest, TheFloorLineAndTheShotSitAtTheirDepths) {
     ASSERT_NE(shot, nullptr);
     ASSERT_TRUE(shot->gameObject().activeInHierarchy());
     expectNear(shot->screenRect().center(), expected(2.5f, 8.0f), "the shot on the bottom");
-    EXPECT_EQ(ui::textOf(ui::child(chart, std::string(paths::kShot) + "/Text")), "SHOT 3.0 m");
+    EXPECT_EQ(ui::textOf(ui::child(chart, std::string(paths::kShot).append("/Text"))), "SHOT 3.0 m");
     EXPECT_FALSE(ui::child(chart, paths::kBlackout)->activeInHierarchy()) << "no blackout in this dive";
 }
 

@@ -84,7 +84,7 @@ TEST_F(DiveLogEndToEnd, ADiveIsFoundInTheLogAfterItEndsEndToEnd) {
     EXPECT_NE(menuText(paths::logRowPath(0) + "/DepthText").find(" m"), std::string::npos);
     // The newest dive is open beside the list, its chart drawn.
     EXPECT_NE(menuText(paths::kLogDetailTitle).find(site), std::string::npos);
-    EXPECT_TRUE(menuShown(std::string(paths::kLogChart) + "/Plot/Curve"));
+    EXPECT_TRUE(menuShown(std::string(paths::kLogChart).append("/Plot/Curve")));
     EXPECT_NE(menuText(paths::kLogFiguresText).find("Max "), std::string::npos);
     EXPECT_NE(menuText(paths::kLogBestsText).find("Deepest: "), std::string::npos);
 

@@ -75,7 +75,7 @@ TEST_F(DiveRecorderTest, TheProfileFollowsTheDiversDepthOverTheDive) {
 
     // The window shows it, and the log holds it.
     EXPECT_TRUE(shown(paths::kProfileChart));
-    EXPECT_TRUE(canvasChild(std::string(paths::kProfileChart) + "/Plot/Curve")->activeInHierarchy());
+    EXPECT_TRUE(canvasChild(std::string(paths::kProfileChart).append("/Plot/Curve"))->activeInHierarchy());
     EXPECT_EQ(text(paths::kDiveFiguresText), divelog::figuresLine(dive));
     EXPECT_NE(text(paths::kBestsText).find("New best: deepest"), std::string::npos)
         << "the first dive sets it";
@@ -94,7 +94,7 @@ TEST_F(DiveRecorderTest, ABlackoutIsMarkedAndSetsNoBest) {
     ASSERT_TRUE(dive.blackoutTime);
     EXPECT_LT(*dive.blackoutTime, dive.diveTime);
     EXPECT_LT(dive.lowestBreath, 0.01f);
-    EXPECT_TRUE(canvasChild(std::string(paths::kProfileChart) + "/Plot/Blackout")->activeInHierarchy());
+    EXPECT_TRUE(canvasChild(std::string(paths::kProfileChart).append("/Plot/Blackout"))->activeInHierarchy());
     EXPECT_EQ(text(paths::kBestsText), "");
     EXPECT_FALSE(divelog::DiveLog::load().bests().deepest) << "a blackout is no record";
     EXPECT_EQ(divelog::DiveLog::load().dives().size(), 1u);
