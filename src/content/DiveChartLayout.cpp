@@ -84,7 +84,7 @@ GameObject& buildDiveChart(GameObject& parent, const std::string& name, Vec2 anc
 
     Image& shot = image(plot, leafOf(kShot), kCenter, {0, 0}, {24, 24}, divelog::chartColors::shot, 12);
     shot.raycastTarget = false;
-    small(shot.gameObject(), "Text", {0, 30}, {120, 30}, 22, divelog::chartColors::shot);
+    small(shot.gameObject(), "Text", {0, 30}, {200, 30}, 22, divelog::chartColors::shot);
     Image& blackout =
         image(plot, leafOf(kBlackout), kCenter, {0, 0}, {28, 28}, divelog::chartColors::blackout, 14);
     blackout.raycastTarget = false;

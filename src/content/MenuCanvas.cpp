@@ -383,7 +383,7 @@ void logPanel(GameObject& canvas) {
     buildDiveChart(detail, leaf(kLogChart), kTop, {0, -80}, {1040, 420});
     label(detail, leaf(kLogFiguresText), "", kBottom, {0, 125}, {1040, 50}, 32, TextAnchor::MiddleLeft)
         .color = palette::text;
-    label(detail, leaf(kLogDetailText), "", kBottom, {0, 5}, {1040, 110}, 28, TextAnchor::UpperLeft).color =
+    label(detail, leaf(kLogDetailText), "", kBottom, {0, -10}, {1040, 120}, 26, TextAnchor::UpperLeft).color =
         colors::muted;
 
     Image& bests = image(root, "Bests", {1.0f, 0.5f}, {-60, -390}, {1040, 190}, colors::badge, 24);
@@ -405,14 +405,14 @@ void guidePanel(GameObject& canvas, const Content& content) {
     for (std::size_t i = 0; i < species.size(); ++i) {
         const float x = (static_cast<float>(i) - 0.5f * (n - 1.0f)) * 440.0f;
         Image& face =
-            image(cards, "Card" + std::to_string(i), kCenter, {x, -70}, {410, 760}, colors::card, 36);
+            image(cards, "Card" + std::to_string(i), kCenter, {x, -10}, {410, 620}, colors::card, 36);
         face.raycastTarget = false;
         GameObject& card = face.gameObject();
         picture(card, content.fishPictures[i], {0, -24}, {370, 200});
         label(card, "NameText", species[i].fishName, kTop, {0, -270}, {390, 60}, 42).bold = true;
         label(card, "StateText", "", kTop, {0, -330}, {390, 44}, 30).color = palette::accent;
         label(card, "HeaviestText", "", kTop, {0, -380}, {390, 44}, 30);
-        label(card, "AboutText", species[i].about, kTop, {0, -540}, {360, 240}, 28, TextAnchor::UpperCenter)
+        label(card, "AboutText", species[i].about, kTop, {0, -430}, {360, 240}, 28, TextAnchor::UpperCenter)
             .color = colors::muted;
         guide.speciesNames.push_back(species[i].fishName);
     }

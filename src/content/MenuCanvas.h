@@ -70,6 +70,7 @@ inline constexpr const char* kHomeGuideButton = "Home/GuideButton";
 // personal bests under them.
 inline constexpr const char* kLogPanel = "LogPanel";
 inline constexpr const char* kLogCloseButton = "LogPanel/Header/CloseButton";
+inline constexpr const char* kLogCoinsText = "LogPanel/Header/Coins/Text";
 inline constexpr const char* kLogList = "LogPanel/List";
 inline constexpr const char* kLogEmptyText = "LogPanel/EmptyText";
 inline constexpr const char* kLogDetail = "LogPanel/Detail";
@@ -91,6 +92,7 @@ inline std::string logRowPath(int slot) {
 // "StateText", "HeaviestText" and "AboutText".
 inline constexpr const char* kGuidePanel = "GuidePanel";
 inline constexpr const char* kGuideCloseButton = "GuidePanel/Header/CloseButton";
+inline constexpr const char* kGuideCoinsText = "GuidePanel/Header/Coins/Text";
 inline constexpr const char* kGuideCards = "GuidePanel/Cards";
 inline std::string guideCardPath(int i) {
     return std::string(kGuideCards).append("/Card").append(std::to_string(i));

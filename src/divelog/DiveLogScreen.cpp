@@ -5,6 +5,7 @@
 
 #include "content/MenuCanvas.h"
 #include "divelog/DiveChart.h"
+#include "flow/Saved.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -73,6 +74,7 @@ void DiveLogScreen::open() {
     dragging = false;
     gameObject().setActive(true);
     GameObject* canvas = canvasOf(gameObject());
+    ui::setText(canvas, paths::kLogCoinsText, std::to_string(saved::coins.read()));
     ui::show(canvas, paths::kLogEmptyText, dives.empty());
     ui::show(canvas, paths::kLogList, !dives.empty());
     ui::show(canvas, paths::kLogDetail, !dives.empty());
@@ -140,17 +142,18 @@ void DiveLogScreen::select(int index) {
     if (auto* chart = ui::component<DiveChart>(canvas, paths::kLogChart)) chart->show(d);
     ui::setText(canvas, paths::kLogFiguresText, figuresLine(d));
 
+    // Three lines: the gear, the shot and the fish, what the dive paid or how it ended.
     std::string gear;
     for (const std::string& g : d.gear)
         gear += (gear.empty() ? "" : ", ") + g;
     std::string line = "Gear: " + (gear.empty() ? std::string("none recorded") : gear) + "\n";
     if (d.shot)
         line += "Shot at " + clockText(d.shot->time) +
-                (d.shot->distance ? " from " + ui::format(*d.shot->distance, "F1") + " m" : std::string()) +
-                "   ";
+                (d.shot->distance ? " from " + ui::format(*d.shot->distance, "F1") + " m" : std::string());
     else
-        line += "No shot   ";
-    if (d.fish) line += catchText(*d.fish) + "   ";
+        line += "No shot";
+    if (d.fish) line += "   " + catchText(*d.fish);
+    line += "\n";
     if (d.result == Result::Blackout)
         line += "BLACKOUT" + (d.blackoutTime ? " at " + clockText(*d.blackoutTime) : std::string());
     else

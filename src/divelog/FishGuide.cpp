@@ -2,6 +2,7 @@
 
 #include "content/MenuCanvas.h"
 #include "divelog/DiveLog.h"
+#include "flow/Saved.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
@@ -49,6 +50,7 @@ void FishGuide::open() {
     const DiveLog log = DiveLog::load();
     gameObject().setActive(true);
     GameObject* canvas = canvasOf(gameObject());
+    ui::setText(canvas, paths::kGuideCoinsText, std::to_string(saved::coins.read()));
     for (std::size_t i = 0; i < speciesNames.size(); ++i) {
         GameObject* card = ui::child(canvas, paths::guideCardPath(static_cast<int>(i)));
         const SpeciesState state = log.species(speciesNames[i]);
