@@ -37,11 +37,6 @@ std::string catchText(const Catch& c) {
     return c.species + " " + kilos(c.weight) + ", " + zoneName(c.zone) + (c.landed ? ", landed" : ", lost");
 }
 
-GameObject* canvasOf(const GameObject& panel) {
-    Transform* parent = panel.transform().parent();
-    return parent ? &parent->gameObject() : nullptr;
-}
-
 }  // namespace
 
 DiveLogScreen* DiveLogScreen::ins = nullptr;
@@ -54,15 +49,8 @@ void DiveLogScreen::onDestroy() {
     if (ins == this) ins = nullptr;
 }
 
-void DiveLogScreen::start() {
-    if (auto* back = ui::component<ui::Button>(canvasOf(gameObject()), paths::kLogCloseButton))
-        back->onClick.addListener(*this, [this] { close(); });
-    if (!isOpen()) return;
-    gameObject().setActive(false);
-}
-
-bool DiveLogScreen::isOpen() const {
-    return gameObject().activeSelf();
+const char* DiveLogScreen::closeButtonPath() const {
+    return paths::kLogCloseButton;
 }
 
 void DiveLogScreen::open() {
@@ -73,25 +61,14 @@ void DiveLogScreen::open() {
     selected = -1;
     dragging = false;
     gameObject().setActive(true);
-    GameObject* canvas = canvasOf(gameObject());
-    ui::setText(canvas, paths::kLogCoinsText, std::to_string(saved::coins.read()));
-    ui::show(canvas, paths::kLogEmptyText, dives.empty());
-    ui::show(canvas, paths::kLogList, !dives.empty());
-    ui::show(canvas, paths::kLogDetail, !dives.empty());
+    GameObject* root = canvas();
+    ui::setText(root, paths::kLogCoinsText, std::to_string(saved::coins.read()));
+    ui::show(root, paths::kLogEmptyText, dives.empty());
+    ui::show(root, paths::kLogList, !dives.empty());
+    ui::show(root, paths::kLogDetail, !dives.empty());
     if (!dives.empty()) select(0);
     layoutRows();
     showBests();
-}
-
-void DiveLogScreen::close() {
-    dragging = false;
-    gameObject().setActive(false);
-}
-
-bool DiveLogScreen::OnBackKey() {
-    if (!isOpen()) return false;
-    close();
-    return true;
 }
 
 void DiveLogScreen::scrollTo(float offset) {
@@ -103,11 +80,11 @@ void DiveLogScreen::scrollTo(float offset) {
 }
 
 void DiveLogScreen::layoutRows() {
-    GameObject* canvas = canvasOf(gameObject());
+    GameObject* root = canvas();
     const float height = paths::kLogRowHeight * static_cast<float>(paths::kLogRows);
     const int first = static_cast<int>(std::floor(scroll / paths::kLogRowHeight));
     for (int k = 0; k <= paths::kLogRows; ++k) {
-        GameObject* row = ui::child(canvas, paths::logRowPath(k));
+        GameObject* row = ui::child(root, paths::logRowPath(k));
         const int i = first + k;
         const float top = static_cast<float>(i) * paths::kLogRowHeight - scroll;
         // A row only part in view hides: there is nothing to clip it with.
@@ -136,11 +113,11 @@ void DiveLogScreen::select(int index) {
     if (index < 0 || index >= static_cast<int>(dives.size())) return;
     selected = index;
     const DiveRecord& d = dives[static_cast<std::size_t>(index)];
-    GameObject* canvas = canvasOf(gameObject());
-    ui::setText(canvas, paths::kLogDetailTitle,
+    GameObject* root = canvas();
+    ui::setText(root, paths::kLogDetailTitle,
                 (d.site.empty() ? "Site " + std::to_string(d.level) : d.site) + "   " + d.date);
-    if (auto* chart = ui::component<DiveChart>(canvas, paths::kLogChart)) chart->show(d);
-    ui::setText(canvas, paths::kLogFiguresText, figuresLine(d));
+    if (auto* chart = ui::component<DiveChart>(root, paths::kLogChart)) chart->show(d);
+    ui::setText(root, paths::kLogFiguresText, figuresLine(d));
 
     // Three lines: the gear, the shot and the fish, what the dive paid or how it ended.
     std::string gear;
@@ -158,7 +135,7 @@ void DiveLogScreen::select(int index) {
         line += "BLACKOUT" + (d.blackoutTime ? " at " + clockText(*d.blackoutTime) : std::string());
     else
         line += "+" + ui::format(d.coins, "N0") + " coins   +" + ui::format(d.xp, "F2") + " XP";
-    ui::setText(canvas, paths::kLogDetailText, line);
+    ui::setText(root, paths::kLogDetailText, line);
     layoutRows();
 }
 
@@ -175,7 +152,7 @@ void DiveLogScreen::showBests() {
         heaviest += (heaviest.empty() ? "" : "   ") + species + " " + kilos(b.value);
     if (!heaviest.empty()) text += "Heaviest: " + heaviest;
     if (text.empty()) text = "None yet: a completed dive sets the first.";
-    ui::setText(canvasOf(gameObject()), paths::kLogBestsText, text);
+    ui::setText(canvas(), paths::kLogBestsText, text);
 }
 
 float DiveLogScreen::pixelsPerUnit() const {
@@ -185,7 +162,7 @@ float DiveLogScreen::pixelsPerUnit() const {
 }
 
 bool DiveLogScreen::inList(Vec2 screenPoint) const {
-    const auto* list = ui::component<ui::RectTransform>(canvasOf(gameObject()), paths::kLogList);
+    const auto* list = ui::component<ui::RectTransform>(canvas(), paths::kLogList);
     return list && list->gameObject().activeInHierarchy() && list->screenRect().contains(screenPoint);
 }
 
@@ -205,10 +182,10 @@ void DiveLogScreen::onPointerUp(const ui::PointerEvent& e) {
     dragging = false;
     const Vec2 moved = (e.position - e.pressPosition) / pixelsPerUnit();
     if (std::sqrt(moved.x * moved.x + moved.y * moved.y) > tapSlop) return;
-    GameObject* canvas = canvasOf(gameObject());
+    GameObject* root = canvas();
     const int first = static_cast<int>(std::floor(scroll / paths::kLogRowHeight));
     for (int k = 0; k <= paths::kLogRows; ++k) {
-        GameObject* row = ui::child(canvas, paths::logRowPath(k));
+        GameObject* row = ui::child(root, paths::logRowPath(k));
         auto* rt = ui::component<ui::RectTransform>(row);
         if (row && row->activeInHierarchy() && rt && rt->screenRect().contains(e.pressPosition)) {
             select(first + k);

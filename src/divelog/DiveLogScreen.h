@@ -6,22 +6,18 @@
 #include <vector>
 
 #include "divelog/DiveLog.h"
+#include "divelog/MenuPanel.h"
 #include "platform/core/Math.h"
-#include "platform/ui/Pointer.h"
 
 namespace divelog {
 
-class DiveLogScreen : public engine::ui::PointerTarget {
+class DiveLogScreen : public MenuPanel {
 public:
     static DiveLogScreen* ins;
     // A press that moves less than this (reference units) before it lifts is a tap, not a scroll.
     float tapSlop = 14.0f;
 
     void open();
-    void close();
-    bool isOpen() const;
-    // The back key: closes the screen when it is open; false when there was nothing to close.
-    bool OnBackKey();
 
     // Newest first, as listed.
     const std::vector<DiveRecord>& listed() const { return dives; }
@@ -36,8 +32,9 @@ public:
 
 protected:
     void awake() override;
-    void start() override;
     void onDestroy() override;
+    const char* closeButtonPath() const override;
+    void onClosed() override { dragging = false; }
 
 private:
     void layoutRows();

@@ -19,11 +19,6 @@ namespace {
 // The picture drawn in one dark colour: the shape of a fish not yet met.
 constexpr Color kSilhouette{0.01f, 0.05f, 0.09f, 0.92f};
 
-GameObject* canvasOf(const GameObject& panel) {
-    Transform* parent = panel.transform().parent();
-    return parent ? &parent->gameObject() : nullptr;
-}
-
 }  // namespace
 
 FishGuide* FishGuide::ins = nullptr;
@@ -36,23 +31,17 @@ void FishGuide::onDestroy() {
     if (ins == this) ins = nullptr;
 }
 
-void FishGuide::start() {
-    if (auto* back = ui::component<ui::Button>(canvasOf(gameObject()), paths::kGuideCloseButton))
-        back->onClick.addListener(*this, [this] { close(); });
-    if (isOpen()) gameObject().setActive(false);
-}
-
-bool FishGuide::isOpen() const {
-    return gameObject().activeSelf();
+const char* FishGuide::closeButtonPath() const {
+    return paths::kGuideCloseButton;
 }
 
 void FishGuide::open() {
     const DiveLog log = DiveLog::load();
     gameObject().setActive(true);
-    GameObject* canvas = canvasOf(gameObject());
-    ui::setText(canvas, paths::kGuideCoinsText, std::to_string(saved::coins.read()));
+    GameObject* root = canvas();
+    ui::setText(root, paths::kGuideCoinsText, std::to_string(saved::coins.read()));
     for (std::size_t i = 0; i < speciesNames.size(); ++i) {
-        GameObject* card = ui::child(canvas, paths::guideCardPath(static_cast<int>(i)));
+        GameObject* card = ui::child(root, paths::guideCardPath(static_cast<int>(i)));
         const SpeciesState state = log.species(speciesNames[i]);
         if (auto* picture = ui::component<ui::Image>(card, "PictureWell/Picture"))
             picture->color = state.seen ? Color::white() : kSilhouette;
@@ -68,16 +57,6 @@ void FishGuide::open() {
                         ? std::string()
                         : "Heaviest " + ui::format(best->second.value / 1000.0f, "F2") + " kg");
     }
-}
-
-void FishGuide::close() {
-    gameObject().setActive(false);
-}
-
-bool FishGuide::OnBackKey() {
-    if (!isOpen()) return false;
-    close();
-    return true;
 }
 
 }  // namespace divelog

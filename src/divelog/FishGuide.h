@@ -5,24 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Component.h"
+#include "divelog/MenuPanel.h"
 
 namespace divelog {
 
-class FishGuide : public engine::Behaviour {
+class FishGuide : public MenuPanel {
 public:
     static FishGuide* ins;
     std::vector<std::string> speciesNames;  // a card each, in the cards' order
 
     void open();
-    void close();
-    bool isOpen() const;
-    bool OnBackKey();
 
 protected:
     void awake() override;
-    void start() override;
     void onDestroy() override;
+    const char* closeButtonPath() const override;
 };
 
 }  // namespace divelog
