@@ -287,9 +287,8 @@ NewBests DiveLog::add(DiveRecord dive) {
 }
 
 std::string DiveLog::toText() const {
-    Json dives = Json::array();
-    for (const DiveRecord& d : dives_)
-        dives.push_back(diveJson(d));
+    // Names come from the data files; bad UTF-8 becomes U+FFFD rather than losing the log.
+    auto text = [](const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); };
     Json bests = Json::object();
     if (bests_.deepest) bests["deepest"] = bestJson(*bests_.deepest);
     if (bests_.longestBottom) bests["longestBottom"] = bestJson(*bests_.longestBottom);
@@ -300,10 +299,13 @@ std::string DiveLog::toText() const {
     Json species = Json::object();
     for (const auto& [name, s] : species_)
         species[name] = {{"seen", s.seen}, {"landed", s.landed}};
-    Json doc = {
-        {"format", kFormat}, {"version", kVersion}, {"dives", dives}, {"bests", bests}, {"species", species}};
-    // Names come from the data files; bad UTF-8 becomes U+FFFD rather than losing the log.
-    return doc.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
+    // A line a dive: compact, and still a file one can read and compare dive by dive.
+    std::string out = "{\"format\": " + text(kFormat) + ", \"version\": " + std::to_string(kVersion) +
+                      ",\n\"bests\": " + text(bests) + ",\n\"species\": " + text(species) + ",\n\"dives\": [";
+    for (std::size_t i = 0; i < dives_.size(); ++i)
+        out += (i == 0 ? "\n" : ",\n") + text(diveJson(dives_[i]));
+    out += "\n]}\n";
+    return out;
 }
 
 std::optional<DiveLog> DiveLog::fromText(std::string_view text, std::string& problem) {

@@ -156,9 +156,10 @@ TEST_F(FileFixture, ADiveOutOfBoundsIsLeftOutAndTheRestKept) {
     saved.save();
     std::string text = readAll(logFile);
     // The second dive claims a depth no diver reaches.
-    const std::size_t at = text.find("\"maxDepth\": 6.0");
+    const std::string depth = "\"maxDepth\":6.0";
+    const std::size_t at = text.find(depth);
     ASSERT_NE(at, std::string::npos) << text;
-    text.replace(at, 15, "\"maxDepth\": 6000.0");
+    text.replace(at, depth.size(), "\"maxDepth\":6000.0");
     writeAll(logFile, text);
 
     const DiveLog loaded = DiveLog::load();
