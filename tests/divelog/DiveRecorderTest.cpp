@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "divelog/DiveChart.h"
 #include "divelog/DiveLog.h"
 #include "divelog/DiveRecorder.h"
+#include "fish/FishAI.h"
+#include "fish/FishManager.h"
 #include "platform/core/Random.h"
 #include "platform/ui/Lookup.h"
 #include "support/ScriptedDive.h"
@@ -21,6 +24,9 @@ struct DiveRecorderTest : ScriptedDive {
     // The diver's depth at each moment of the dive, as the heads-up display reads it.
     std::map<long, float> depthAt;  // by physics step since the dive began
     long started = -1;
+    // The species of the fish near the diver at the moments the recorder samples, under water: surely
+    // near (within 14.5 m) and near at a stretch (within 15.5 m), either side of its 15 m.
+    std::set<std::string> surelyNear, maybeNear;
 
     void SetUp() override {
         equipDefaultGear();
@@ -34,7 +40,16 @@ struct DiveRecorderTest : ScriptedDive {
             if (!DiveRecorder::ins->isRecording()) continue;
             if (started < 0) started = std::lround(engine.time() / 0.02);
             const float y = diver().getPlayerDepth();
-            depthAt[std::lround(engine.time() / 0.02) - started] = y > -0.05f ? 0.0f : -y;
+            const long step = std::lround(engine.time() / 0.02) - started;
+            depthAt[step] = y > -0.05f ? 0.0f : -y;
+            if (step % DiveRecorder::kStepsPerSample != 0 || !diver().isUnderWater() || !FishManager::ins)
+                continue;
+            for (const Ref<FishAI>& fish : FishManager::ins->getAllFishes()) {
+                if (!fish) continue;
+                const float d = distance(fish->transform().position(), diver().getPosition());
+                if (d < 14.5f) surelyNear.insert(fish->fishName);
+                if (d < 15.5f) maybeNear.insert(fish->fishName);
+            }
         }
     }
 };
@@ -82,6 +97,18 @@ TEST_F(DiveRecorderTest, TheProfileFollowsTheDiversDepthOverTheDive) {
     const divelog::DiveLog log = divelog::DiveLog::load();
     ASSERT_EQ(log.dives().size(), 1u);
     EXPECT_EQ(log.dives().back().maxDepth, std::round(dive.maxDepth * 100.0f) / 100.0f);
+
+    // The guide: the species that came near are seen, none landed (nothing was struck).
+    ASSERT_FALSE(surelyNear.empty()) << "no fish came near on a beginner's dive";
+    std::set<std::string> seen;
+    for (const auto& [species, state] : log.allSpecies()) {
+        if (state.seen) seen.insert(species);
+        EXPECT_EQ(state.landed, 0) << species;
+    }
+    for (const std::string& species : surelyNear)
+        EXPECT_TRUE(seen.count(species)) << species << " came near and is not seen";
+    for (const std::string& species : seen)
+        EXPECT_TRUE(maybeNear.count(species)) << species << " is seen and never came near";
 }
 
 TEST_F(DiveRecorderTest, ABlackoutIsMarkedAndSetsNoBest) {
