@@ -148,6 +148,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Broken{{"TooLarge"}, std::string(DiveLog::kMaxBytes + 1, ' ')}),
     testing_support::caseName);
 
+TEST_F(FileFixture, SomethingOtherThanAFileInItsPlaceIsLeftAloneAndNotSavedOver) {
+    fs::create_directory(logFile);
+    writeAll(logFile / "keep", "someone's");
+    install();
+    EXPECT_TRUE(DiveLog::load().dives().empty());
+    DiveLog next;
+    next.add(dive(3.0f));
+    next.save();
+    EXPECT_TRUE(fs::is_directory(logFile));
+    EXPECT_EQ(readAll(logFile / "keep"), "someone's");
+    EXPECT_TRUE(filesStarting(dir.path(), "divelog.json.corrupt-").empty());
+    EXPECT_TRUE(log.contains(engine::log::Level::Error, "not saving " + logFile.string()));
+}
+
 TEST_F(FileFixture, ADiveOutOfBoundsIsLeftOutAndTheRestKept) {
     install();
     DiveLog saved;

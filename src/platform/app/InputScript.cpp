@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <sstream>
 
-#include "platform/ui/EventSystem.h"
+#include "platform/core/FileRead.h"
 
 namespace engine::app {
 namespace {
@@ -24,6 +23,14 @@ bool readNumber(std::istringstream& in, float& out) {
     char* end = nullptr;
     out = std::strtof(word.c_str(), &end);
     return end && *end == '\0' && std::isfinite(out);
+}
+
+bool readCoordinate(std::istringstream& in, float& out) {
+    return readNumber(in, out) && std::fabs(out) <= InputScript::kMaxCoordinate;
+}
+
+bool readPoint(std::istringstream& in, Vec2& out) {
+    return readCoordinate(in, out.x) && readCoordinate(in, out.y);
 }
 
 }  // namespace
@@ -61,16 +68,19 @@ InputScript::Parsed InputScript::parse(const std::string& text) {
             e.kind = verb == "down"   ? InputEvent::Kind::Down
                      : verb == "move" ? InputEvent::Kind::Move
                                       : InputEvent::Kind::Up;
-            if (!readNumber(in, finger) || finger < 0.0f || finger != std::floor(finger) ||
-                !readNumber(in, e.point.x) || !readNumber(in, e.point.y)) {
-                fail("'" + verb + "' takes a finger number and a point: " + verb + " 0 400 300");
+            if (!readNumber(in, finger) || finger < 0.0f || finger > static_cast<float>(kMaxFinger) ||
+                finger != std::floor(finger) || !readPoint(in, e.point)) {
+                fail("'" + verb + "' takes a finger number from 0 to " + std::to_string(kMaxFinger) +
+                     " and a point within " + std::to_string(static_cast<int>(kMaxCoordinate)) +
+                     " pixels of the corner: " + verb + " 0 400 300");
                 return result;
             }
             e.finger = static_cast<int>(finger);
         } else if (verb == "tap") {
             e.kind = InputEvent::Kind::Tap;
-            if (!readNumber(in, e.point.x) || !readNumber(in, e.point.y)) {
-                fail("'tap' takes a point: tap 960 540");
+            if (!readPoint(in, e.point)) {
+                fail("'tap' takes a point within " + std::to_string(static_cast<int>(kMaxCoordinate)) +
+                     " pixels of the corner: tap 960 540");
                 return result;
             }
         } else if (verb == "click") {
@@ -108,58 +118,16 @@ InputScript::Parsed InputScript::parse(const std::string& text) {
 }
 
 InputScript::Parsed InputScript::load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
+    const FileRead file = readRegularFile(path, kMaxBytes);
+    if (!file.ok()) {
         Parsed p;
-        p.error = "cannot read " + path;
+        p.error = "cannot read " + path +
+                  (file.reason.empty() ? std::string(" (no such file)") : " (" + file.reason + ")");
         return p;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    Parsed p = parse(text.str());
+    Parsed p = parse(file.bytes);
     if (!p.ok()) p.error = path + ": " + p.error;
     return p;
-}
-
-void ScriptedInput::play(InputScript script) {
-    script_ = std::move(script);
-    next_ = 0;
-}
-
-void ScriptedInput::sampleInput() {
-    const double now = time();
-    while (next_ < script_.events.size() && script_.events[next_].time <= now + 1e-6) {
-        const InputEvent& e = script_.events[next_++];
-        const Vec2 point = e.point * scale_;
-        switch (e.kind) {
-            case InputEvent::Kind::Down:
-                input::touchDown(e.finger, point);
-                break;
-            case InputEvent::Kind::Move:
-                input::touchMove(e.finger, point);
-                break;
-            case InputEvent::Kind::Up:
-                input::touchUp(e.finger, point);
-                break;
-            case InputEvent::Kind::Tap:
-                input::touchDown(0, point);
-                input::touchUp(0, point);
-                break;
-            case InputEvent::Kind::Click:
-                ui::click(activeScene(), e.path);
-                break;
-            case InputEvent::Kind::Key:
-                input::keyDown(e.key);
-                input::keyUp(e.key);
-                break;
-            case InputEvent::Kind::KeyDown:
-                input::keyDown(e.key);
-                break;
-            case InputEvent::Kind::KeyUp:
-                input::keyUp(e.key);
-                break;
-        }
-    }
 }
 
 }  // namespace engine::app

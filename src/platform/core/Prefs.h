@@ -1,7 +1,9 @@
 #pragma once
 // The preferences store: 32-bit ints and floats by text key, with defaults on read, and an explicit save.
 //
-// A key holds one type: reading it as the other type gives the default. Nothing is ever deleted.
+// A key holds one type. Reading it as the other type gives its value when that converts exactly (a
+// hand-edited 5 for a float, 150.0 for an int), else the default and a warning naming the key.
+// Nothing is ever deleted.
 
 #include <filesystem>
 #include <map>
@@ -27,9 +29,10 @@ public:
     // Files of the game's own kept with the preferences (the dive log), by plain file name: the same
     // folder, the same save through a temporary renamed over the old file, the same recovery. Reading
     // gives the text, or nothing when there is none, it is larger than `maxBytes` or it cannot be read
-    // (then it is moved aside, as a corrupt one is). A reader that finds the text unusable calls
-    // setSideFileAside, which moves it aside and names it in an error line; a side file that could
-    // neither be read nor moved aside is never written over.
+    // (then it is moved aside, as a corrupt one is; anything but a regular file in its place is left
+    // alone and not written over). A reader that finds the text unusable calls setSideFileAside, which
+    // moves it aside and names it in an error line; a side file that could neither be read nor moved
+    // aside is never written over.
     virtual std::optional<std::string> readSideFile(std::string_view name, std::size_t maxBytes);
     virtual void writeSideFile(std::string_view name, const std::string& text);
     virtual void setSideFileAside(std::string_view name, const std::string& problem);
@@ -107,9 +110,15 @@ private:
     void load();
     std::filesystem::path path_;
     bool writable_ = true;
+    std::string refusal_;  // why saves are refused, when they are
     bool failBeforeRename_ = false;
     std::set<std::string, std::less<>> lockedSideFiles_;  // could not be read nor moved aside
 };
+
+// The file's text and the values it holds, both ways: what FilePrefs loads and saves. Parsing refuses
+// every shape the store does not write (nesting, arrays, null, wide integers), saying which.
+bool parsePrefsText(std::string_view text, ValuePrefs::Values& values, std::string& problem);
+std::string prefsText(const ValuePrefs::Values& values);
 
 // Where the store lives: `override` (the --prefs flag) when not empty, else $APNEA_PREFS, else
 // $XDG_DATA_HOME/apnea/prefs.json, else $HOME/.local/share/apnea/prefs.json.
