@@ -6,7 +6,6 @@
 #include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "platform/audio/Audio.h"
-#include "platform/core/Application.h"
 #include "platform/core/Random.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/RichText.h"
@@ -242,14 +241,6 @@ TEST_F(DiverTest, TheStayStillHintShowsAtMostTwiceAndNeverWithinTenSeconds) {
 }
 
 TEST_F(DiverTest, AGulpForAirComesAtMostOnceASecondWithARandomPitch) {
-    // The dive seeds itself from the clock when its scene is made, and the site's schools spend draws
-    // of the one generator by how they were spawned: a clock of the test's own makes every run the same.
-    struct OwnClock {
-        OwnClock() {
-            application::setClock([] { return std::int64_t{1234}; });
-        }
-        ~OwnClock() { application::setClock(nullptr); }
-    } clock;
     load();
     Game::ins->OnUnderWater();
     Random::initState(1234);

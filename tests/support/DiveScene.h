@@ -56,9 +56,9 @@ struct DiveScene : ::testing::Test {
     }
 
     // Builds the dive scene and runs its first frame, so that every start has run.
-    void load() {
+    void load(float firstFrame = 1.0f / 60.0f) {
         ASSERT_TRUE(engine.loadSceneNow("Game"));
-        engine.frame(1.0f / 60.0f);
+        engine.frame(firstFrame);
     }
     void frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i)
