@@ -360,9 +360,9 @@ constexpr std::array<Painter, 19> kPainters{{
 }};
 
 Library build() {
-    return {sand(),    sandDetail(),   rock(),       water(),     waterDetail(),  boat(),         seaGrass(),
-            gear(),    softDot(),      schoolFish(), crosshair(), joystickBase(), joystickKnob(), coin(),
-            pointer(), menuBackdrop(), coastMap(),   lock(),      ring()};
+    return {sand(),     sandDetail(), rock(),       water(),        waterDetail(), boat(),
+            seaGrass(), gear(),       softDot(),    schoolFish(),   crosshair(),   joystickBase(),
+            joystickKnob(), coin(),   pointer(),    menuBackdrop(), coastMap(),    lock(), ring()};
 }
 
 }  // namespace
