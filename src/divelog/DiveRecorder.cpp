@@ -106,10 +106,27 @@ void DiveRecorder::fixedUpdate() {
     wasBlackout = diver->isBlackout();
     if (FishAI* fish = diver->getHuntedFish(); fish && !hadFish) {
         hadFish = true;
-        if (dive.shot) dive.shot->distance = distance(fish->transform().position(), diver->getPosition());
+        noteStrike(*diver, *fish);
     }
 
     if (++steps % kStepsPerSample == 0) sample();
+}
+
+void DiveRecorder::noteStrike(const PlayerController& diver, const FishAI& fish) {
+    // The shaft sticks in the collider it struck, whose name says the zone: "Head", "Spine" or the body.
+    Vec3 struck = fish.transform().position();
+    zone = divelog::HitZone::Body;
+    if (const GameObject* shaft = diver.getSpearShaft()) {
+        struck = shaft->transform().position();
+        if (const Transform* collider = shaft->transform().parent()) {
+            const std::string& name = collider->gameObject().name();
+            if (name.find("Head") != std::string::npos)
+                zone = divelog::HitZone::Head;
+            else if (name.find("Spine") != std::string::npos)
+                zone = divelog::HitZone::Spine;
+        }
+    }
+    if (dive.shot) dive.shot->distance = distance(struck, diver.getPosition());
 }
 
 void DiveRecorder::lateUpdate() {
@@ -132,7 +149,8 @@ void DiveRecorder::finish() {
         if (FishAI* fish = diver->getHuntedFish()) {
             divelog::Catch c;
             c.species = fish->fishName;
-            c.weight = fish->weight;
+            c.weight = fish->getWeight();
+            c.zone = zone;
             c.landed = completed;
             dive.fish = c;
         }

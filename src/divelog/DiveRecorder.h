@@ -12,6 +12,9 @@
 #include "divelog/DiveRecord.h"
 #include "platform/core/Component.h"
 
+class FishAI;
+class PlayerController;
+
 class DiveRecorder : public engine::Behaviour {
 public:
     static constexpr int kStepsPerSample = 10;        // physics steps of 0.02 s: five samples a second
@@ -37,6 +40,7 @@ private:
     void sample();
     void finish();
     void showOnLevelEnd();
+    void noteStrike(const PlayerController& diver, const FishAI& fish);
 
     bool recording = false;
     bool ended = false;
@@ -46,6 +50,7 @@ private:
     bool wasFired = false;
     bool wasBlackout = false;
     bool hadFish = false;
+    divelog::HitZone zone = divelog::HitZone::Body;
     std::set<std::string> seen;
     divelog::DiveRecord dive;
     divelog::NewBests beaten;
