@@ -219,7 +219,7 @@ void levelEndWindow(GameObject& canvas) {
     GameObject& xp = element(end, leaf(kLevelEndXp), kCenter, {440, -50}, {480, 70});
     label(xp, "Label", "XP", {0.0f, 0.5f}, {30, 0}, {60, 60}, 32).color = palette::xp;
     label(xp, leaf(kLevelEndXpText), "", {0.0f, 0.5f}, {270, 0}, {400, 70}, 40, TextAnchor::MiddleLeft);
-    label(end, leaf(kBestsText), "", kCenter, {440, -128}, {480, 80}, 28).color = palette::accent;
+    label(end, leaf(kBestsText), "", kCenter, {440, -138}, {500, 96}, 24).color = palette::accent;
 
     button(end, leaf(kLevelEndRestartButton), "DIVE AGAIN", kCenter, {-330, -250}, {440, 120});
     button(end, leaf(kNextLevelButton), "NEXT DIVE", kCenter, {330, -250}, {440, 120});
