@@ -1,5 +1,5 @@
-# The fuzzers: one for each reader of outside input (every data file, the preferences, scripted input,
-# the command line), built with clang's libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
+# The fuzzers: one for each reader of outside input (every data file, the preferences, the dive log,
+# scripted input, the command line), built with clang's libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
 # from just the sources those readers need. `make fuzz` and `make fuzz-ci` (scripts/fuzz) configure
 # this on its own, in build-fuzz/.
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -43,3 +43,5 @@ endforeach()
 apnea_fuzzer(prefs tests/fuzz/PrefsFuzzer.cpp src/flow/Saved.cpp)
 apnea_fuzzer(input tests/fuzz/InputScriptFuzzer.cpp src/platform/app/InputScript.cpp)
 apnea_fuzzer(flags tests/fuzz/FlagsFuzzer.cpp src/platform/app/Flags.cpp)
+apnea_fuzzer(divelog tests/fuzz/DiveLogFuzzer.cpp src/divelog/DiveLog.cpp src/divelog/DiveRecord.cpp
+             src/platform/ui/Format.cpp src/platform/core/CharConv.cpp)

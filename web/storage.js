@@ -15,8 +15,8 @@ if (typeof window == 'object' && typeof indexedDB != 'undefined') {
       removeRunDependency('apnea-storage');
     });
   });
-  var writing = false, again = false;
-  Module.apneaPersist = function () {
+  var writing = false, again = false, due = false;
+  function write() {
     if (writing) {
       again = true;
       return;
@@ -28,8 +28,18 @@ if (typeof window == 'object' && typeof indexedDB != 'undefined') {
       else if (Module.onPersisted) Module.onPersisted();
       if (again) {
         again = false;
-        Module.apneaPersist();
+        write();
       }
     });
+  }
+  // The saves of one frame (the preferences and the dive log at the end of a dive) go out together
+  // after it, in one transaction: a page closed then keeps both or neither.
+  Module.apneaPersist = function () {
+    if (due) return;
+    due = true;
+    setTimeout(function () {
+      due = false;
+      write();
+    }, 0);
   };
 }

@@ -2,8 +2,10 @@
 
 #include <string_view>
 
+#include "content/DiveChartLayout.h"
 #include "content/Textures.h"
 #include "content/UiKit.h"
+#include "flow/Captions.h"
 #include "flow/HandMove.h"
 #include "flow/Saved.h"
 #include "flow/TextAnimation.h"
@@ -133,6 +135,20 @@ void diveControls(GameObject& canvas) {
     button(canvas, leaf(kPauseButton), "II", kTopRight, {-75, -205}, {110, 110}, palette::panel, 48);
     button(canvas, leaf(kRestartButton), "RESTART", kTopRight, {-300, -205}, {280, 110}, palette::panel, 36);
 
+    // The sound cues' captions, on plates at the left edge under the top panel, the newest lowest.
+    GameObject& captions = element(canvas, leaf(kCaptions), {0.0f, 0.5f}, {40, 120}, {520, 4 * 64});
+    captions.getComponent<RectTransform>()->pivot = {0.0f, 0.5f};
+    auto& cues = captions.addComponent<Captions>();
+    for (int i = 0; i < kCaptionLines; ++i) {
+        Image& plate = image(captions, "Line" + std::to_string(i), {0.0f, 0.0f},
+                             {0, 64.0f * static_cast<float>(i)}, {520, 56}, {0, 0, 0, 0.6f}, 14);
+        plate.raycastTarget = false;
+        label(plate.gameObject(), "Text", "", {0.0f, 0.5f}, {20, 0}, {480, 56}, 34, TextAnchor::MiddleLeft)
+            .bold = true;
+        plate.gameObject().setActive(false);
+        cues.lines.emplace_back(&plate.gameObject());
+    }
+
     // The tutorial's hand beside the dive button, beneath every window, sliding some 40 px and back.
     Image& hand = image(canvas, leaf(kTutorialHand), kBottomRight, {-400, 190}, {100, 100}, {1, 1, 1, 0.9f});
     hand.raycastTarget = false;
@@ -159,10 +175,11 @@ void settingsWindow(GameObject& canvas) {
     sensitivity.setValueWithoutNotify(1.0f);
     richLabel(sensitivity.gameObject(), leaf(kSensitivityText), "Control sensitivity: 1.0", {0.5f, 1.0f},
               {0, 50}, {700, 60}, 40);
-    toggle(settings, leaf(kVibrationToggle), "Vibration", kCenter, {0, -40});
-    toggle(settings, leaf(kSoundsToggle), "Sounds", kCenter, {0, -150});
-    button(settings, leaf(kSettingsSaveButton), "SAVE", kCenter, {-200, -290}, {340, 110});
-    button(settings, leaf(kSettingsCancelButton), "CANCEL", kCenter, {200, -290}, {340, 110}, palette::panel);
+    toggle(settings, leaf(kVibrationToggle), "Vibration", kCenter, {0, -10});
+    toggle(settings, leaf(kSoundsToggle), "Sounds", kCenter, {0, -100});
+    toggle(settings, leaf(kCaptionsToggle), "Captions", kCenter, {0, -190}).setIsOnWithoutNotify(false);
+    button(settings, leaf(kSettingsSaveButton), "SAVE", kCenter, {-200, -300}, {340, 100});
+    button(settings, leaf(kSettingsCancelButton), "CANCEL", kCenter, {200, -300}, {340, 100}, palette::panel);
 }
 
 void shopWindow(GameObject& canvas) {
@@ -191,22 +208,29 @@ void dialogs(GameObject& canvas) {
 
 void levelEndWindow(GameObject& canvas) {
     GameObject& end = window(canvas, leaf(kLevelEndWindow), {1400, 940});
-    label(end, leaf(kLevelEndTitleText), "DIVE COMPLETED", kCenter, {0, 370}, {1300, 110}, 76).bold = true;
-    label(end, leaf(kLevelEndSubText), "", kCenter, {0, 270}, {1250, 100}, 34);
+    label(end, leaf(kLevelEndTitleText), "DIVE COMPLETED", kCenter, {0, 395}, {1300, 100}, 72).bold = true;
+    label(end, leaf(kLevelEndSubText), "", kCenter, {0, 318}, {1300, 60}, 30);
 
-    GameObject& fish = element(end, leaf(kFishInfo), kCenter, {-300, 60}, {560, 300});
-    image(fish, leaf(kFishImage), kCenter, {0, 50}, {380, 190}, {1, 1, 1, 1}, 20).raycastTarget = false;
-    richLabel(fish, leaf(kFishNameText), "", kCenter, {0, -80}, {560, 60}, 38);
-    richLabel(fish, leaf(kFishWeightText), "", kCenter, {0, -130}, {560, 60}, 34);
+    // The dive's profile on the left under the texts, its figures beneath; the catch and the pay on the
+    // right.
+    buildDiveChart(end, leaf(kProfileChart), kCenter, {-255, 88}, {850, 400});
+    label(end, leaf(kDiveFiguresText), "", kCenter, {-255, -135}, {850, 46}, 30).color = {0.8f, 0.9f, 0.97f,
+                                                                                          1};
 
-    GameObject& coins = element(end, leaf(kLevelEndCoins), kCenter, {300, 150}, {500, 80});
-    label(coins, leaf(kLevelEndCoinsText), "", kCenter, {0, 0}, {500, 80}, 40);
-    GameObject& earned = element(end, leaf(kEarnedCoins), kCenter, {300, 60}, {500, 80});
-    coinIcon(earned, {30, 0}, 56);
-    label(earned, leaf(kEarnedCoinsText), "0", {0.0f, 0.5f}, {290, 0}, {440, 80}, 44, TextAnchor::MiddleLeft);
-    GameObject& xp = element(end, leaf(kLevelEndXp), kCenter, {300, -30}, {500, 80});
-    label(xp, "Label", "XP", {0.0f, 0.5f}, {30, 0}, {60, 60}, 34).color = palette::xp;
-    label(xp, leaf(kLevelEndXpText), "", {0.0f, 0.5f}, {290, 0}, {440, 80}, 44, TextAnchor::MiddleLeft);
+    GameObject& fish = element(end, leaf(kFishInfo), kCenter, {440, 175}, {480, 230});
+    image(fish, leaf(kFishImage), kCenter, {0, 38}, {300, 150}, {1, 1, 1, 1}, 20).raycastTarget = false;
+    richLabel(fish, leaf(kFishNameText), "", kCenter, {0, -62}, {480, 48}, 34);
+    richLabel(fish, leaf(kFishWeightText), "", kCenter, {0, -102}, {480, 44}, 30);
+
+    GameObject& coins = element(end, leaf(kLevelEndCoins), kCenter, {440, 250}, {480, 70});
+    label(coins, leaf(kLevelEndCoinsText), "", kCenter, {0, 0}, {480, 70}, 36);
+    GameObject& earned = element(end, leaf(kEarnedCoins), kCenter, {440, 20}, {480, 70});
+    coinIcon(earned, {30, 0}, 52);
+    label(earned, leaf(kEarnedCoinsText), "0", {0.0f, 0.5f}, {270, 0}, {400, 70}, 40, TextAnchor::MiddleLeft);
+    GameObject& xp = element(end, leaf(kLevelEndXp), kCenter, {440, -50}, {480, 70});
+    label(xp, "Label", "XP", {0.0f, 0.5f}, {30, 0}, {60, 60}, 32).color = palette::xp;
+    label(xp, leaf(kLevelEndXpText), "", {0.0f, 0.5f}, {270, 0}, {400, 70}, 40, TextAnchor::MiddleLeft);
+    label(end, leaf(kBestsText), "", kCenter, {440, -138}, {500, 96}, 24).color = palette::accent;
 
     button(end, leaf(kLevelEndRestartButton), "DIVE AGAIN", kCenter, {-330, -250}, {440, 120});
     button(end, leaf(kNextLevelButton), "NEXT DIVE", kCenter, {330, -250}, {440, 120});

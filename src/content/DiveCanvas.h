@@ -54,6 +54,10 @@ inline constexpr const char* kFireButton = "FireButton";
 inline constexpr const char* kPauseButton = "PauseButton";
 inline constexpr const char* kRestartButton = "RestartButton";
 inline constexpr const char* kTutorialHand = "Hand1";
+// The sound cues' captions at the left edge: "Captions/Line0" (the newest, lowest) to "Line3", each with
+// its "Text".
+inline constexpr const char* kCaptions = "Captions";
+inline constexpr int kCaptionLines = 4;
 
 inline constexpr const char* kPauseMenu = "PauseMenu";
 inline constexpr const char* kPauseResumeButton = "PauseMenu/ResumeButton";
@@ -66,6 +70,7 @@ inline constexpr const char* kSensitivitySlider = "SettingsWindow/SensitivitySli
 inline constexpr const char* kSensitivityText = "SettingsWindow/SensitivitySlider/Text";
 inline constexpr const char* kVibrationToggle = "SettingsWindow/VibrationToggle";
 inline constexpr const char* kSoundsToggle = "SettingsWindow/SoundsToggle";
+inline constexpr const char* kCaptionsToggle = "SettingsWindow/CaptionsToggle";
 inline constexpr const char* kSettingsSaveButton = "SettingsWindow/SaveButton";
 inline constexpr const char* kSettingsCancelButton = "SettingsWindow/CancelButton";
 
@@ -103,6 +108,10 @@ inline constexpr const char* kLevelEndRestartButton = "LevelEndWindow/RestartBut
 inline constexpr const char* kNextLevelButton = "LevelEndWindow/NextLevelButton";
 inline constexpr const char* kRateButton = "LevelEndWindow/RateButton";
 inline constexpr const char* kRewardedButton = "LevelEndWindow/RewardedButton";
+// The dive's profile under the texts, its figures under it and the personal bests it made.
+inline constexpr const char* kProfileChart = "LevelEndWindow/ProfileChart";
+inline constexpr const char* kDiveFiguresText = "LevelEndWindow/FiguresText";
+inline constexpr const char* kBestsText = "LevelEndWindow/BestsText";
 
 // Every path above, for the check that the canvas builds each one.
 inline constexpr const char* kAll[] = {
@@ -140,6 +149,8 @@ inline constexpr const char* kAll[] = {
     kSensitivityText,
     kVibrationToggle,
     kSoundsToggle,
+    kCaptionsToggle,
+    kCaptions,
     kSettingsSaveButton,
     kSettingsCancelButton,
     kShopWindow,
@@ -172,6 +183,9 @@ inline constexpr const char* kAll[] = {
     kNextLevelButton,
     kRateButton,
     kRewardedButton,
+    kProfileChart,
+    kDiveFiguresText,
+    kBestsText,
 };
 
 }  // namespace divePaths

@@ -11,6 +11,7 @@
 #include "content/Textures.h"
 #include "content/UiKit.h"
 #include "content/UnderWater.h"
+#include "divelog/DiveRecorder.h"
 #include "flow/DiveSoundscape.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
@@ -87,6 +88,10 @@ Game& managers(Scene& scene, const Content& content) {
     controller.tips = content.data.tips;
 
     sounds::soundManager(scene);
+
+    auto& recorder = scene.createObject("DiveRecorder").addComponent<DiveRecorder>();
+    for (const LevelEntry& level : content.data.levels)
+        recorder.siteNames.push_back(level.name);
 
     auto& particles = scene.createObject("ParticleManager").addComponent<ParticleManager>();
     particles.bloodParticle = &content.blood;

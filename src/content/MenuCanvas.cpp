@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <map>
 
+#include "content/DiveChartLayout.h"
 #include "content/DiverGear.h"
 #include "content/Scenes.h"
 #include "content/Textures.h"
 #include "content/UiKit.h"
+#include "divelog/DiveLogScreen.h"
+#include "divelog/FishGuide.h"
 #include "menu/Category.h"
 #include "menu/Item.h"
 #include "menu/MarkerButton.h"
@@ -25,7 +28,7 @@ using namespace content::menuPaths;
 namespace {
 
 constexpr Vec2 kCenter{0.5f, 0.5f}, kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f};
-constexpr Vec2 kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f};
+constexpr Vec2 kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f}, kTopLeft{0.0f, 1.0f};
 
 namespace colors {
 constexpr Color card{0.04f, 0.16f, 0.27f, 0.92f};
@@ -37,6 +40,7 @@ constexpr Color muted{0.7f, 0.8f, 0.88f, 1.0f};
 constexpr Color locked{1.0f, 0.78f, 0.45f, 1.0f};
 constexpr Color shop{0.9f, 0.55f, 0.1f, 1.0f};
 constexpr Color sites{0.13f, 0.6f, 0.5f, 1.0f};
+constexpr Color log{0.2f, 0.36f, 0.62f, 1.0f};
 }  // namespace colors
 
 RectTransform& rect(GameObject& go) {
@@ -344,8 +348,74 @@ void home(GameObject& canvas, const Content& content) {
     for (const LevelEntry& level : content.data.levels)
         siteLabel.siteNames.push_back(level.name);
 
-    button(root, leaf(kHomeShopButton), "SHOP", kCenter, {-230, -330}, {420, 130}, colors::shop, 52);
-    button(root, leaf(kHomeMapButton), "DIVE SITES", kCenter, {230, -330}, {420, 130}, colors::sites, 52);
+    button(root, leaf(kHomeShopButton), "SHOP", kCenter, {-230, -300}, {420, 120}, colors::shop, 52);
+    button(root, leaf(kHomeMapButton), "DIVE SITES", kCenter, {230, -300}, {420, 120}, colors::sites, 52);
+    button(root, leaf(kHomeLogButton), "DIVE LOG", kCenter, {-230, -435}, {420, 100}, colors::log, 44);
+    button(root, leaf(kHomeGuideButton), "FISH GUIDE", kCenter, {230, -435}, {420, 100}, colors::log, 44);
+}
+
+// The dive log: a list that scrolls by finger on the left, a dive's chart and figures on the right.
+void logPanel(GameObject& canvas) {
+    GameObject& root = panel(canvas, kLogPanel, "DIVE LOG");
+    constexpr float kListWidth = 700.0f;
+    const float listHeight = kLogRowHeight * static_cast<float>(kLogRows);
+    Image& list =
+        image(root, leaf(kLogList), {0.0f, 0.5f}, {60, -70}, {kListWidth, listHeight}, Color::clear());
+    list.raycastTarget = true;  // the finger's drags scroll it
+    for (int k = 0; k <= kLogRows; ++k) {
+        Image& row = image(list.gameObject(), "Row" + std::to_string(k), kTop, {0, 0},
+                           {kListWidth, kLogRowHeight - 10}, colors::card, 22);
+        row.raycastTarget = false;
+        GameObject& r = row.gameObject();
+        label(r, "DateText", "", kLeft, {28, 18}, {420, 40}, 28, TextAnchor::MiddleLeft).color =
+            colors::muted;
+        label(r, "SiteText", "", kLeft, {28, -20}, {420, 40}, 32, TextAnchor::MiddleLeft).bold = true;
+        label(r, "DepthText", "", kRight, {-28, 18}, {260, 40}, 32, TextAnchor::MiddleRight).bold = true;
+        label(r, "ResultText", "", kRight, {-28, -20}, {260, 40}, 26, TextAnchor::MiddleRight);
+    }
+    label(root, leaf(kLogEmptyText), "No dives yet: every dive you make is logged here.", kCenter, {0, 0},
+          {1400, 100}, 44)
+        .color = colors::muted;
+
+    GameObject& detail = element(root, leaf(kLogDetail), {1.0f, 0.5f}, {-60, 40}, {1040, 680});
+    label(detail, leaf(kLogDetailTitle), "", kTop, {0, -30}, {1040, 60}, 40, TextAnchor::MiddleLeft).bold =
+        true;
+    buildDiveChart(detail, leaf(kLogChart), kTop, {0, -80}, {1040, 420});
+    label(detail, leaf(kLogFiguresText), "", kBottom, {0, 125}, {1040, 50}, 32, TextAnchor::MiddleLeft)
+        .color = palette::text;
+    label(detail, leaf(kLogDetailText), "", kBottom, {0, -10}, {1040, 120}, 26, TextAnchor::UpperLeft).color =
+        colors::muted;
+
+    Image& bests = image(root, "Bests", {1.0f, 0.5f}, {-60, -390}, {1040, 190}, colors::badge, 24);
+    bests.raycastTarget = false;
+    label(bests.gameObject(), "Title", "PERSONAL BESTS", kTopLeft, {24, -22}, {500, 40}, 28,
+          TextAnchor::MiddleLeft)
+        .color = palette::accent;
+    label(bests.gameObject(), "Text", "", kTopLeft, {24, -60}, {990, 120}, 28, TextAnchor::UpperLeft);
+    root.addComponent<divelog::DiveLogScreen>();
+}
+
+// The fish guide: a card a species, its picture a silhouette until one is seen.
+void guidePanel(GameObject& canvas, const Content& content) {
+    GameObject& root = panel(canvas, kGuidePanel, "FISH GUIDE");
+    GameObject& cards = stretched(root, leaf(kGuideCards));
+    auto& guide = root.addComponent<divelog::FishGuide>();
+    const auto& species = content.data.species;
+    const float n = static_cast<float>(species.size());
+    for (std::size_t i = 0; i < species.size(); ++i) {
+        const float x = (static_cast<float>(i) - 0.5f * (n - 1.0f)) * 440.0f;
+        Image& face =
+            image(cards, "Card" + std::to_string(i), kCenter, {x, -10}, {410, 620}, colors::card, 36);
+        face.raycastTarget = false;
+        GameObject& card = face.gameObject();
+        picture(card, content.fishPictures[i], {0, -24}, {370, 200});
+        label(card, "NameText", species[i].fishName, kTop, {0, -270}, {390, 60}, 42).bold = true;
+        label(card, "StateText", "", kTop, {0, -330}, {390, 44}, 30).color = palette::accent;
+        label(card, "HeaviestText", "", kTop, {0, -380}, {390, 44}, 30);
+        label(card, "AboutText", species[i].about, kTop, {0, -430}, {360, 240}, 28, TextAnchor::UpperCenter)
+            .color = colors::muted;
+        guide.speciesNames.push_back(species[i].fishName);
+    }
 }
 
 // A dimmed screen with a dialog in the middle, its message above its buttons.
@@ -383,6 +453,8 @@ GameObject& buildMenuCanvas(Scene& scene, const Content& content) {
     categoryPanel(canvas, content, pictures);
     itemPanel(canvas, content, pictures);
     mapPanel(canvas, content);
+    logPanel(canvas);
+    guidePanel(canvas, content);
     dialogs(canvas);
     loadingImage(canvas);
     return canvas;

@@ -62,6 +62,42 @@ inline constexpr const char* kOkButton = "MessagePanel/MessageDialog/OkButton";
 
 inline constexpr const char* kLoadingImage = "LoadingImage";
 
+// The home screen's ways to the dive log and the fish guide.
+inline constexpr const char* kHomeLogButton = "Home/LogButton";
+inline constexpr const char* kHomeGuideButton = "Home/GuideButton";
+
+// The dive log: the list of dives on the left, the chosen dive's chart and figures on the right, the
+// personal bests under them.
+inline constexpr const char* kLogPanel = "LogPanel";
+inline constexpr const char* kLogCloseButton = "LogPanel/Header/CloseButton";
+inline constexpr const char* kLogCoinsText = "LogPanel/Header/Coins/Text";
+inline constexpr const char* kLogList = "LogPanel/List";
+inline constexpr const char* kLogEmptyText = "LogPanel/EmptyText";
+inline constexpr const char* kLogDetail = "LogPanel/Detail";
+inline constexpr const char* kLogDetailTitle = "LogPanel/Detail/TitleText";
+inline constexpr const char* kLogChart = "LogPanel/Detail/ProfileChart";
+inline constexpr const char* kLogFiguresText = "LogPanel/Detail/FiguresText";
+inline constexpr const char* kLogDetailText = "LogPanel/Detail/DetailText";
+inline constexpr const char* kLogBestsText = "LogPanel/Bests/Text";
+// The list shows this many rows at once, from one more slot than that (a row half scrolled out hides),
+// each filled with whichever dive scrolls into it; a row's parts are "DateText", "SiteText", "DepthText" and
+// "ResultText".
+inline constexpr int kLogRows = 8;
+inline constexpr float kLogRowHeight = 100.0f;
+inline std::string logRowPath(int slot) {
+    return std::string(kLogList).append("/Row").append(std::to_string(slot));
+}
+
+// The fish guide: a card a species, "GuidePanel/Cards/Card0" .., each with "Picture", "NameText",
+// "StateText", "HeaviestText" and "AboutText".
+inline constexpr const char* kGuidePanel = "GuidePanel";
+inline constexpr const char* kGuideCloseButton = "GuidePanel/Header/CloseButton";
+inline constexpr const char* kGuideCoinsText = "GuidePanel/Header/Coins/Text";
+inline constexpr const char* kGuideCards = "GuidePanel/Cards";
+inline std::string guideCardPath(int i) {
+    return std::string(kGuideCards).append("/Card").append(std::to_string(i));
+}
+
 // The parts of one entry, under the entry itself.
 inline constexpr const char* kNameText = "NameText";
 inline constexpr const char* kPurchaseButton = "PurchaseButton";
@@ -87,13 +123,53 @@ inline std::string markerPath(int levelIndex) {
 
 // Every fixed path above, for the check that the canvas builds each one.
 inline constexpr const char* kAll[] = {
-    kHome,           kHomeCoinsText, kHomeXpText,        kHomeShopButton,     kHomeMapButton,
-    kHomeDiveButton, kHomeSiteText,  kCategoryPanel,     kCategoryCoinsText,  kCategoryCloseButton,
-    kCategoryRoot,   kItemPanel,     kItemCoinsText,     kItemCloseButton,    kItemTitleText,
-    kItemRoot,       kMapPanel,      kMapCoinsText,      kMapCloseButton,     kMap,
-    kMapXpText,      kPlayButton,    kConfirmationPanel, kConfirmationDialog, kConfirmationText,
-    kYesButton,      kNoButton,      kMessagePanel,      kMessageDialog,      kMessageText,
-    kOkButton,       kLoadingImage,
+    kHome,
+    kHomeCoinsText,
+    kHomeXpText,
+    kHomeShopButton,
+    kHomeMapButton,
+    kHomeDiveButton,
+    kHomeSiteText,
+    kCategoryPanel,
+    kCategoryCoinsText,
+    kCategoryCloseButton,
+    kCategoryRoot,
+    kItemPanel,
+    kItemCoinsText,
+    kItemCloseButton,
+    kItemTitleText,
+    kItemRoot,
+    kMapPanel,
+    kMapCoinsText,
+    kMapCloseButton,
+    kMap,
+    kMapXpText,
+    kPlayButton,
+    kConfirmationPanel,
+    kConfirmationDialog,
+    kConfirmationText,
+    kYesButton,
+    kNoButton,
+    kMessagePanel,
+    kMessageDialog,
+    kMessageText,
+    kOkButton,
+    kLoadingImage,
+    kHomeLogButton,
+    kHomeGuideButton,
+    kLogPanel,
+    kLogCloseButton,
+    kLogList,
+    kLogEmptyText,
+    kLogDetail,
+    kLogDetailTitle,
+    kLogChart,
+    kLogFiguresText,
+    kLogDetailText,
+    kLogBestsText,
+    kGuidePanel,
+    kGuideCloseButton,
+    kGuideCards,
 };
 
 }  // namespace menuPaths

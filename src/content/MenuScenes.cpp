@@ -2,6 +2,8 @@
 #include "content/MenuCanvas.h"
 #include "content/Scenes.h"
 #include "content/Sounds.h"
+#include "divelog/DiveLogScreen.h"
+#include "divelog/FishGuide.h"
 #include "menu/ItemManager.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
@@ -39,6 +41,12 @@ void buildMainScene(Scene& scene, const Content& content) {
     });
     on(menuPaths::kHomeMapButton, [] {
         if (ItemManager::ins) ItemManager::ins->showMapPanel();
+    });
+    on(menuPaths::kHomeLogButton, [] {
+        if (divelog::DiveLogScreen::ins) divelog::DiveLogScreen::ins->open();
+    });
+    on(menuPaths::kHomeGuideButton, [] {
+        if (divelog::FishGuide::ins) divelog::FishGuide::ins->open();
     });
     for (const char* play : {menuPaths::kHomeDiveButton, menuPaths::kPlayButton})
         on(play, [] {

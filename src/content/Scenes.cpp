@@ -1,5 +1,7 @@
 #include "content/Scenes.h"
 
+#include "platform/render/TextureLibrary.h"
+
 #include "content/Effects.h"
 #include "content/FishModels.h"
 #include "content/LevelTemplates.h"
@@ -11,6 +13,8 @@ Content::Content(GameData data_)
     : data(std::move(data_)), species(fishModels::speciesTemplates(data.species)) {
     for (std::size_t i = 0; i < data.levels.size(); ++i)
         levelTemplates.push_back(levelTemplate(data.levels[i], static_cast<int>(i) + 1, species));
+    for (std::size_t i = 0; i < species.size(); ++i)
+        fishPictures[i] = engine::textures().find(species[i].settings.fishImage.name);
     blood = effects::blood();
     bubbles = effects::bubbles();
     dust = effects::dust();

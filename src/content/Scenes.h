@@ -25,6 +25,8 @@ struct Content {
     // The shop's pictures of the items, by code: made on the menu's first visit and kept, so that the
     // window draws each once in the program's life.
     mutable std::map<std::string, engine::TexturePtr> itemPictures;
+    // The species' side views, in the spawner's order, for the fish guide.
+    std::array<engine::TexturePtr, 4> fishPictures;
 
     explicit Content(GameData data);
 };

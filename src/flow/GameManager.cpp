@@ -389,6 +389,8 @@ void GameManager::showSettingsWindow() {
         t->setIsOnWithoutNotify(vibration == 1);
     if (auto* t = component<ui::Toggle>(canvasChild(paths::kSoundsToggle)))
         t->setIsOnWithoutNotify(sounds == 1);
+    if (auto* t = component<ui::Toggle>(canvasChild(paths::kCaptionsToggle)))
+        t->setIsOnWithoutNotify(saved::captions.read() == 1);
     show(settingsWindow, true);
 }
 
@@ -417,7 +419,12 @@ void GameManager::saveAndCloseSettingsWindow() {
     saved::vibration.write(vibration);
     saved::sounds.write(sounds);
     saved::controlSensitivity.write(sensitivity);
-    saved::save();  // once for the three
+    // The captions are written only when switched, so the three settings the window always had are
+    // all it writes otherwise.
+    if (auto* captions = component<ui::Toggle>(canvasChild(paths::kCaptionsToggle));
+        captions && (captions->isOn() ? 1 : 0) != saved::captions.read())
+        saved::captions.write(captions->isOn() ? 1 : 0);
+    saved::save();  // once for them all
     if (Game::ins) Game::ins->onControlSensitivityChanged(sensitivity);
     show(settingsWindow, false);
     gameState = previousState;

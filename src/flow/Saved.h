@@ -93,6 +93,8 @@ inline constexpr IntKey userRatedGame{"UserRatedGame", 0, 0, 1};
 inline constexpr IntKey vibration{"Vibration", 1, 0, 1};
 inline constexpr IntKey sounds{"Sounds", 1, 0, 1};
 inline constexpr FloatKey controlSensitivity{"ControlSensitivity", 1.0f, 0.2f, 3.0f};
+// Captions of the dive's sound cues at the screen's edge, for playing muted: 1 on, 0 off.
+inline constexpr IntKey captions{"Captions", 0, 0, 1};
 // Completed dives of at least 15 s of bottom time since the last interstitial, 0 to 2.
 inline constexpr IntKey adsCounter{"AdsCounter", 0, 0, 2};
 // How often the diver's hints have been shown.

@@ -1,5 +1,6 @@
 #include "flow/SoundManager.h"
 
+#include "flow/Captions.h"
 #include "platform/core/GameObject.h"
 
 using namespace engine;
@@ -32,4 +33,5 @@ void SoundManager::playSound(const AudioClipPtr& clip, float volume, float pitch
     audioSource->pitch = pitch;
     audioSource->volume = volume;
     audioSource->playOneShot(clip);
+    if (Captions::ins) Captions::ins->heard(clip);
 }

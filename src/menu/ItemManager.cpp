@@ -1,6 +1,8 @@
 #include "menu/ItemManager.h"
 
 #include "content/MenuCanvas.h"
+#include "divelog/DiveLogScreen.h"
+#include "divelog/FishGuide.h"
 #include "flow/Saved.h"
 #include "flow/SoundManager.h"
 #include "menu/Category.h"
@@ -103,7 +105,11 @@ void ItemManager::start() {
 
 void ItemManager::update() {
     if (!input::getKeyDown(Key::Escape)) return;
-    // The panel opened last closes first; from the home screen the key leaves the game.
+    // The panel opened last closes first; from the home screen the key leaves the game. The dive log
+    // and the fish guide open from the home screen alone, so nothing else is open with them.
+    if ((divelog::DiveLogScreen::ins && divelog::DiveLogScreen::ins->OnBackKey()) ||
+        (divelog::FishGuide::ins && divelog::FishGuide::ins->OnBackKey()))
+        return;
     if (mapPanel && mapPanel->activeSelf())
         closeMapPanel();
     else if (itemPanel && itemPanel->activeSelf())

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "content/DiveCanvas.h"
+#include "divelog/DiveLog.h"
+#include "divelog/DiveRecorder.h"
 #include "diver/PlayerController.h"
 #include "diver/SpearShaft.h"
 #include "diver/Speargun.h"
@@ -16,6 +18,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/ui/Format.h"
 #include "support/ScriptedDive.h"
 #include "support/SeededDive.h"
 
@@ -182,6 +185,30 @@ TEST_F(CatchEndToEnd, AFishShotFromTheFloorIsLandedAndPaidForEndToEnd) {
     std::snprintf(xpText, sizeof xpText, "+%.2f (%.2f)", diver().getLevelXp(), xp);
     EXPECT_EQ(text(paths::kLevelEndXpText), xpText);
     EXPECT_EQ(store->getInt("LevelsPlayed", 0), 1);
+
+    // The dive computer logged the catch: the fish, its weight and the zone struck, landed; the shot
+    // with the distance it struck at; the window marks it and names the new heaviest of its species.
+    ASSERT_NE(DiveRecorder::ins, nullptr);
+    const divelog::DiveRecord& logged = DiveRecorder::ins->record();
+    ASSERT_TRUE(logged.fish);
+    EXPECT_EQ(logged.fish->species, caught.fishName);
+    EXPECT_EQ(logged.fish->weight, caught.weight);
+    EXPECT_TRUE(logged.fish->landed);
+    if (caught.isHeadShot()) {
+        EXPECT_EQ(logged.fish->zone, divelog::HitZone::Head);
+    }
+    if (caught.isSpineShot()) {
+        EXPECT_EQ(logged.fish->zone, divelog::HitZone::Spine);
+    }
+    ASSERT_TRUE(logged.shot && logged.shot->distance);
+    EXPECT_GT(*logged.shot->distance, 0.3f);
+    EXPECT_LT(*logged.shot->distance, 8.0f) << "the fish was within six metres when the aim began";
+    EXPECT_EQ(text(std::string(paths::kProfileChart).append("/Plot/Shot/Text")),
+              "SHOT " + ui::format(*logged.shot->distance, "F1") + " m");
+    EXPECT_NE(text(paths::kBestsText).find("New best: heaviest " + caught.fishName), std::string::npos);
+    const divelog::DiveLog log = divelog::DiveLog::load();
+    EXPECT_EQ(log.species(caught.fishName).landed, 1);
+    EXPECT_NEAR(log.bests().heaviest.at(caught.fishName).value, caught.weight, 0.01f);
 }
 
 TEST_F(CatchEndToEnd, AShotIntoOpenWaterComesBackOnItsLineAndTheDiveEndsWithoutAFishEndToEnd) {

@@ -34,9 +34,9 @@ async function audioStates() {
   return phone.page.evaluate(() => window.__audioContexts.map((c) => c.state));
 }
 
-async function savedPreferences() {
+async function savedPreferences(file = 'prefs.json') {
   return phone.page.evaluate(
-    () =>
+    (file) =>
       new Promise((resolve, reject) => {
         // Read only what is there: never create the database (the game's storage would then have to
         // upgrade it past this connection) and close it at once.
@@ -47,11 +47,12 @@ async function savedPreferences() {
           const db = open.result;
           const done = (value) => (db.close(), resolve(value));
           if (!db.objectStoreNames.contains('FILE_DATA')) return done(null);
-          const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/persistent/apnea/prefs.json');
+          const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(`/persistent/apnea/${file}`);
           get.onsuccess = () => done(get.result ? new TextDecoder().decode(get.result.contents) : null);
           get.onerror = () => (db.close(), reject(get.error));
         };
-      }));
+      }),
+    file);
 }
 
 before(async () => {
@@ -171,6 +172,15 @@ test('EndToEnd: the saved progress outlives a reload', async () => {
   await waitForLine(phone, /Level Completed/, 120000, from);
   const second = await savedValues(2);
   assert.equal(second.LevelsPlayed, 2, JSON.stringify(second));
+  // The dive log beside the save is kept the same way: it holds both dives.
+  let log = null;
+  for (let i = 0; i < 100 && !(log && log.dives.length === 2); i++) {
+    const text = await savedPreferences('divelog.json');
+    log = text && JSON.parse(text);
+    if (!(log && log.dives.length === 2)) await sleep(100);
+  }
+  assert.ok(log, 'no dive log in the browser storage');
+  assert.equal(log.dives.length, 2, 'the reloaded game lost the first dive of its log');
 });
 
 test('EndToEnd: with the server gone the page still plays', async () => {

@@ -123,6 +123,7 @@ SpeciesEntry readOne(const DataNode& n) {
     SpeciesEntry s;
     readFields(n, static_cast<fish::SpeciesSettings&>(s), kSpeciesFields);
     s.fishImage.name = n.text("picture");
+    s.about = n.text("about");
     if (s.fishName.empty() && n.has("fishName")) n.field("fishName").fail("must not be empty");
     if (s.fishImage.name.empty() && n.has("picture")) n.field("picture").fail("must not be empty");
     // Sizes are drawn between minScale and 0.6 × maxScale; the other way round the draw runs backwards.

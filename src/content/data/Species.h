@@ -56,6 +56,7 @@ struct FishShape {
 // One species of the file: its fish's settings (the name and the picture's name included) and its model.
 struct SpeciesEntry : fish::SpeciesSettings {
     FishShape model;
+    std::string about;  // the fish guide's line about it
 };
 
 // The four species in the spawner's order, under the keys the file uses for them.

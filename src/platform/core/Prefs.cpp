@@ -330,6 +330,78 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
+// Writes `text` to a temporary of its own beside `path`, flushes it and renames it over `path`, so a
+// process killed at any moment leaves the old file or the new one; the file keeps its permissions.
+// Failures are error lines naming the file.
+void writeAtomically(const std::filesystem::path& path, const std::string& text, bool failBeforeRename) {
+    const std::string target = path.string();
+    auto fail = [&](const std::string& what, int err) {
+        log::error("prefs: could not save " + target + ": " + what + " (" + errorText(err) + ")");
+    };
+
+    const std::filesystem::path dir = path.parent_path();
+    if (!dir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        if (ec) {
+            log::error("prefs: could not save " + target + ": cannot create " + dir.string() + " (" +
+                       ec.message() + ")");
+            return;
+        }
+    }
+
+    // The temporary lives beside the target so the rename stays on one filesystem and is atomic.
+    std::filesystem::path tmp;
+    int fd = createTemp(path, tmp);
+    if (fd < 0) return fail("cannot create a temporary file beside it", errno);
+    // The file keeps its permissions (a 0600 file stays private); a new one gets the umask's.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) {
+        int err = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return fail("cannot give " + tmp.string() + " the file's permissions", err);
+    }
+    if (!writeAll(fd, text)) {
+        int err = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return fail("cannot write " + tmp.string(), err);
+    }
+    // Without this the rename can reach the disk before the data, and a power cut leaves an empty file.
+    if (::fsync(fd) != 0) {
+        int err = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return fail("cannot flush " + tmp.string(), err);
+    }
+    if (::close(fd) != 0) {
+        int err = errno;
+        ::unlink(tmp.c_str());
+        return fail("cannot close " + tmp.string(), err);
+    }
+
+    if (failBeforeRename) return;
+
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        int err = errno;
+        ::unlink(tmp.c_str());
+        return fail("cannot rename " + tmp.string() + " over it", err);
+    }
+
+    // The rename itself is only durable once the directory entry is on disk.
+    const std::string dirName = dir.empty() ? std::string(".") : dir.string();
+    int dfd = ::open(dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return fail("cannot open " + dirName + " to flush it", errno);
+    if (::fsync(dfd) != 0) {
+        int err = errno;
+        ::close(dfd);
+        return fail("cannot flush " + dirName, err);
+    }
+    ::close(dfd);
+    persistSaved();
+}
+
 }  // namespace
 
 // ---- ValuePrefs and MemoryPrefs -----------------------------------------------------------------
@@ -422,82 +494,103 @@ void FilePrefs::load() {
 }
 
 void FilePrefs::save() {
-    const std::string target = path_.string();
     if (!writable_) {
-        log::error("prefs: not saving " + target + ": " + refusal_);
+        log::error("prefs: not saving " + path_.string() + ": " + refusal_);
         return;
     }
-    auto fail = [&](const std::string& what, int err) {
-        log::error("prefs: could not save " + target + ": " + what + " (" + errorText(err) + ")");
-    };
-
     try {
-        const std::string text = prefsText(values_);
-
-        const std::filesystem::path dir = path_.parent_path();
-        if (!dir.empty()) {
-            std::error_code ec;
-            std::filesystem::create_directories(dir, ec);
-            if (ec) {
-                log::error("prefs: could not save " + target + ": cannot create " + dir.string() + " (" +
-                           ec.message() + ")");
-                return;
-            }
-        }
-
-        // The temporary lives beside the target so the rename stays on one filesystem and is atomic.
-        std::filesystem::path tmp;
-        int fd = createTemp(path_, tmp);
-        if (fd < 0) return fail("cannot create a temporary file beside it", errno);
-        // The file keeps its permissions (a 0600 file stays private); a new one gets the umask's.
-        struct stat old {};
-        if (::stat(path_.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
-            ::fchmod(fd, old.st_mode & 07777) != 0) {
-            int err = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return fail("cannot give " + tmp.string() + " the file's permissions", err);
-        }
-        if (!writeAll(fd, text)) {
-            int err = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return fail("cannot write " + tmp.string(), err);
-        }
-        // Without this the rename can reach the disk before the data, and a power cut leaves an empty file.
-        if (::fsync(fd) != 0) {
-            int err = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return fail("cannot flush " + tmp.string(), err);
-        }
-        if (::close(fd) != 0) {
-            int err = errno;
-            ::unlink(tmp.c_str());
-            return fail("cannot close " + tmp.string(), err);
-        }
-
-        if (failBeforeRename_) return;
-
-        if (std::rename(tmp.c_str(), path_.c_str()) != 0) {
-            int err = errno;
-            ::unlink(tmp.c_str());
-            return fail("cannot rename " + tmp.string() + " over it", err);
-        }
-
-        // The rename itself is only durable once the directory entry is on disk.
-        const std::string dirName = dir.empty() ? std::string(".") : dir.string();
-        int dfd = ::open(dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd < 0) return fail("cannot open " + dirName + " to flush it", errno);
-        if (::fsync(dfd) != 0) {
-            int err = errno;
-            ::close(dfd);
-            return fail("cannot flush " + dirName, err);
-        }
-        ::close(dfd);
-        persistSaved();
+        writeAtomically(path_, prefsText(values_), failBeforeRename_);
     } catch (const std::exception& e) {
-        log::error("prefs: could not save " + target + ": " + e.what());
+        log::error("prefs: could not save " + path_.string() + ": " + e.what());
+    }
+}
+
+// ---- Side files ---------------------------------------------------------------------------------
+
+std::optional<std::string> PrefsStore::readSideFile(std::string_view name, std::size_t maxBytes) {
+    auto it = sideFiles_.find(name);
+    if (it == sideFiles_.end() || it->second.size() > maxBytes) return std::nullopt;
+    return it->second;
+}
+
+void PrefsStore::writeSideFile(std::string_view name, const std::string& text) {
+    sideFiles_.insert_or_assign(std::string(name), text);
+}
+
+void PrefsStore::setSideFileAside(std::string_view name, const std::string& problem) {
+    auto it = sideFiles_.find(name);
+    if (it == sideFiles_.end()) return;
+    log::error("prefs: the kept " + std::string(name) + " " + problem + "; starting it afresh");
+    sideFiles_.erase(it);
+}
+
+std::filesystem::path FilePrefs::sideFilePath(std::string_view name) const {
+    const std::filesystem::path file(name);
+    if (name.empty() || name == "." || name == ".." || file.filename() != file || file == path_.filename())
+        return {};
+    return path_.parent_path() / file;
+}
+
+std::optional<std::string> FilePrefs::readSideFile(std::string_view name, std::size_t maxBytes) {
+    const std::filesystem::path path = sideFilePath(name);
+    if (path.empty()) {
+        log::error("prefs: \"" + std::string(name) + "\" is not a plain file name; nothing read");
+        return std::nullopt;
+    }
+    try {
+        FileRead file = readRegularFile(path, maxBytes);
+        switch (file.status) {
+            case FileRead::Status::Read:
+                sweepTemps(path);
+                return std::move(file.bytes);
+            case FileRead::Status::Missing:
+                return std::nullopt;
+            case FileRead::Status::NotRegular:
+                // Not a file we could have written: never moved, never replaced.
+                lockedSideFiles_.emplace(name);
+                log::error("prefs: " + path.string() + " is not a file of ours (" + file.reason +
+                           "); starting it afresh and not saving it this run");
+                return std::nullopt;
+            case FileRead::Status::TooLarge:
+            case FileRead::Status::Failed:
+                setSideFileAside(name, "cannot be read (" + file.reason + ")");
+                return std::nullopt;
+        }
+    } catch (const std::exception& e) {
+        setSideFileAside(name, std::string("cannot be read (") + e.what() + ")");
+    }
+    return std::nullopt;
+}
+
+void FilePrefs::setSideFileAside(std::string_view name, const std::string& problem) {
+    const std::filesystem::path path = sideFilePath(name);
+    if (path.empty()) return;
+    std::string why;
+    if (auto aside = moveAside(path, why)) {
+        log::error("prefs: " + path.string() + " " + problem + "; moved it to " + aside->string() +
+                   " and starting it afresh");
+    } else {
+        lockedSideFiles_.emplace(name);
+        log::error("prefs: " + path.string() + " " + problem + " and could not be moved aside (" + why +
+                   "); not saving over it");
+    }
+}
+
+void FilePrefs::writeSideFile(std::string_view name, const std::string& text) {
+    const std::filesystem::path path = sideFilePath(name);
+    if (path.empty()) {
+        log::error("prefs: \"" + std::string(name) + "\" is not a plain file name; nothing saved");
+        return;
+    }
+    if (lockedSideFiles_.count(name) != 0) {
+        log::error("prefs: not saving " + path.string() +
+                   ": the file there could not be read or moved aside, and saving would destroy it");
+        return;
+    }
+    try {
+        writeAtomically(path, text, failBeforeRename_);
+    } catch (const std::exception& e) {
+        log::error("prefs: could not save " + path.string() + ": " + e.what());
     }
 }
 

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -23,6 +25,20 @@ public:
     virtual void setInt(std::string_view key, int value) = 0;
     virtual void setFloat(std::string_view key, float value) = 0;
     virtual void save() = 0;
+
+    // Files of the game's own kept with the preferences (the dive log), by plain file name: the same
+    // folder, the same save through a temporary renamed over the old file, the same recovery. Reading
+    // gives the text, or nothing when there is none, it is larger than `maxBytes` or it cannot be read
+    // (then it is moved aside, as a corrupt one is; anything but a regular file in its place is left
+    // alone and not written over). A reader that finds the text unusable calls setSideFileAside, which
+    // moves it aside and names it in an error line; a side file that could neither be read nor moved
+    // aside is never written over.
+    virtual std::optional<std::string> readSideFile(std::string_view name, std::size_t maxBytes);
+    virtual void writeSideFile(std::string_view name, const std::string& text);
+    virtual void setSideFileAside(std::string_view name, const std::string& problem);
+
+private:
+    std::map<std::string, std::string, std::less<>> sideFiles_;
 };
 
 // The typed values both stores keep in memory.
@@ -74,6 +90,12 @@ public:
     explicit FilePrefs(std::filesystem::path path);
 
     void save() override;
+    std::optional<std::string> readSideFile(std::string_view name, std::size_t maxBytes) override;
+    void writeSideFile(std::string_view name, const std::string& text) override;
+    void setSideFileAside(std::string_view name, const std::string& problem) override;
+    // Where a side file lives: beside the preferences file. Empty for a name that is not a plain file
+    // name, or that is the preferences file's own.
+    std::filesystem::path sideFilePath(std::string_view name) const;
 
     const std::filesystem::path& path() const { return path_; }
     // False when the old file could neither be read nor moved aside: saves are then refused, so the
@@ -90,6 +112,7 @@ private:
     bool writable_ = true;
     std::string refusal_;  // why saves are refused, when they are
     bool failBeforeRename_ = false;
+    std::set<std::string, std::less<>> lockedSideFiles_;  // could not be read nor moved aside
 };
 
 // The file's text and the values it holds, both ways: what FilePrefs loads and saves. Parsing refuses

@@ -9,7 +9,7 @@ namespace engine::ui {
 
 // What the renderer draws for a graphic; asked through a virtual call, which a walk over hundreds of
 // widgets every frame prefers to trying casts.
-enum class GraphicKind { Image, Text, RichText, Other };
+enum class GraphicKind { Image, Text, RichText, Polyline, Other };
 
 class Graphic : public Behaviour {
 public:

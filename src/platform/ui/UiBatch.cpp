@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/TextureLibrary.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Polyline.h"
 #include "platform/ui/Text.h"
 
 namespace engine::ui {
@@ -62,6 +63,9 @@ void UiBatch::buildOnce(const std::vector<DrawItem>& items, GlyphAtlas& atlas) {
             case GraphicKind::Text:
             case GraphicKind::RichText:
                 addText(item, atlas);
+                break;
+            case GraphicKind::Polyline:
+                addPolyline(item);
                 break;
             case GraphicKind::Other:
                 break;
@@ -126,6 +130,60 @@ void UiBatch::addText(const DrawItem& item, GlyphAtlas& atlas) {
         };
         addQuad(at(g.quad.min, {g.uv.x, g.uv.y}), at({g.quad.max.x, g.quad.min.y}, {g.uv.z, g.uv.y}),
                 at(g.quad.max, {g.uv.z, g.uv.w}), at({g.quad.min.x, g.quad.max.y}, {g.uv.x, g.uv.w}));
+    }
+}
+
+void UiBatch::addPolyline(const DrawItem& item) {
+    const auto& line = static_cast<const Polyline&>(*item.graphic);
+    if (line.points.size() < 2 || !hasArea(item.rect)) return;
+    useSprite(nullptr);
+    const Rect& rect = item.rect;
+    auto at = [&](std::size_t i) { return Polyline::place(rect, line.points[i]); };
+
+    const Color fill = line.fillColor * line.tint();
+    if (line.fill && fill.a > 0.0f) {
+        UiVertex v;
+        // A shape far larger than the quad: every pixel of it is inside, unsmoothed, so neighbouring
+        // quads meet without a seam.
+        v.halfSize = {1.0e6f, 1.0e6f};
+        setColor(v, fill);
+        const float level = rect.min.y + line.fillLevel * rect.height();
+        auto corner = [&](Vec2 p) {
+            UiVertex out = v;
+            out.position = p;
+            return out;
+        };
+        for (std::size_t i = 0; i + 1 < line.points.size(); ++i) {
+            const Vec2 a = at(i), b = at(i + 1);
+            addQuad(corner({a.x, level}), corner({b.x, level}), corner(b), corner(a));
+        }
+    }
+
+    const float half = 0.5f * line.thickness * item.scale;
+    if (!(half > 0.0f)) return;
+    // A pixel more on every side, for the smoothed edge.
+    const float margin = half + 1.0f;
+    for (std::size_t i = 0; i + 1 < line.points.size(); ++i) {
+        const Vec2 a = at(i), b = at(i + 1);
+        const Vec2 ab = b - a;
+        const float length = std::sqrt(ab.x * ab.x + ab.y * ab.y);
+        if (!(length > 1.0e-4f)) continue;
+        const Vec2 along = ab / length;
+        const Vec2 across{-along.y, along.x};
+        const Vec2 center = (a + b) * 0.5f;
+        const float reach = 0.5f * length + margin;
+        UiVertex v;
+        v.halfSize = {0.5f * length + half, half};
+        v.radius = half;
+        auto corner = [&](float s, float t, Color c) {
+            UiVertex out = v;
+            out.position = center + along * (s * reach) + across * (t * margin);
+            out.local = {s * reach, t * margin};
+            setColor(out, item.color * c);
+            return out;
+        };
+        const Color ca = line.colorAt(i), cb = line.colorAt(i + 1);
+        addQuad(corner(-1, -1, ca), corner(1, -1, cb), corner(1, 1, cb), corner(-1, 1, ca));
     }
 }
 

@@ -3,6 +3,9 @@
 // frame as quads in drawing order, cut into as few draw calls as the sprites' textures allow. Plain data,
 // built without a window, so tests and benchmarks read exactly what the GPU is given.
 //
+// A polyline is a quad a segment, turned along it, whose shape is a capsule of the line's thickness, and
+// a quad a segment for the area under it.
+//
 // Each quad carries what its fragment needs: the shape (its half size and corner radius, and the pixel's
 // place from the shape's centre, for the rounded-rectangle distance), the radial fill's sweep, and a mode:
 // a plain colour, a sprite (texture unit 0) or a glyph (coverage from the atlas on unit 1). A horizontal
@@ -56,6 +59,7 @@ private:
     void buildOnce(const std::vector<DrawItem>& items, GlyphAtlas& atlas);
     void addImage(const DrawItem& item);
     void addText(const DrawItem& item, GlyphAtlas& atlas);
+    void addPolyline(const DrawItem& item);
     // A quad with corners a (bottom-left), b (bottom-right), c (top-right), d (top-left).
     void addQuad(const UiVertex& a, const UiVertex& b, const UiVertex& c, const UiVertex& d);
     void useSprite(const TexturePtr& texture);

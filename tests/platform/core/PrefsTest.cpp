@@ -32,6 +32,7 @@
 #include <variant>
 
 #include "platform/core/Log.h"
+#include "support/TempDir.h"
 
 namespace engine {
 
@@ -48,28 +49,7 @@ namespace fs = std::filesystem;
 using log::Level;
 using Kind = MemoryPrefs::Event::Kind;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::path(testing::TempDir()) / "apnea-prefs-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "mkdtemp failed: " << std::strerror(errno);
-        }
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using testing_support::TempDir;
 
 template <std::size_t N>
 std::string bytes(const char (&text)[N]) {

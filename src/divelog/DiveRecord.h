@@ -1,0 +1,78 @@
+#pragma once
+// One dive as a freediving computer keeps it: where and when, the gear worn, the figures (maximum depth,
+// dive time, bottom time, breath at its lowest), the depth profile, the shot, the fish, what the dive
+// paid and how it ended. Depths are metres below the surface (positive down); times are seconds from the
+// press of the dive button; breath is the oxygen left, 0 to 1.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace divelog {
+
+enum class Result { Completed, Blackout };
+
+// Where the spear struck, from the name of the collider it hit.
+enum class HitZone { Body, Head, Spine };
+
+struct Sample {
+    float depth = 0.0f;
+    float breath = 1.0f;
+    friend bool operator==(const Sample&, const Sample&) = default;
+};
+
+struct Shot {
+    float time = 0.0f;
+    // From the muzzle to the fish struck; none for a miss.
+    std::optional<float> distance;
+    friend bool operator==(const Shot&, const Shot&) = default;
+};
+
+struct Catch {
+    std::string species;  // the species' display name
+    float weight = 0.0f;  // grams
+    HitZone zone = HitZone::Body;
+    bool landed = false;  // brought to the surface: the dive was completed with it
+    friend bool operator==(const Catch&, const Catch&) = default;
+};
+
+struct DiveRecord {
+    std::string site;
+    int level = 1;
+    std::string date;               // local, "YYYY-MM-DD HH:MM"
+    std::vector<std::string> gear;  // the names of the worn items
+    float floorDepth = 0.0f;        // the site's sea floor
+    float maxDepth = 0.0f;
+    float diveTime = 0.0f;
+    float bottomTime = 0.0f;
+    float lowestBreath = 1.0f;
+    float sampleInterval = 0.25f;  // seconds between profile samples, the first at 0
+    std::vector<Sample> profile;
+    std::optional<Shot> shot;
+    std::optional<float> blackoutTime;
+    std::optional<Catch> fish;
+    int coins = 0;
+    float xp = 0.0f;
+    Result result = Result::Completed;
+    friend bool operator==(const DiveRecord&, const DiveRecord&) = default;
+};
+
+const char* zoneName(HitZone zone);  // "head", "spine", "body"
+
+// The three parts of a dive, as sample indices: the descent up to `bottomStart`, the bottom from there to
+// `bottomEnd`, the ascent after it. The bottom is the time spent within a metre (or a tenth of the
+// depth, when that is more) of the deepest point, from the first sample there to the last.
+struct Phases {
+    std::size_t bottomStart = 0;
+    std::size_t bottomEnd = 0;
+    float interval = 0.25f;
+    float bottomTime() const { return static_cast<float>(bottomEnd - bottomStart) * interval; }
+};
+Phases phases(const DiveRecord& dive);
+
+// "m:ss"
+std::string clockText(float seconds);
+// The figures of a dive in one line, as its chart's caption.
+std::string figuresLine(const DiveRecord& dive);
+
+}  // namespace divelog

@@ -1,0 +1,112 @@
+// What the log makes of the dives it is given: the bests change only when beaten, and only by completed
+// dives and landed fish; the fish guide's seen and landed states; the date the log writes.
+#include <gtest/gtest.h>
+
+#include "divelog/DiveLog.h"
+
+using namespace divelog;
+
+namespace {
+
+DiveRecord dive(float maxDepth, float bottomTime, Result result = Result::Completed) {
+    DiveRecord d;
+    d.site = "Coral Shallows";
+    d.maxDepth = maxDepth;
+    d.bottomTime = bottomTime;
+    d.result = result;
+    return d;
+}
+
+DiveRecord withFish(DiveRecord d, const char* species, float grams, bool landed) {
+    d.fish = Catch{species, grams, HitZone::Body, landed};
+    return d;
+}
+
+TEST(DiveLogBests, ChangeOnlyWhenBeaten) {
+    struct Step {
+        DiveRecord dive;
+        bool deepest, longest;
+        float deepestAfter, longestAfter;
+    } steps[] = {
+        {dive(8.0f, 20.0f), true, true, 8.0f, 20.0f},
+        {dive(6.0f, 25.0f), false, true, 8.0f, 25.0f},
+        {dive(8.0f, 25.0f), false, false, 8.0f, 25.0f},                    // equal is no best
+        {dive(14.0f, 5.0f, Result::Blackout), false, false, 8.0f, 25.0f},  // a blackout is no record
+        {dive(9.5f, 10.0f), true, false, 9.5f, 25.0f},
+    };
+    DiveLog log;
+    int n = 0;
+    for (Step& s : steps) {
+        s.dive.date = "day " + std::to_string(++n);
+        const NewBests beaten = log.add(s.dive);
+        SCOPED_TRACE(s.dive.date);
+        EXPECT_EQ(beaten.deepest, s.deepest);
+        EXPECT_EQ(beaten.longestBottom, s.longest);
+        ASSERT_TRUE(log.bests().deepest && log.bests().longestBottom);
+        EXPECT_EQ(log.bests().deepest->value, s.deepestAfter);
+        EXPECT_EQ(log.bests().longestBottom->value, s.longestAfter);
+    }
+    // The record keeps the dive that set it.
+    EXPECT_EQ(log.bests().deepest->date, "day 5");
+    EXPECT_EQ(log.bests().longestBottom->date, "day 2");
+}
+
+TEST(DiveLogBests, TheHeaviestIsKeptPerSpeciesOfFishLanded) {
+    DiveLog log;
+    EXPECT_TRUE(log.add(withFish(dive(5, 5), "Sea Bass", 2000.0f, true)).heaviest);
+    EXPECT_TRUE(log.add(withFish(dive(5, 5), "Orata", 900.0f, true)).heaviest) << "another species";
+    EXPECT_FALSE(log.add(withFish(dive(5, 5), "Sea Bass", 1500.0f, true)).heaviest);
+    EXPECT_FALSE(log.add(withFish(dive(5, 5), "Sea Bass", 2000.0f, true)).heaviest);
+    EXPECT_FALSE(log.add(withFish(dive(5, 5, Result::Blackout), "Sea Bass", 5000.0f, false)).heaviest)
+        << "a fish lost in a blackout was never landed";
+    EXPECT_TRUE(log.add(withFish(dive(5, 5), "Sea Bass", 2400.0f, true)).heaviest);
+    ASSERT_EQ(log.bests().heaviest.size(), 2u);
+    EXPECT_EQ(log.bests().heaviest.at("Sea Bass").value, 2400.0f);
+    EXPECT_EQ(log.bests().heaviest.at("Orata").value, 900.0f);
+}
+
+TEST(DiveLogGuide, SpeciesAreSeenWhenMetAndLandedWhenBroughtUp) {
+    DiveLog log;
+    EXPECT_FALSE(log.species("Barracuda").seen);
+    log.markSeen("Barracuda");
+    log.add(withFish(dive(5, 5), "Amberjack", 8000.0f, true));
+    log.add(withFish(dive(5, 5), "Amberjack", 6000.0f, true));
+    log.add(withFish(dive(5, 5, Result::Blackout), "Orata", 700.0f, false));
+    EXPECT_EQ(log.species("Barracuda"), (SpeciesState{true, 0}));
+    EXPECT_EQ(log.species("Amberjack"), (SpeciesState{true, 2}));
+    EXPECT_EQ(log.species("Orata"), (SpeciesState{true, 0})) << "struck is met, not landed";
+    EXPECT_EQ(log.species("Sea Bass"), (SpeciesState{false, 0}));
+}
+
+TEST(DiveLogNotes, TheLevelEndSaysWhichBestsADiveMade) {
+    DiveRecord d = withFish(dive(12.34f, 75.0f), "Sea Bass", 2350.0f, true);
+    EXPECT_EQ(
+        bestsNote(d, {true, true, true}),
+        "New best: deepest, 12.3 m\nNew best: longest bottom, 1:15\nNew best: heaviest Sea Bass, 2.35 kg");
+    EXPECT_EQ(bestsNote(d, {false, true, false}), "New best: longest bottom, 1:15");
+    EXPECT_EQ(bestsNote(d, {}), "");
+}
+
+TEST(DiveLogDates, LocalTicksReadAsTheCalendarDate) {
+    // 100 ns ticks from 0001-01-01: 2026-12-24 05:13 is 739,973 days and 313 minutes on.
+    constexpr std::int64_t kDay = 864000000000LL, kMinute = 600000000LL;
+    EXPECT_EQ(dateText(739973 * kDay + 313 * kMinute), "2026-12-24 05:13");
+    EXPECT_EQ(dateText(0), "0001-01-01 00:00");
+    EXPECT_EQ(dateText(730119 * kDay), "2000-01-01 00:00");
+    EXPECT_EQ(dateText(730178 * kDay + 1439 * kMinute), "2000-02-29 23:59") << "a leap day";
+}
+
+TEST(DiveLogPhases, TheBottomIsTheTimeNearTheDeepestPoint) {
+    DiveRecord d;
+    d.sampleInterval = 0.5f;
+    // Down to 10 m, along the floor between 9.3 and 10 m, and up.
+    for (float depth : {0.f, 3.f, 6.f, 8.8f, 9.6f, 10.f, 9.3f, 9.8f, 6.f, 2.f, 0.f})
+        d.profile.push_back({depth, 1.0f});
+    const Phases p = phases(d);
+    EXPECT_EQ(p.bottomStart, 4u);
+    EXPECT_EQ(p.bottomEnd, 7u);
+    EXPECT_FLOAT_EQ(p.bottomTime(), 1.5f);
+    EXPECT_FLOAT_EQ(phases(DiveRecord{}).bottomTime(), 0.0f);
+}
+
+}  // namespace
