@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     auto content = std::make_shared<const content::Content>(std::move(loaded.data));
     engine::app::WindowHooks window;
     window.debugLines = content::debugLines;
+    window.dataDirectory = content::dataDirectory();
     window.makeUiPainter = [] { return std::make_unique<engine::gl::UiRenderer>(); };
     // In the window the sources sound through OpenAL; headless (or without a device) they are recorded.
     window.startAudio = [] { return std::unique_ptr<engine::AudioBackend>(engine::installOpenALAudio()); };

@@ -229,7 +229,7 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path
 
 // ---- Saving -------------------------------------------------------------------------------------
 
-std::string serialize(const Values& values) {
+Json document(const Values& values) {
     Json doc = Json::object();
     for (const auto& [key, value] : values) {
         if (const int* i = std::get_if<int>(&value)) {
@@ -246,8 +246,12 @@ std::string serialize(const Values& values) {
             doc[key] = f;
         }
     }
+    return doc;
+}
+
+std::string serialize(const Values& values) {
     // Keys are whatever text the game passes; bad UTF-8 becomes U+FFFD rather than losing the save.
-    std::string text = doc.dump(2, ' ', false, Json::error_handler_t::replace);
+    std::string text = document(values).dump(2, ' ', false, Json::error_handler_t::replace);
     text += '\n';
     return text;
 }
@@ -270,6 +274,26 @@ bool writeAll(int fd, const std::string& text) {
 }  // namespace
 
 // ---- ValuePrefs and MemoryPrefs -----------------------------------------------------------------
+
+std::string ValuePrefs::toJson() const {
+    return document(values_).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+bool ValuePrefs::fromJson(const std::string& text, std::string* problem) {
+    Loader loader;
+    bool ok = false;
+    try {
+        ok = Json::sax_parse(text, &loader);
+    } catch (const std::exception& e) {
+        loader.problem = e.what();
+    }
+    if (!ok) {
+        if (problem) *problem = loader.problem;
+        return false;
+    }
+    values_ = std::move(loader.values);
+    return true;
+}
 
 int ValuePrefs::getInt(std::string_view key, int defaultValue) const {
     return lookup(values_, key, defaultValue);
@@ -322,18 +346,9 @@ void FilePrefs::load() {
     if (file.status == FileBytes::Status::Unreadable) {
         problem = "cannot be read (" + file.reason + ")";
     } else {
-        Loader loader;
-        bool ok = false;
-        try {
-            ok = Json::sax_parse(file.bytes, &loader);
-        } catch (const std::exception& e) {
-            loader.problem = e.what();
-        }
-        if (ok) {
-            values_ = std::move(loader.values);
-            return;
-        }
-        problem = "is corrupt (" + loader.problem + ")";
+        std::string why;
+        if (fromJson(file.bytes, &why)) return;
+        problem = "is corrupt (" + why + ")";
     }
 
     std::string why;
