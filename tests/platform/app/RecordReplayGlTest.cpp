@@ -42,7 +42,7 @@ std::vector<std::string> linesStarting(const std::string& text, const std::strin
 }
 
 struct RecordReplayEndToEnd : ::testing::Test {
-    fs::path dir = fs::path(::testing::TempDir()) / "record-replay";
+    fs::path dir = fs::path(::testing::TempDir()) / ("record-replay-" + std::to_string(getpid()));
     fs::path recording = dir / "dive.txt";
 
     void SetUp() override {

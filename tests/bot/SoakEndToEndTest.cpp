@@ -1,0 +1,94 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/Prefs.h"
+#include "support/RunApnea.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::runApnea;
+
+// A short soak of every site, the bot's dives and random input's: no crash, no sanitizer report and
+// none of the soak's checks failing.
+TEST(SoakEndToEnd, ADozenDivesAcrossEverySiteFindNoFaultEndToEnd) {
+    const fs::path prefs =
+        fs::path(::testing::TempDir()) / ("soak-prefs-" + std::to_string(getpid()) + ".json");
+    const auto run = runApnea("--headless --soak 12 --seed 3 --prefs " + prefs.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("soak: 12 dives (8 by the bot"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("soak: no fault found"), std::string::npos) << run.output;
+}
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A run that saves at the end of every dive, killed outright at random moments, hundreds of times:
+// each time the preferences file is a whole one, the old save or the new, never torn and never moved
+// aside as corrupt.
+TEST(SoakEndToEnd, KilledAtRandomMomentsThePreferencesFileIsAlwaysWholeEndToEnd) {
+    // Of this process: the suite also runs whole in one process beside the test's own.
+    const fs::path dir = fs::path(::testing::TempDir()) / ("kill-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path prefs = dir / "prefs.json";
+    std::mt19937 random(19);
+    std::uniform_int_distribution<int> wait(20, 260);
+    int found = 0;
+    for (int kill = 0; kill < 200; ++kill) {
+        std::vector<std::string> args{APNEA_BINARY, "--headless",  "--soak",
+                                      "1000000",    "--seed",      std::to_string(kill + 1),
+                                      "--prefs",    prefs.string()};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, APNEA_BINARY, &quiet, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&quiet);
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+
+        if (!fs::exists(prefs)) {
+            ASSERT_EQ(found, 0) << "the file vanished after kill " << kill;
+            continue;
+        }
+        ++found;
+        engine::MemoryPrefs whole;
+        std::string problem;
+        ASSERT_TRUE(whole.fromJson(readAll(prefs), &problem))
+            << "torn after kill " << kill << ": " << problem;
+        EXPECT_TRUE(whole.has("CurrentLevel")) << "kill " << kill << ": " << readAll(prefs);
+        for (const auto& entry : fs::directory_iterator(dir))
+            ASSERT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
+                << "kill " << kill << " left a file the game took for corrupt";
+    }
+    EXPECT_GT(found, 150) << "the runs were killed before they ever saved";
+}
+
+}  // namespace
