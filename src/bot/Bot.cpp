@@ -85,10 +85,11 @@ std::string describe(const DiveReport& r) {
     char line[256];
     std::snprintf(
         line, sizeof line,
-        "site %d  %-9s  depth %5.1f m  bottom %s  breath %3.0f %%  fish %s  weight %.1f kg  coins %d  "
+        "site %d  %-9s  depth %5.1f m%s  bottom %s  breath %3.0f %%  fish %s  weight %.1f kg  coins %d  "
         "xp %+.2f (%.2f)",
-        r.site, r.completed ? "completed" : "blackout", r.depth, r.bottomTime.c_str(), r.breathLeft * 100.0f,
-        r.fish.empty() ? "-" : r.fish.c_str(), r.weight, r.coins, r.xp, r.xpTotal);
+        r.site, r.completed ? "completed" : "blackout", r.depth, r.floor ? " (floor)" : "        ",
+        r.bottomTime.c_str(), r.breathLeft * 100.0f, r.fish.empty() ? "-" : r.fish.c_str(), r.weight, r.coins,
+        r.xp, r.xpTotal);
     return line;
 }
 
@@ -171,7 +172,13 @@ void Bot::frameStarting() {
             lastDepth_ = depth;
             if (wentUnder_ && depthStill_ > 0.6) {
                 lastOxygen_ = oxygenBar();
+                current_.floor = true;
                 enter(Phase::OnTheFloor);
+            } else if (wentUnder_ && now - phaseSince_ > 2.0) {
+                // A floor deeper than the breath reaches: turn back while the bar holds the way up.
+                const float spent = 1.0f - oxygenBar();
+                const float perSecond = spent / static_cast<float>(now - phaseSince_);
+                if (oxygenBar() < perSecond * 1.6f * depth / ascentRate_ + 0.06f) goUp(now, depth);
             }
             break;
         }
@@ -181,10 +188,13 @@ void Bot::frameStarting() {
         case Phase::Surfacing: {
             const float depth = depthShown();
             if (depth < 0.05f) {
-                if (current_.breathLeft == 0.0f) current_.breathLeft = oxygenBar();
-                const double took = now - surfacingSince_;
-                if (took > 0.5)
-                    ascentRate_ = std::clamp(surfacingDepth_ / static_cast<float>(took), 0.2f, 5.0f);
+                if (!surfaced_) {
+                    surfaced_ = true;
+                    current_.breathLeft = oxygenBar();
+                    const double took = now - surfacingSince_;
+                    if (took > 0.5)
+                        ascentRate_ = std::clamp(surfacingDepth_ / static_cast<float>(took), 0.2f, 5.0f);
+                }
             } else if (engine::GameObject* up = control(paths::kUpButton); up && now - phaseSince_ > 1.0) {
                 // The tap did not take (a window, a blocked press): again.
                 press(up);
@@ -196,6 +206,19 @@ void Bot::frameStarting() {
             readLevelEnd(now);
             break;
     }
+}
+
+void Bot::goUp(double now, float depth) {
+    steer(Vec2(0.0f));
+    engine::GameObject* up = control(paths::kUpButton);
+    if (!up) return;
+    tap(centre(up));
+    lastTap_ = now;
+    surfacingDepth_ = depth;
+    surfacingSince_ = now;
+    surfaced_ = false;
+    phase_ = Phase::Surfacing;
+    phaseSince_ = now;
 }
 
 void Bot::onTheFloor(double now, float dt) {
@@ -214,15 +237,7 @@ void Bot::onTheFloor(double now, float dt) {
     const float needed = burnRate_ * 1.6f * ascent + 0.06f;
     const bool followDone = firedAt_ >= 0.0 && now - firedAt_ > 2.5;
     if (oxygen < needed || followDone) {
-        steer(Vec2(0.0f));
-        if (engine::GameObject* up = control(paths::kUpButton)) {
-            tap(centre(up));
-            lastTap_ = now;
-            surfacingDepth_ = depth;
-            surfacingSince_ = now;
-            phase_ = Phase::Surfacing;
-            phaseSince_ = now;
-        }
+        goUp(now, depth);
         return;
     }
     if (firedAt_ >= 0.0) return;  // the follow camera's turn
@@ -239,7 +254,8 @@ void Bot::onTheFloor(double now, float dt) {
         const Vec3 to = fish->transform().position() - eye;
         const float distance = engine::magnitude(to);
         if (distance < 0.1f || distance > nearest) continue;
-        if (glm::dot(to / distance, forward) < 0.2f) continue;  // out of the picture
+        // Out of the picture a fish is seen only close by, from the corner of the eye or turning round.
+        if (glm::dot(to / distance, forward) < 0.2f && distance > kReach * 1.5f) continue;
         target = fish;
         nearest = distance;
     }

@@ -22,6 +22,7 @@ struct DiveReport {
     int site = 0;
     bool completed = false;
     float depth = 0.0f;       // the deepest the depth label showed, metres (positive)
+    bool floor = false;       // it lay on the floor
     std::string bottomTime;   // the bottom-time label at the end
     float breathLeft = 0.0f;  // the oxygen bar on reaching the surface, 0 to 1
     bool fired = false;
@@ -56,6 +57,7 @@ private:
     void tap(engine::Vec2 point);
     void steer(engine::Vec2 stick);  // the joystick, each axis -1 to 1; zero lifts the finger
     void onTheFloor(double now, float dt);
+    void goUp(double now, float depth);
     void readLevelEnd(double now);
 
     std::mt19937 random_;
@@ -79,6 +81,7 @@ private:
     bool fingerDown_ = false;
     engine::Vec2 stickAnchor_{500.0f, 420.0f};
     bool wentUnder_ = false;
+    bool surfaced_ = false;
 };
 
 }  // namespace bot

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bot/Fairness.h"
 #include "content/data/Equipment.h"
 #include "flow/Saved.h"
 #include "platform/app/Run.h"
@@ -105,6 +106,12 @@ std::vector<DiveReport> playDives(const content::Content& content, const Profile
 }
 
 int runBot(const engine::app::Options& options, const content::Content& content) {
+    if (options.table) {
+        std::fputs(
+            fairnessTable(fairness(content, options.dives.value_or(10), options.seed.value_or(1u))).c_str(),
+            stdout);
+        return 0;
+    }
     Profile profile;
     profile.site = options.site.value_or(1);
     profile.gear = options.gear;

@@ -73,6 +73,12 @@ private:
     int paused_ = 0;
 };
 
+// Counts scene loads: a dive whose scene was replaced (DIVE AGAIN, the menu) has ended.
+struct SceneLoads : engine::System {
+    int loads = 0;
+    void sceneStarting(engine::Scene&) override { ++loads; }
+};
+
 bool over(State s) {
     return s == State::LevelCompleted || s == State::LevelFailed;
 }
@@ -152,19 +158,24 @@ SoakResult soak(const content::Content& content, std::int64_t dives, std::uint32
         RandomInput monkey(diveSeed);
         engine::System& driver = byBot ? static_cast<engine::System&>(player) : monkey;
         engine.addSystem(driver);
+        SceneLoads scenes;
+        engine.addSystem(scenes);
         const double until = engine.time() + (byBot ? kLongestBotDive : kLongestRandomDive);
         State last = GameManager::ins ? GameManager::ins->gameState : State::Paused;
         bool completed = false, failed = false, wasFired = false;
+        std::string history = dive::stateName(last);
         int shots = 0;
         double endedAt = -1.0;
         while (engine.time() < until && result.fault.empty() && !engine.quitRequested()) {
             engine.frame(kFrame);
-            // Random input may leave the dive for the menu: that dive is over.
-            if (!GameManager::ins || !PlayerController::ins) break;
+            // Random input may start the dive again or leave it for the menu: that dive is over.
+            if (scenes.loads > 0 || !GameManager::ins || !PlayerController::ins) break;
             const State now = GameManager::ins->gameState;
             if (now != last) {
+                history += std::string(" > ") + dive::stateName(now);
                 if (std::string why = illegalMove(last, now, completed, failed); !why.empty())
-                    fault("illegal move from " + std::string(dive::stateName(last)) + ": " + why);
+                    fault("illegal move from " + std::string(dive::stateName(last)) + ": " + why +
+                          " (states: " + history + ")");
                 completed = completed || dive::isCompleted(now);
                 failed = failed || dive::isFailed(now);
                 last = now;
@@ -177,6 +188,7 @@ SoakResult soak(const content::Content& content, std::int64_t dives, std::uint32
             // A moment at the level-end window, for its saves and counters.
             if (endedAt >= 0.0 && engine.time() - endedAt > 0.5) break;
         }
+        engine.removeSystem(scenes);
         engine.removeSystem(driver);
         if (!result.fault.empty()) break;
 

@@ -42,6 +42,30 @@ std::string readAll(const fs::path& path) {
     return text.str();
 }
 
+// The soak as a process that saves at the end of every dive, with its output dropped.
+pid_t startSoak(const fs::path& prefs, int seed) {
+    std::vector<std::string> args{APNEA_BINARY, "--headless",         "--soak",  "1000000",
+                                  "--seed",     std::to_string(seed), "--prefs", prefs.string()};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, APNEA_BINARY, &quiet, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&quiet);
+    return pid;
+}
+
+void killNow(pid_t pid) {
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
 // A run that saves at the end of every dive, killed outright at random moments, hundreds of times:
 // each time the preferences file is a whole one, the old save or the new, never torn and never moved
 // aside as corrupt.
@@ -51,34 +75,28 @@ TEST(SoakEndToEnd, KilledAtRandomMomentsThePreferencesFileIsAlwaysWholeEndToEnd)
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path prefs = dir / "prefs.json";
-    std::mt19937 random(19);
-    std::uniform_int_distribution<int> wait(20, 260);
-    int found = 0;
-    for (int kill = 0; kill < 200; ++kill) {
-        std::vector<std::string> args{APNEA_BINARY, "--headless",  "--soak",
-                                      "1000000",    "--seed",      std::to_string(kill + 1),
-                                      "--prefs",    prefs.string()};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, APNEA_BINARY, &quiet, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&quiet);
-        std::this_thread::sleep_for(std::chrono::milliseconds(wait(random)));
-        ::kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
 
-        if (!fs::exists(prefs)) {
-            ASSERT_EQ(found, 0) << "the file vanished after kill " << kill;
-            continue;
-        }
-        ++found;
+    // How long a run takes to its first save (a sanitizer build takes longer): the kills fall from
+    // just before it to well into the dives after it.
+    using Clock = std::chrono::steady_clock;
+    const auto began = Clock::now();
+    const pid_t first = startSoak(prefs, 1);
+    ASSERT_GT(first, 0);
+    while (!fs::exists(prefs) && Clock::now() - began < std::chrono::seconds(60))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto startup = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();
+    killNow(first);
+    ASSERT_TRUE(fs::exists(prefs)) << "the soak never saved";
+
+    std::mt19937 random(19);
+    std::uniform_int_distribution<long> wait(startup * 4 / 5, startup + 600);
+    for (int kill = 0; kill < 200; ++kill) {
+        const pid_t pid = startSoak(prefs, kill + 2);
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait(random)));
+        killNow(pid);
+
+        ASSERT_TRUE(fs::exists(prefs)) << "the file vanished after kill " << kill;
         engine::MemoryPrefs whole;
         std::string problem;
         ASSERT_TRUE(whole.fromJson(readAll(prefs), &problem))
@@ -88,7 +106,6 @@ TEST(SoakEndToEnd, KilledAtRandomMomentsThePreferencesFileIsAlwaysWholeEndToEnd)
             ASSERT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
                 << "kill " << kill << " left a file the game took for corrupt";
     }
-    EXPECT_GT(found, 150) << "the runs were killed before they ever saved";
 }
 
 }  // namespace

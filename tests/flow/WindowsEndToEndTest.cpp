@@ -152,12 +152,7 @@ namespace {
 // The settings saved from the pause menu over the level-end window leave the dive over: the state it
 // had before the dive ended does not come back when the windows close.
 TEST_F(WindowsEndToEnd, SettingsSavedAfterTheDiveLeaveItOverEndToEnd) {
-    equipDefaultGear();
-    load();
-    goUnder();
-    press("click Canvas/UpButton");
-    ASSERT_TRUE(runUntilOver());
-    ASSERT_EQ(state(), State::LevelCompleted);
+    completeADive();
     press("key Escape");
     press("click Canvas/PauseMenu/SettingsButton");
     ASSERT_TRUE(shown(paths::kSettingsWindow));

@@ -53,7 +53,8 @@ std::string usage() {
            "  --bot           headless: a bot plays dives through the touches a player makes and\n"
            "                  prints a line per dive and a summary; with --site N (default 1),\n"
            "                  --gear CODE,CODE (worn; the free gear otherwise), --xp X, --coins N,\n"
-           "                  --dives N (default 10) and --seed S\n"
+           "                  --dives N (default 10) and --seed S; --table plays every site with the\n"
+           "                  experience that opens it and the gear its coins buy, and prints a table\n"
            "  --soak N        headless: play N seeded dives across the sites with the bot and random\n"
            "                  input, checking the game after each; exits 1 on the first fault\n"
            "  --help          this text\n";
@@ -166,6 +167,9 @@ ParseResult parseFlags(const std::vector<std::string_view>& args) {
         } else if (flag == "--bot") {
             if (!noValue()) return r;
             o.bot = true;
+        } else if (flag == "--table") {
+            if (!noValue()) return r;
+            o.table = true;
         } else if (flag == "--soak" || flag == "--dives" || flag == "--site" || flag == "--coins") {
             if (!value(v)) return r;
             std::int64_t n = 0;
@@ -209,7 +213,7 @@ ParseResult parseFlags(const std::vector<std::string_view>& args) {
             return r;
         }
     }
-    const bool botOptions = o.site || !o.gear.empty() || o.xp || o.coins || o.dives;
+    const bool botOptions = o.site || !o.gear.empty() || o.xp || o.coins || o.dives || o.table;
     if (o.headless && !o.screenshotPath.empty())
         r.error = "--screenshot needs the window: leave out --headless";
     else if (!o.recordPath.empty() && (o.headless || o.bot || o.soak))
@@ -221,7 +225,11 @@ ParseResult parseFlags(const std::vector<std::string_view>& args) {
     else if (o.soak && !o.headless)
         r.error = "--soak runs headless: add --headless";
     else if (botOptions && !o.bot)
-        r.error = "--site, --gear, --xp, --coins and --dives are the bot's: add --bot";
+        r.error = "--site, --gear, --xp, --coins, --dives and --table are the bot's: add --bot";
+    else if (o.table && (o.site || !o.gear.empty() || o.xp || o.coins))
+        r.error =
+            "--table plays every site with the player who reaches it: leave out --site, --gear, --xp and "
+            "--coins";
     else if ((o.bot || o.soak) && (!o.inputPath.empty() || !o.screenshotPath.empty() || !o.scene.empty()))
         r.error =
             "the bot and the soak play from the dive scene on their own: leave out --input, --scene and "

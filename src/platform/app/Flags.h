@@ -27,6 +27,7 @@ struct Options {
     std::string recordPath;          // windowed: write the run down here for a headless replay
     // The bot plays dives headless; the soak plays many with the bot and random input and checks each.
     bool bot = false;
+    bool table = false;                // the bot's fair-progression table of every site
     std::optional<std::int64_t> soak;  // number of dives
     std::optional<int> site;
     std::vector<std::string> gear;  // item codes to own and wear

@@ -20,6 +20,16 @@ const std::map<std::string, Key>& keyNames() {
     return names;
 }
 
+}  // namespace
+
+const char* keyName(Key key) {
+    for (const auto& [name, k] : keyNames())
+        if (k == key && name != "Back") return name.c_str();
+    return "Escape";
+}
+
+namespace {
+
 bool readNumber(std::istringstream& in, float& out) {
     std::string word;
     if (!(in >> word)) return false;

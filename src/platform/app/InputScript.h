@@ -58,6 +58,9 @@ struct InputEvent {
     Vec2 size{0.0f};  // resize
 };
 
+// A key's name in scripts ("Escape", "F12").
+const char* keyName(Key key);
+
 struct InputScript {
     std::vector<InputEvent> events;  // in time order
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/app/InputScript.h"
 #include "platform/input/Input.h"
 
 namespace engine::app {
@@ -18,24 +19,6 @@ std::string number(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
     return text;
-}
-
-const char* keyName(Key key) {
-    switch (key) {
-        case Key::Escape:
-            return "Escape";
-        case Key::Space:
-            return "Space";
-        case Key::Enter:
-            return "Enter";
-        case Key::F3:
-            return "F3";
-        case Key::F11:
-            return "F11";
-        case Key::F12:
-            return "F12";
-    }
-    return "Escape";
 }
 
 // A value's text on a line of its own: '#' would start a comment and a line break a new line.
