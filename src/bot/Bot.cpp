@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "content/DiveCanvas.h"
 #include "fish/FishAI.h"
+#include "fish/FishManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -34,19 +36,9 @@ constexpr float kStickRadius = 130.0f;
 constexpr int kFinger = 0;
 constexpr const char* kAdvertisementClose = "AdOverlay/Interstitial/CloseButton";
 
-engine::GameObject* canvas() {
-    return engine::find(paths::kCanvas);
-}
-engine::GameObject* control(const char* path) {
-    engine::GameObject* go = engine::ui::child(canvas(), path);
-    return go && go->activeInHierarchy() ? go : nullptr;
-}
 Vec2 centre(engine::GameObject* go) {
     auto* rect = go ? go->getComponent<engine::ui::RectTransform>() : nullptr;
     return rect ? rect->screenRect().center() : Vec2(-1.0f);
-}
-std::string label(const char* path) {
-    return engine::ui::textOf(engine::ui::child(canvas(), path));
 }
 // The first number in a label ("-12.3 m / ...", "+25 (1,230)"), thousands' commas skipped.
 float leadingNumber(const std::string& text) {
@@ -71,14 +63,6 @@ float bracketed(const std::string& text) {
     const auto open = text.find('(');
     return open == std::string::npos ? 0.0f : leadingNumber(text.substr(open + 1));
 }
-float oxygenBar() {
-    auto* fill = engine::ui::component<engine::ui::Image>(canvas(), paths::kOxygenFill);
-    return fill ? fill->fillAmount : 0.0f;
-}
-float depthShown() {
-    return -leadingNumber(label(paths::kDepthText));
-}
-
 }  // namespace
 
 std::string describe(const DiveReport& r) {
@@ -93,8 +77,45 @@ std::string describe(const DiveReport& r) {
     return line;
 }
 
+engine::GameObject* Bot::canvas() {
+    if (!canvas_) {
+        parts_.clear();
+        if (engine::GameObject* found = engine::find(paths::kCanvas))
+            canvas_ = engine::Ref<engine::GameObject>(*found);
+    }
+    return canvas_.get();
+}
+
+engine::GameObject* Bot::part(const char* path) {
+    engine::Ref<engine::GameObject>& ref = parts_[path];
+    if (!ref)
+        if (engine::GameObject* found = engine::ui::child(canvas(), path))
+            ref = engine::Ref<engine::GameObject>(*found);
+    return ref.get();
+}
+
+engine::GameObject* Bot::control(const char* path) {
+    engine::GameObject* go = part(path);
+    return go && go->activeInHierarchy() ? go : nullptr;
+}
+
+std::string Bot::label(const char* path) {
+    return engine::ui::textOf(part(path));
+}
+
+float Bot::oxygenBar() {
+    auto* fill = engine::ui::component<engine::ui::Image>(part(paths::kOxygenFill));
+    return fill ? fill->fillAmount : 0.0f;
+}
+
+float Bot::depthShown() {
+    return -leadingNumber(label(paths::kDepthText));
+}
+
 void Bot::sceneStarting(engine::Scene&) {
     phase_ = Phase::WaitForDive;
+    canvas_ = {};
+    parts_.clear();
     fingerDown_ = false;
     lastTap_ = -1.0;
 }
@@ -138,11 +159,13 @@ void Bot::frameStarting() {
         phaseSince_ = now;
     };
 
-    // A full-screen advertisement covers everything: a player closes it first.
-    if (engine::GameObject* close = engine::find(kAdvertisementClose); close && close->activeInHierarchy()) {
-        press(close);
-        return;
-    }
+    // A full-screen advertisement covers everything after a dive: a player closes it first.
+    if (phase_ == Phase::LevelEnd || phase_ == Phase::WaitForDive)
+        if (engine::GameObject* close = engine::find(kAdvertisementClose);
+            close && close->activeInHierarchy()) {
+            press(close);
+            return;
+        }
     if (control(paths::kLevelEndWindow) && phase_ != Phase::LevelEnd) {
         steer(Vec2(0.0f));
         enter(Phase::LevelEnd);
@@ -250,7 +273,10 @@ void Bot::onTheFloor(double now, float dt) {
     const Vec3 forward = view.forward();
     FishAI* target = nullptr;
     float nearest = kSight;
-    for (FishAI* fish : engine::findObjectsOfType<FishAI>()) {
+    if (!FishManager::ins) return;
+    for (const engine::Ref<FishAI>& ref : FishManager::ins->getAllFishes()) {
+        FishAI* fish = ref.get();
+        if (!fish || !fish->gameObject().activeInHierarchy()) continue;
         const Vec3 to = fish->transform().position() - eye;
         const float distance = engine::magnitude(to);
         if (distance < 0.1f || distance > nearest) continue;

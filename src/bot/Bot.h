@@ -7,12 +7,14 @@
 // the way back up.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 
 namespace bot {
@@ -54,12 +56,22 @@ public:
 private:
     enum class Phase { WaitForDive, Descending, OnTheFloor, Surfacing, LevelEnd };
 
+    // The screen as a player sees it: the dive canvas's parts, found once a scene.
+    engine::GameObject* canvas();
+    engine::GameObject* part(const char* path);
+    engine::GameObject* control(const char* path);  // shown, else null
+    std::string label(const char* path);
+    float oxygenBar();
+    float depthShown();  // metres, positive under water
+
     void tap(engine::Vec2 point);
     void steer(engine::Vec2 stick);  // the joystick, each axis -1 to 1; zero lifts the finger
     void onTheFloor(double now, float dt);
     void goUp(double now, float depth);
     void readLevelEnd(double now);
 
+    engine::Ref<engine::GameObject> canvas_;
+    std::map<const char*, engine::Ref<engine::GameObject>> parts_;
     std::mt19937 random_;
     std::vector<DiveReport> reports_;
     DiveReport current_;

@@ -42,6 +42,13 @@ std::string readAll(const fs::path& path) {
     return text.str();
 }
 
+// Two hundred kills; fewer under the sanitizers, whose every start-up takes several times as long.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKills = 50;
+#else
+constexpr int kKills = 200;
+#endif
+
 // The soak as a process that saves at the end of every dive, with its output dropped.
 pid_t startSoak(const fs::path& prefs, int seed) {
     std::vector<std::string> args{APNEA_BINARY, "--headless",         "--soak",  "1000000",
@@ -90,7 +97,7 @@ TEST(SoakEndToEnd, KilledAtRandomMomentsThePreferencesFileIsAlwaysWholeEndToEnd)
 
     std::mt19937 random(19);
     std::uniform_int_distribution<long> wait(startup * 4 / 5, startup + 600);
-    for (int kill = 0; kill < 200; ++kill) {
+    for (int kill = 0; kill < kKills; ++kill) {
         const pid_t pid = startSoak(prefs, kill + 2);
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(wait(random)));
