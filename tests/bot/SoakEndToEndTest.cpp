@@ -24,14 +24,31 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::runApnea;
 
+// Two hundred kills and a dozen dives; fewer under the sanitizers, whose every start-up and dive take
+// several times as long.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKills = 50;
+constexpr const char* kDives = "6";
+constexpr const char* kByTheBot = "4";
+#else
+constexpr int kKills = 200;
+constexpr const char* kDives = "12";
+constexpr const char* kByTheBot = "8";
+#endif
+
 // A short soak of every site, the bot's dives and random input's: no crash, no sanitizer report and
 // none of the soak's checks failing.
 TEST(SoakEndToEnd, ADozenDivesAcrossEverySiteFindNoFaultEndToEnd) {
     const fs::path prefs =
         fs::path(::testing::TempDir()) / ("soak-prefs-" + std::to_string(getpid()) + ".json");
-    const auto run = runApnea("--headless --soak 12 --seed 3 --prefs " + prefs.string());
+    // Built by appending: GCC 12 warns falsely about operator+ inlining a short string's copy.
+    std::string args = "--headless --soak ";
+    args.append(kDives).append(" --seed 3 --prefs ").append(prefs.string());
+    std::string expected = "soak: ";
+    expected.append(kDives).append(" dives (").append(kByTheBot).append(" by the bot");
+    const auto run = runApnea(args);
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("soak: 12 dives (8 by the bot"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("soak: no fault found"), std::string::npos) << run.output;
 }
 
@@ -41,13 +58,6 @@ std::string readAll(const fs::path& path) {
     text << in.rdbuf();
     return text.str();
 }
-
-// Two hundred kills; fewer under the sanitizers, whose every start-up takes several times as long.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kKills = 50;
-#else
-constexpr int kKills = 200;
-#endif
 
 // The soak as a process that saves at the end of every dive, with its output dropped.
 pid_t startSoak(const fs::path& prefs, int seed) {
