@@ -86,7 +86,7 @@ private:
     double depthStill_ = 0.0;
     float lastOxygen_ = 1.0f;
     float burnRate_ = 0.0f;    // oxygen bar a second, on the floor
-    float ascentRate_ = 0.8f;  // metres a second going up, learnt from the last ascent
+    float ascentRate_ = 0.5f;  // metres a second going up, learnt from the last ascent; a slow guess first
     float surfacingDepth_ = 0.0f;
     double surfacingSince_ = 0.0;
     double firedAt_ = -1.0;
