@@ -11,7 +11,12 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DAPNEA_WERROR=ON
 endif
 
-.PHONY: all deps configure build play test bench format clean web serve-web test-web bench-web
+FUZZ_SECONDS ?= 60
+FUZZ_RUNS ?= 100000
+FUZZ_SEED ?= 1
+
+.PHONY: all deps configure build play test bench format clean data-ranges fuzz fuzz-ci web serve-web test-web \
+	bench-web
 
 all: build
 
@@ -32,6 +37,19 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; scripts/with-display $$b --benchmark_min_time=0.2; done
+
+# The README's table of every data field's range, from the readers' own tables.
+data-ranges: build
+	@./$(BUILD)/apnea_data_ranges README.md
+
+# Every reader of outside input under libFuzzer and the sanitizers (build-fuzz/): FUZZ_SECONDS each,
+# growing its corpus in tests/fuzz/<reader>/; fuzz-ci is CI's short pass, FUZZ_RUNS inputs a reader
+# from FUZZ_SEED.
+fuzz:
+	@JOBS=$(JOBS) scripts/fuzz run $(FUZZ_SECONDS)
+
+fuzz-ci:
+	@JOBS=$(JOBS) scripts/fuzz ci $(FUZZ_RUNS) $(FUZZ_SEED)
 
 # The browser build, into build-web/: emscripten and the web libraries (built once into .cache/web/) first.
 WEB_BUILD ?= build-web
@@ -60,4 +78,4 @@ format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-san build-web
+	rm -rf build build-san build-fuzz build-web

@@ -9,6 +9,10 @@
 // The school is taken in three states: just spawned and spread as thinly as an authored 30-fish school
 // (22 m); just spawned in the authored 7 m; and settled, twenty seconds on, when the rules have drawn
 // it into a ball where each fish has a third of the school within reach.
+//
+// SchoolSize times the frame of schools of 30 to 480 fish, authored-like (5 m, settled for ten
+// seconds), both ways: GlobalFlock's choice by size files a school in the grid only from a size the
+// grid would pay at.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -33,18 +37,18 @@ namespace {
 constexpr int kFish = 1000;
 constexpr int kTimedFrames = 120;
 
-// A school of kFish in its own engine, `settle` frames after it was made.
+// A school of `fish` in its own engine, `settle` frames after it was made.
 struct SwumSchool {
     Engine engine;
     GlobalFlock* flock = nullptr;
 
-    SwumSchool(float radius, long settle) {
+    SwumSchool(float radius, long settle, int fish = kFish) {
         Random::initState(1);
         auto mesh = std::make_shared<Mesh>();
         mesh->positions = {{0, 0, 1}, {0.1f, 0, 0}, {-0.1f, 0, 0}};
         mesh->indices = {0, 1, 2};
         schools::SchoolSettings s;
-        s.numFish = kFish;
+        s.numFish = fish;
         s.wanderSize = radius;
         s.mover = schools::SchoolMover::None;
         flock =
@@ -69,16 +73,28 @@ double neighboursPerFish(const std::vector<Vec3>& p) {
     return 2.0 * static_cast<double>(pairs) / static_cast<double>(p.size());
 }
 
-// range(0): 1 for the grid, 0 for every pair; range(1): the school's radius in metres; range(2): frames
-// swum before the timed ones.
-void SchoolFrame(benchmark::State& state) {
-    SwumSchool school(static_cast<float>(state.range(1)), state.range(2));
+// Times whole frames of `school` of `fish`, its neighbours found by the grid if range(0) is 1, else by
+// checking every pair.
+void timeFrames(benchmark::State& state, SwumSchool& school, int fish) {
     school.flock->neighbourSearch =
         state.range(0) ? schools::NeighbourSearch::Grid : schools::NeighbourSearch::AllPairs;
     for (auto _ : state)
         school.engine.frame(1.0f / 60.0f);
     state.counters["neighbours"] = neighboursPerFish(school.positions());
-    state.SetItemsProcessed(state.iterations() * kFish);
+    state.SetItemsProcessed(state.iterations() * fish);
+}
+
+// range(1): the school's radius in metres; range(2): frames swum before the timed ones.
+void SchoolFrame(benchmark::State& state) {
+    SwumSchool school(static_cast<float>(state.range(1)), state.range(2));
+    timeFrames(state, school, kFish);
+}
+
+// range(1): fish in the school.
+void SchoolSize(benchmark::State& state) {
+    const int fish = static_cast<int>(state.range(1));
+    SwumSchool school(5.0f, 600, fish);
+    timeFrames(state, school, fish);
 }
 
 // The school's positions at each state, swum once and shared by both searches.
@@ -92,7 +108,10 @@ const std::vector<Vec3>& snapshot(long radius, long settle) {
 void SchoolSearch(benchmark::State& state) {
     const std::vector<Vec3>& positions = snapshot(state.range(1), state.range(2));
     const std::vector<std::uint8_t> present(positions.size(), 1);
-    const schools::Members members{positions, present};
+    std::vector<schools::Member> record;
+    for (Vec3 p : positions)
+        record.push_back({p, 1.0f});
+    const schools::Members members{record, present};
     const bool grid = state.range(0) != 0;
     schools::NeighbourGrid cells;
     std::vector<int> found;
@@ -124,6 +143,10 @@ void states(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(SchoolFrame)->Apply(states)->Iterations(kTimedFrames);
 BENCHMARK(SchoolSearch)->Apply(states);
+BENCHMARK(SchoolSize)
+    ->ArgNames({"grid", "fish"})
+    ->ArgsProduct({{0, 1}, {30, 60, 120, 240, 480}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "content/Textures.h"
 #include "content/UiKit.h"
 #include "flow/HandMove.h"
+#include "flow/Saved.h"
 #include "flow/TextAnimation.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
@@ -142,8 +143,8 @@ void pauseMenu(GameObject& canvas) {
 void settingsWindow(GameObject& canvas) {
     GameObject& settings = window(canvas, leaf(kSettingsWindow), {1000, 760});
     label(settings, "TitleText", "SETTINGS", kCenter, {0, 290}, {900, 100}, 64).bold = true;
-    Slider& sensitivity =
-        slider(settings, leaf(kSensitivitySlider), kCenter, {0, 110}, {700, 70}, 0.2f, 3.0f);
+    Slider& sensitivity = slider(settings, leaf(kSensitivitySlider), kCenter, {0, 110}, {700, 70},
+                                 saved::controlSensitivity.min, saved::controlSensitivity.max);
     sensitivity.setValueWithoutNotify(1.0f);
     richLabel(sensitivity.gameObject(), leaf(kSensitivityText), "Control sensitivity: 1.0", {0.5f, 1.0f},
               {0, 50}, {700, 60}, 40);

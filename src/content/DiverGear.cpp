@@ -15,6 +15,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -152,7 +153,7 @@ GameObject* found(GameObject& parent, const char* path) {
     return t ? &t->gameObject() : nullptr;
 }
 
-void speargunModel(GameObject& root, const ItemEntry& d, ui::Image* crosshair) {
+void speargunModel(GameObject& root, const ItemEntry& d, ui::Image* crosshair, const Prefab& shaft) {
     // Held low and to the right, pointing along the view; the diver records this as the aiming pose.
     GameObject& gun = child(root, d.itemName, {0.16f, -0.2f, 0.35f});
     gun.setActive(false);
@@ -161,6 +162,7 @@ void speargunModel(GameObject& root, const ItemEntry& d, ui::Image* crosshair) {
 
     auto& speargun = gun.addComponent<Speargun>();
     speargun.crossHair = crosshair;
+    speargun.spearShaftTemplate = &shaft;
     speargun.rubberColor = d.model.rubberColor;
     speargun.rubberCount = d.model.rubbers;
     speargun.dummySpearShaft = found(gun, "DummyShaft");
@@ -235,7 +237,8 @@ TexturePtr gearPicture(Scene& scene, GearSlot slot, const ItemEntry& item) {
     return lazySnapshot(std::move(parts), pictureView(slot), "gear/" + item.itemCode);
 }
 
-void buildDiverGear(GameObject& player, GameObject& canvas, const EquipmentData& equipment) {
+void buildDiverGear(GameObject& player, GameObject& canvas, const EquipmentData& equipment,
+                    const Prefab& shaft) {
     player.addComponent<PlayerController>();
     auto& line = player.addComponent<LineRenderer>();
     line.color = {0.9f, 0.9f, 0.85f, 0.9f};
@@ -263,7 +266,10 @@ void buildDiverGear(GameObject& player, GameObject& canvas, const EquipmentData&
     gunView.fieldOfView = 65.0f;
     gunCamera.addComponent<CameraShake>();
     for (const ItemEntry& d : equipment.spearguns)
-        speargunModel(guns, d, crosshair);
+        speargunModel(guns, d, crosshair, shaft);
+    // A shaft takes nothing from the water volume, the schools or what the diver holds and wears.
+    for (int layer : {kWaterLayer, kSchoolLayer, kSpeargunLayer, kWornLayer})
+        physics::ignoreLayerCollision(kShaftLayer, layer);
 
     auto worn = [&player](const char* name, Vec3 at) -> GameObject& {
         GameObject& root = child(player, name, at);

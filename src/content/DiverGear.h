@@ -6,12 +6,15 @@
 #include "content/Layers.h"
 #include "content/data/Equipment.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
 #include "platform/render/Texture.h"
 
 namespace content {
 
-// `canvas` holds the crosshair the spearguns show when aimed.
-void buildDiverGear(engine::GameObject& player, engine::GameObject& canvas, const EquipmentData& equipment);
+// `canvas` holds the crosshair the spearguns show when aimed; every gun fires `shaft`, which must outlive
+// the scene.
+void buildDiverGear(engine::GameObject& player, engine::GameObject& canvas, const EquipmentData& equipment,
+                    const engine::Prefab& shaft);
 
 // The visible parts of an item's model, as children of `model`, in the model's own space (x right, y up,
 // z forward, as the diver wears it).

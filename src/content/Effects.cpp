@@ -18,17 +18,18 @@ Prefab blood() {
         // Drifts with the fish it was spawned on, so it lives in the fish's space.
         auto& ps = root.addComponent<ParticleSystem>();
         ps.simulationSpace = ParticleSystem::Space::Local;
-        ps.burst = 24;
-        ps.emissionRate = 6.0f;
+        // A cloud that reads at a few metres through the water's blur and fog.
+        ps.burst = 40;
+        ps.emissionRate = 12.0f;
         ps.startLifetime = 3.0f;
-        ps.startSpeed = 0.03f;
-        ps.startSize = 0.02f;
-        ps.endSize = 0.12f;
-        ps.startColor = {0.45f, 0.02f, 0.03f, 0.7f};
+        ps.startSpeed = 0.05f;
+        ps.startSize = 0.05f;
+        ps.endSize = 0.3f;
+        ps.startColor = {0.6f, 0.03f, 0.04f, 0.85f};
         ps.endAlpha = 0.0f;
         ps.shapeRadius = 0.02f;
         ps.drag = 0.5f;
-        ps.maxParticles = 80;
+        ps.maxParticles = 120;
         ps.texture = textures::library().softDot;
     };
     return p;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/data/Ads.h"
@@ -38,5 +39,15 @@ struct LoadedData {
 // Reads every file in turn, then checks the links between them; the first problem found stops the load
 // and is the one reported.
 LoadedData loadGameData(const std::string& directory);
+
+// The files loadGameData reads, in its order.
+std::vector<std::string> dataFileNames();
+// One file's text read into `into` as loadGameData would read it from `directory/name`; the messages
+// name it `name`.
+std::optional<DataError> readDataText(const std::string& name, std::string_view text, GameData& into);
+// Every field table of every file: what the README's table of ranges and the range tests walk.
+std::vector<TableInfo> dataTables();
+// The README's table of every number's range, in Markdown, written from those tables.
+std::string rangesTable();
 
 }  // namespace content

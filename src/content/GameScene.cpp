@@ -1,5 +1,6 @@
 #include "ads/AdMobAds.h"
 #include "camera/CameraEffectScript.h"
+#include "camera/HelicopterCamera.h"
 #include "camera/ParticleManager.h"
 #include "content/DiveCanvas.h"
 #include "content/DiverGear.h"
@@ -47,6 +48,7 @@ void player(Scene& scene, const Content& content, GameObject& canvas) {
     eye.addComponent<AudioSource>();  // the camera's own sounds: entering and leaving the water
     underwater::equipCamera(eye);
     eye.addComponent<CameraEffectScript>().rainParticle = &effects::rain(eye);
+    eye.addComponent<HelicopterCamera>();  // the diver switches it on when a fish is struck
 
     GameObject& ambience = scene.createObject("SurfaceAmbiance");
     ambience.transform().setParent(&diver.transform(), false);
@@ -55,7 +57,7 @@ void player(Scene& scene, const Content& content, GameObject& canvas) {
     waves.loop = true;
     waves.volume = 0.6f;
 
-    buildDiverGear(diver, canvas, content.data.equipment);
+    buildDiverGear(diver, canvas, content.data.equipment, content.spearShaft);
 }
 
 Game& managers(Scene& scene, const Content& content) {

@@ -16,5 +16,8 @@ inline constexpr int kSchoolLayer = 10;
 // The fish of the hunt, every part of them: the physics keeps them apart from the water volume they swim
 // in, which they want nothing from.
 inline constexpr int kFishLayer = 11;
+// Fired spear shafts: they strike fish and stop on the floor and rocks, and pass through the water
+// volume, the schools and the diver's own gear.
+inline constexpr int kShaftLayer = 12;
 
 }  // namespace content

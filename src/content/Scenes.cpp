@@ -3,6 +3,7 @@
 #include "content/Effects.h"
 #include "content/FishModels.h"
 #include "content/LevelTemplates.h"
+#include "content/SpearShaftModel.h"
 
 namespace content {
 
@@ -13,6 +14,7 @@ Content::Content(GameData data_)
     blood = effects::blood();
     bubbles = effects::bubbles();
     dust = effects::dust();
+    spearShaft = spearShaftTemplate();
 }
 
 void registerScenes(engine::SceneRegistry& registry, const Content& content) {

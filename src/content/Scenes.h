@@ -21,6 +21,7 @@ struct Content {
     std::array<fish::FishTemplate, 4> species;  // in the spawner's order
     std::deque<engine::Prefab> levelTemplates;  // level 1 first
     engine::Prefab blood, bubbles, dust;
+    engine::Prefab spearShaft;  // what every speargun fires
     // The shop's pictures of the items, by code: made on the menu's first visit and kept, so that the
     // window draws each once in the program's life.
     mutable std::map<std::string, engine::TexturePtr> itemPictures;

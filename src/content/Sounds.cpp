@@ -106,6 +106,14 @@ Library build() {
         });
     }
     {
+        // The shaft going home: a dull knock and a short shudder down the line.
+        Rumble thud(59, 0.12f);
+        l.spearHit = make("spearHit", 0.4f, [thud](float t, int) mutable {
+            const float knock = std::sin(kTau * (220.0f - 180.0f * t) * t) * decay(t, 18.0f);
+            return 0.8f * knock + 0.5f * thud.next() * decay(t, 10.0f);
+        });
+    }
+    {
         // Exhaled bubbles: a burst of short rising blips over a soft gurgle.
         Rumble gurgle(31, 0.05f);
         l.bubbleExhale = make("bubbleExhale", 1.2f, [gurgle](float t, int) mutable {
@@ -188,6 +196,7 @@ SoundManager& soundManager(engine::Scene& scene) {
     sm.rewardSound = s.reward;
     sm.coinSound = s.coin;
     sm.speargunFire = s.speargunFire;
+    sm.spearHitSound = s.spearHit;
     sm.blackoutSound = s.blackout;
     sm.gulpSound = s.gulp;
     sm.bubbleExhaleSound = s.bubbleExhale;

@@ -13,7 +13,7 @@ namespace content::sounds {
 struct Library {
     engine::AudioClipPtr click, coin, pop, hint, reward, drop, crash;
     engine::AudioClipPtr levelCompleted, levelFailed;
-    engine::AudioClipPtr speargunFire, bubbleExhale, gulp, blackout;
+    engine::AudioClipPtr speargunFire, spearHit, bubbleExhale, gulp, blackout;
     engine::AudioClipPtr surfaceWaves, underwaterLoop, enterWater, leaveWater;
 };
 

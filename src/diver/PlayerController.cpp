@@ -72,7 +72,9 @@ void PlayerController::start() {
         p.y = level->waterSurfaceLevel + 0.2f;
         transform().setPosition(p);
     }
-    // The follow camera on "Camera" is switched off here once it exists in the scene.
+    if (Transform* eye = transform().find("Camera"))
+        followCamera = eye->gameObject().getComponent<HelicopterCamera>();
+    if (followCamera) followCamera->setEnabled(false);
 
     hud.showFireButton(false);
     hud.showUpButton(false);
@@ -106,5 +108,5 @@ void PlayerController::fixedUpdate() {
     if (blackoutTime > static_cast<float>(time())) OnBlackout();
     if (blackout && !grounded) sinkBlackedOut();
     if (bUnderWater) thickenFogInMurk();
-    // The fishing line follows the shaft once one has been fired; that comes with the shaft itself.
+    if (bFired) updateFishingLine();
 }

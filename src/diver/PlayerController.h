@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "camera/HelicopterCamera.h"
 #include "diver/DiverHud.h"
 #include "diver/ItemInfo.h"
 #include "diver/Slots.h"
@@ -62,6 +63,8 @@ public:
     // ---- speargun ----
     void fireSpeargun();
     bool isFired() const { return bFired; }
+    // The shaft the last shot fired; its line is drawn from now on.
+    void setSpearShaft(engine::GameObject* _spearShaft);
     void showSpeargun();
     void hideSpeargun();
     void hideSpeargunFast();
@@ -69,6 +72,10 @@ public:
     // ---- hunt and experience ----
     FishAI* getHuntedFish() const { return huntedFish.get(); }
     void setHuntedFish(FishAI* fish);
+    // The struck fish reports itself: the diver hunts it, books its coins and experience.
+    void OnHitFish(FishAI& fish);
+    // What a landed fish of `weight` grams pays, its kind weighing `defaultWeight` as a rule.
+    static int catchCoins(float weight, float defaultWeight);
     void activateFollowCamera(engine::GameObject* target);
     void disableFollowCamera();
     void addXp(float amount);
@@ -99,6 +106,9 @@ public:
     float getWetsuitBuoyancy() const { return wetsuitBuoyancy; }
     float getWeightsBuoyancy() const { return weightsBuoyancy; }
     engine::ScreenEffect* getScreenEffect() const { return mpp.get(); }
+    engine::GameObject* getSpearShaft() const { return spearShaft.get(); }
+    HelicopterCamera* getFollowCamera() const { return followCamera.get(); }
+    float getFollowCameraTime() const { return followCameraTime; }
 
 protected:
     void awake() override;
@@ -111,6 +121,7 @@ private:
     engine::Ref<T> fillSlot(const char* root, std::vector<engine::Ref<T>>& candidates, Take take);
     void selectSpeargun(Speargun& gun);
     void positionSpeargun();
+    void updateFishingLine();
     void checkGround();
     void dive();
     void swimUpWards();
@@ -190,4 +201,5 @@ private:
     engine::Ref<engine::GameObject> lineConnection;
     engine::Ref<engine::GameObject> speargunMuzzle;
     engine::Ref<engine::LineRenderer> lineRenderer;
+    engine::Ref<HelicopterCamera> followCamera;
 };

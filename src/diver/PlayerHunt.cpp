@@ -1,7 +1,11 @@
-// The diver's hunt: the hunted fish, the follow camera that shows a shot, the fish of the dive, and
-// the experience a dive earns. The shaft in flight and the hit come here with the shot.
+// The diver's hunt: the hunted fish and what its strike is worth, the follow camera that shows it, the
+// fish of the dive, and the experience a dive earns.
+#include <algorithm>
+#include <cmath>
+
 #include "diver/PlayerController.h"
 #include "fish/FishManager.h"
+#include "flow/GameManager.h"
 #include "flow/Saved.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
@@ -16,14 +20,44 @@ void PlayerController::setHuntedFish(FishAI* fish) {
     huntedFish = fish;
 }
 
+int PlayerController::catchCoins(float weight, float defaultWeight) {
+    // A share of the weight, and as much again of what the fish weighs over its kind's usual size.
+    int coins = static_cast<int>(std::floor(weight / 100.0f));
+    if (weight > defaultWeight) coins += static_cast<int>(std::floor((weight - defaultWeight) / 100.0f));
+    return coins + 50;
+}
+
+void PlayerController::OnHitFish(FishAI& fish) {
+    Transform& t = transform();
+    if (distance(t.position(), fish.transform().position()) < 0.1f) {
+        t.setPosition(t.position() - t.forward() * 0.1f);
+        if (level && t.position().y < level->waterBottomLevel) {
+            Vec3 p = t.position();
+            p.y = level->waterBottomLevel + 0.1f;
+            t.setPosition(p);
+        }
+    }
+    huntedFish = &fish;
+    activateFollowCamera(&fish.gameObject());
+    invoke(&PlayerController::hideSpeargun, 2.0f);
+    const float w = fish.getWeight();
+    addLevelXp(std::max(w / 100000.0f, 0.01f));
+    if (GameManager::ins) GameManager::ins->addEarnedCoins(catchCoins(w, fish.defaultWeight));
+}
+
 void PlayerController::activateFollowCamera(GameObject* target) {
-    // For these ten seconds the bottom time slows and the blackout deadline stands still. The camera
-    // that follows `target` comes with the hunt.
-    (void)target;
+    // For these ten seconds the bottom time slows and the blackout deadline stands still.
     followCameraTime = static_cast<float>(time()) + 10.0f;
+    if (!followCamera) return;
+    followCamera->setEnabled(true);
+    followCamera->setCameraTarget(target ? &target->transform() : nullptr);
 }
 
 void PlayerController::disableFollowCamera() {
+    if (followCamera) {
+        followCamera->setCameraTarget(nullptr);
+        followCamera->setEnabled(false);
+    }
     const Vec3 e = transform().eulerAngles();
     transform().setEulerAngles({e.x, e.y, 0.0f});
 }

@@ -4,6 +4,7 @@
 #include "flow/DiveState.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody.h"
 
 using namespace engine;
 
@@ -59,7 +60,35 @@ void PlayerController::positionSpeargun() {
 }
 
 void PlayerController::fireSpeargun() {
-    // The shot itself (the shaft, its line and hits) comes with the speargun's own work.
+    if (speargun) speargun->fire();
     bFired = true;
     hud.showFireButton(false);
+}
+
+void PlayerController::setSpearShaft(GameObject* _spearShaft) {
+    spearShaft = _spearShaft;
+    Transform* tie = _spearShaft ? _spearShaft->transform().find("LineConnection") : nullptr;
+    lineConnection = tie ? &tie->gameObject() : nullptr;
+    if (lineRenderer) lineRenderer->setEnabled(true);
+}
+
+void PlayerController::updateFishingLine() {
+    if (!spearShaft || !lineConnection || !lineRenderer) return;
+    const Transform& t = transform();
+    // While the gun swings away the line runs from the diver's own hand.
+    const Vec3 from = bHidingSpeargun || !speargunMuzzle
+                          ? t.position() + t.up() * 0.1f + t.right() * 0.1f - t.forward() * 0.1f
+                          : speargunMuzzle->transform().position();
+    lineRenderer->setPositionCount(2);
+    lineRenderer->setPosition(0, from);
+    lineRenderer->setPosition(1, lineConnection->transform().position());
+
+    // The line is ten metres long: a missed shaft that has slowed down is drawn back to that reach.
+    if (huntedFish || !speargunMuzzle) return;
+    Transform& shaft = spearShaft->transform();
+    const Vec3 muzzle = speargunMuzzle->transform().position();
+    const auto* body = spearShaft->getComponent<Rigidbody>();
+    const float speed = body ? magnitude(body->velocity()) : 0.0f;
+    if (speed < 2.0f && distance(shaft.position(), muzzle) > 10.0f)
+        shaft.setPosition(lerp(shaft.position(), muzzle, clamp01(deltaTime())));
 }

@@ -1,10 +1,14 @@
 #include "diver/Speargun.h"
 
 #include "camera/CameraShake.h"
+#include "camera/ParticleManager.h"
 #include "diver/ItemInfo.h"
 #include "diver/PlayerController.h"
+#include "diver/SpearShaft.h"
+#include "flow/SoundManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 
@@ -31,6 +35,26 @@ void Speargun::start() {
 
 void Speargun::fixedUpdate() {
     if (cameraShake) cameraShake->swayCamera();
+}
+
+void Speargun::fire() {
+    Transform* root = transform().find("ShaftRoot");
+    if (!root || !spearShaftTemplate) return;
+    GameObject& shot = instantiate(*spearShaftTemplate, root->position(), transform().rotation());
+    shot.transform().setPosition(root->position() + root->forward());
+    if (auto* body = shot.getComponent<Rigidbody>())
+        body->addForce(shot.transform().forward() * calculatePower(), ForceMode::Impulse);
+    if (auto* shaft = shot.getComponent<SpearShaft>()) spearShafts.emplace_back(shaft);
+    rubbersFired();
+    if (ParticleManager* pm = ParticleManager::ins; pm && pm->bubbleParticle)
+        pm->createParticle(pm->bubbleParticle, transform().position() + transform().forward() * 1.5f,
+                           pm->bubbleParticle->rotation, 5.0f);
+    if (SoundManager::ins) {
+        SoundManager::ins->playSound(SoundManager::ins->speargunFire, 1.0f);
+        SoundManager::ins->playSound(SoundManager::ins->bubbleExhaleSound);
+    }
+    if (cameraShake) cameraShake->shakeCamera(0.2f, 2.0f);
+    if (PlayerController::ins) PlayerController::ins->setSpearShaft(&shot);
 }
 
 float Speargun::calculatePower() {
@@ -83,7 +107,7 @@ void Speargun::hideCrosshair() {
 
 void Speargun::clearSpearShafts() {
     for (const auto& shaft : spearShafts)
-        if (shaft) destroy(shaft.get());
+        if (shaft) destroy(&shaft->gameObject());
     spearShafts.clear();
 }
 

@@ -11,6 +11,7 @@
 
 class ItemInfo;
 class CameraShake;
+class SpearShaft;
 namespace engine::ui {
 class Image;
 }
@@ -25,6 +26,8 @@ public:
     int rubberCount = 2;  // 1 hides the first model of each list
     engine::Ref<engine::GameObject> dummySpearShaft;
 
+    // The dive's one shot: a shaft on its line from "ShaftRoot", pushed by the depth-reduced power.
+    void fire();
     float calculatePower();
     void rubbersLoaded();
     void rubbersFired();
@@ -37,7 +40,7 @@ public:
 
     ItemInfo* getItemInfo() const { return itemInfo.get(); }
     float getPower() const { return power; }
-    const std::vector<engine::Ref<engine::GameObject>>& getSpearShafts() const { return spearShafts; }
+    const std::vector<engine::Ref<SpearShaft>>& getSpearShafts() const { return spearShafts; }
 
 protected:
     void start() override;
@@ -45,7 +48,7 @@ protected:
 
 private:
     float power = 0.0f;
-    std::vector<engine::Ref<engine::GameObject>> spearShafts;
+    std::vector<engine::Ref<SpearShaft>> spearShafts;
     engine::Ref<ItemInfo> itemInfo;
     engine::Ref<CameraShake> cameraShake;
 };

@@ -7,6 +7,7 @@
 #include "fish/SpawnPoint.h"
 #include "flow/DiveState.h"
 #include "flow/Game.h"
+#include "flow/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 
@@ -149,9 +150,12 @@ void FishAI::fixedUpdate() {
     diverPosition = player->transform().position();
     playerDist = distance(diverPosition, position);
 
-    // A hit fish struggles on the line and a dead one drifts instead; both come with the shot.
     const bool free = !bDead && !bHit;
-    if (free) {
+    if (bDead) {
+        swimDead();
+    } else if (bHit) {
+        swimHit();
+    } else {
         checkPanicLevel();
         if (isPanicked(now())) {
             swimPanicked();
@@ -298,6 +302,10 @@ void FishAI::setAnimSpeed(float speed) {
     if (animator) animator->speed = speed;
 }
 
+float FishAI::animSpeed() const {
+    return animator ? animator->speed : 0.0f;
+}
+
 Vec3 FishAI::getEscapePoint() {
     const float t = now();
     if (t < nextPanicThinkTime) return escapePoint;
@@ -411,4 +419,128 @@ void FishAI::replaceLeader() {
     member->flock.emplace_back(this);
     leader = member;
     flock.clear();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The shot
+
+void FishAI::OnHit(bool headShot, bool spineShot, float damage, GameObject* _spearShaft) {
+    if (bHit) return;  // a second spear changes nothing
+    replaceLeader();
+    damageTaken = damage;
+    bHeadShot = headShot;
+    bSpineShot = spineShot;
+    spearShaft = _spearShaft;
+    leanDirTime = now() + uniform(5.0f, 15.0f);
+    leanDir = 1.0f;
+    if (Random::range(1, 10) >= 6) leanDir = -1.0f;
+
+    bHit = true;
+    panicLevel = 1.0f;
+    setAnimSpeed(hitAnimSpeed);
+    moveToPlayerTime = 0.0f;
+    currentSpeed = hitSwimSpeed;
+    if (PlayerController::ins) PlayerController::ins->OnHitFish(*this);
+    spineHitDir = Random::range(0, 10) > 4 ? 1 : -1;
+
+    if (bHeadShot) {
+        if (rb) {
+            rb->setKinematic(true);
+            rb->setFreezeRotation(false);
+        }
+        bDead = true;
+        setAnimSpeed(hitAnimSpeed);
+        currentSpeed = 0.1f;
+        invoke(&FishAI::stopAnimation, 0.1f);
+        if (GameManager::ins) GameManager::ins->showFeedbackMessage("STONED!\n+0.2 XP", 5.0f, true);
+        if (PlayerController::ins) PlayerController::ins->addLevelXp(0.2f);
+    } else if (bSpineShot) {
+        setAnimSpeed(2.0f * hitAnimSpeed);
+        currentSpeed = 0.5f;
+        if (GameManager::ins) GameManager::ins->showFeedbackMessage("SPINE SHOT!\n+0.1 XP", 5.0f, true);
+        if (PlayerController::ins) PlayerController::ins->addLevelXp(0.1f);
+    }
+}
+
+void FishAI::keepInWater() {
+    position.y = clamp(position.y, level->waterBottomLevel + 0.1f, level->waterSurfaceLevel - 1.0f);
+}
+
+void FishAI::swimHit() {
+    const float dt = deltaTime();
+    const float t = now();
+    const float d = playerDist;
+    health -= dt * damageTaken;
+    if (health <= 0.05f) {
+        health = 0.0f;
+        bDead = true;
+        currentSpeed = lerp(currentSpeed, 0.1f, 0.05f * dt);
+        setAnimSpeed(0.1f);
+        return;
+    }
+    currentSpeed = lerp(currentSpeed, 0.1f, 0.04f * dt);
+    float anim = animSpeed();
+    if (anim > 0.3f && health < 30.0f) anim -= 0.1f * dt;
+    setAnimSpeed(std::max(anim, 0.1f));
+
+    // Thrashing: a new node to head for every tick, the diver while the line is long.
+    getRandomAINode();
+    if (AINode* node = currentAINode.get()) targetRotation = heading(node->transform().position() - position);
+    if (d > 7.0f) moveToPlayerTime = t + 3.0f;
+    if (moveToPlayerTime > t && d > 4.0f) targetRotation = heading(diverPosition - position);
+    rotation = slerp(rotation, targetRotation, currentSpeed * 0.2f * dt);
+    position += rotate(rotation, axis::forward) * (dt * currentSpeed);
+    if (d > 10.0f) position = lerp(position, diverPosition, 0.5f * dt);  // the line drags it in
+
+    if (bSpineShot && health > 50.0f) {
+        Vec3 e = eulerAngles(rotation);
+        e.z += 30.0f * static_cast<float>(spineHitDir) * dt;
+        rotation = euler(e);
+    }
+    keepInWater();
+    swimWithShaft();
+}
+
+void FishAI::swimWithShaft() {
+    if (!spearShaft || !player) return;
+    const float t = now();
+    const Transform& shaft = spearShaft->transform();
+    const Transform& diver = player->transform();
+    const float y = position.y;
+    const bool across = distance(shaft.forward(), diver.forward()) > 0.8f;
+    const bool facing = std::abs(deltaAngle(shaft.eulerAngles().y, diver.eulerAngles().y)) < 90.0f;
+    const bool atDiverHeight = y > diverPosition.y - 2.0f && y < diverPosition.y + 2.0f;
+    const bool inWater = y > level->waterBottomLevel + 0.5f && y < level->waterSurfaceLevel - 1.0f;
+    if (!across || !facing || !atDiverHeight || !inWater) return;
+
+    const float k = clamp01(30.0f * deltaTime());
+    Vec3 e = eulerAngles(rotation);
+    e.z += 3.0f * leanDir * k;  // leaning over to one side
+    if (leanDirTime < t && !bHeadShot && !bSpineShot) {
+        leanDir = -leanDir;
+        leanDirTime = t + uniform(5.0f, 15.0f);
+    }
+    if ((y < level->waterBottomLevel + 1.0f || y > level->waterSurfaceLevel - 2.0f) && health > 1.0f)
+        e.x -= 2.0f * k;  // the nose lifts off the floor and away from the surface
+    rotation = euler(e);
+}
+
+void FishAI::swimDead() {
+    const float dt = deltaTime();
+    if (bHeadShot) {
+        // Limp: a slow tumble and no way on.
+        Vec3 e = eulerAngles(rotation);
+        e.x -= 5.0f * dt;
+        e.y -= 5.0f * dt;
+        rotation = euler(e);
+        e = eulerAngles(rotation);
+        e.z += 10.0f * static_cast<float>(spineHitDir) * dt;
+        rotation = euler(e);
+    } else {
+        currentSpeed = lerp(currentSpeed, 0.0f, 0.05f * dt);
+        if (currentSpeed < 1.0f) setAnimSpeed(0.1f);
+        position += rotate(rotation, axis::forward) * (dt * currentSpeed);
+    }
+    if (playerDist > 7.0f) position = lerp(position, diverPosition, 0.5f * dt);
+    keepInWater();
 }

@@ -52,6 +52,17 @@ public:
     // Hands the flock to a member picked at random; a member already hit or dead only leaves it.
     void replaceLeader();
 
+    // ---- the shot ----
+    // The spear strikes: the fish takes the hit once, tells the diver and struggles on the line (or,
+    // shot through the head, dies at once).
+    void OnHit(bool headShot, bool spineShot, float damage, engine::GameObject* _spearShaft);
+    bool isHeadShot() const { return bHeadShot; }
+    bool isSpineShot() const { return bSpineShot; }
+    float getDamageTaken() const { return damageTaken; }
+    int getSpineHitDir() const { return spineHitDir; }
+    float getLeanDir() const { return leanDir; }
+    engine::GameObject* getSpearShaft() const { return spearShaft.get(); }
+
     // ---- health ----
     bool isDead() const { return bDead; }
     bool isHit() const { return bHit; }
@@ -82,7 +93,6 @@ protected:
     void onCollisionStay(const engine::Collision& collision) override;
 
 private:
-    friend struct FishAIProbe;  // tests put a fish in states only the shot reaches
 
     // Whether the diver and the level the fish reads are there (without a game state the dive counts as
     // paused).
@@ -98,6 +108,11 @@ private:
     // Motion cleared; a kinematic body touches nothing, a dynamic one takes part in contacts.
     void resetBody(bool kinematic);
     void clampAngles();
+    void swimHit();
+    void swimWithShaft();
+    void swimDead();
+    void keepInWater();
+    float animSpeed() const;
     void setAnimSpeed(float speed);
 
     engine::Ref<engine::Transform> tail;

@@ -218,7 +218,7 @@ void GameManager::OnLevelCompleted() {
             picture->sprite = fish->fishImage;
     }
 
-    coins += earnedCoins;
+    coins = addSaturated(coins, earnedCoins);
     saveCoins();
     updateCoinsText();
     show(canvasChild(paths::kEarnedCoins), true);
@@ -227,7 +227,7 @@ void GameManager::OnLevelCompleted() {
     show(canvasChild(paths::kLevelEndXp), true);
     setText(canvasChild(paths::kLevelEndXpText),
             "+" + ui::format(diver ? diver->getLevelXp() : 0.0f, "F2") + " (" + ui::format(xp, "F2") + ")");
-    levelsPlayed += 1;
+    levelsPlayed = addSaturated(levelsPlayed, 1);
     saved::levelsPlayed.store(levelsPlayed);
     updateRewardedButton();
     showLevelEndWindow();
@@ -315,8 +315,9 @@ void GameManager::OnUserEarnedReward(int) {
     // After a completed dive coins already hold the earnings once: this triples what the dive paid. A
     // failed dive paid nothing, so there is nothing to triple.
     if (gameState != GameState::LevelCompleted) return;
-    coins += 2 * earnedCoins;
-    earnedCoins = 3 * earnedCoins;
+    const int twice = addSaturated(earnedCoins, earnedCoins);
+    coins = addSaturated(coins, twice);
+    earnedCoins = addSaturated(earnedCoins, twice);
     saveCoins();
     updateCoinsTextAnimated();
     updateEarnedTextAnimated();

@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/Routine.h"
 
 namespace engine::ui {
@@ -64,7 +65,7 @@ public:
     void addCoins(int amount) { coins += amount; }
     void spendCoins(int amount) { coins -= amount; }
     void saveCoins();
-    void addEarnedCoins(int amount) { earnedCoins += amount; }
+    void addEarnedCoins(int amount) { earnedCoins = engine::addSaturated(earnedCoins, amount); }
     int getEarnedCoins() const { return earnedCoins; }
     int getCurrentLevel() const { return currentLevel; }
     void setCurrentLevel(int level);

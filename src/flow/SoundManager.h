@@ -17,6 +17,7 @@ public:
     engine::AudioClipPtr rewardSound;
     engine::AudioClipPtr coinSound;
     engine::AudioClipPtr speargunFire;
+    engine::AudioClipPtr spearHitSound;  // the shaft striking a fish
     engine::AudioClipPtr blackoutSound;
     engine::AudioClipPtr gulpSound;
     engine::AudioClipPtr bubbleExhaleSound;

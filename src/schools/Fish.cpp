@@ -10,6 +10,10 @@ using namespace engine;
 
 namespace schools {
 
+void Fish::awake() {
+    self_ = &transform();
+}
+
 void Fish::start() {
     animator_ = getComponentInChildren<Animator>();
     if (!school()) log::info("School fish '" + gameObject().name() + "' belongs to no school");
@@ -23,28 +27,45 @@ void Fish::setSpeed(float value) {
     if (animator_ && averageSpeed > 0.0f) animator_->speed = speed / averageSpeed;
 }
 
-void Fish::turnTowards(Quat& heading, Vec3 direction, float fraction) {
-    if (sqrMagnitude(direction) < 1e-10f) return;
+bool Fish::turnTowards(Quat& heading, Vec3 direction, float fraction) {
+    if (sqrMagnitude(direction) < 1e-10f) return false;
     heading = slerp(heading, lookRotation(direction), fraction);
-    transform().setRotation(heading);
+    return true;
+}
+
+void Fish::readPose() {
+    pose_ = {self_->position(), self_->rotation()};
+    posed_ = false;
+}
+
+void Fish::setPose(Vec3 position, Quat rotation, bool turned) {
+    Transform& t = *self_;
+    if (turned)
+        t.setPositionAndRotation(position, rotation);
+    else
+        t.setPosition(position);
+    stamp_ = t.changeStamp();
+    pose_ = {position, rotation};
+    posed_ = true;
 }
 
 void Fish::update() {
-    Transform& t = transform();
     const float dt = deltaTime();
     GlobalFlock* school = this->school();
     const bool schooling = school && school->target;
-    const Vec3 p = schooling ? school->beginTick(member_) : t.position();
-    Quat heading = t.rotation();
+    // The school reads every member's pose at the first member's tick of a frame.
+    const Vec3 p = schooling ? school->beginTick(member_) : currentPose().position;
+    Quat heading = pose_.rotation;
+    bool turned = false;
     if (schooling) {
         const Vec3 goal = school->getGoal();
         turning = distance(p, goal) >= school->wanderSize;
         if (turning) {
             const Vec3 aim = goal + axis::up * static_cast<float>(Random::range(-2, 2));
-            turnTowards(heading, school->getWater().keepInside(aim) - p,
-                        Random::range(0.2f, 0.4f) * speed * dt);
+            turned = turnTowards(heading, school->getWater().keepInside(aim) - p,
+                                 Random::range(0.2f, 0.4f) * speed * dt);
         } else if (Random::range(0, performance + 1) == 0) {
-            ApplyRules(*school, p, goal, heading, dt);
+            turned = ApplyRules(*school, p, goal, heading, dt);
         }
     }
 
@@ -54,31 +75,24 @@ void Fish::update() {
         next = school->getWater().keepInside(next);
         Vec3 level = rotate(heading, axis::forward);
         level.y = 0.0f;
-        if (sqrMagnitude(level) >= 1e-10f) t.setRotation(lookRotation(level));
+        if (sqrMagnitude(level) >= 1e-10f) {
+            heading = lookRotation(level);
+            turned = true;
+        }
     }
-    t.setPosition(next);
+    setPose(next, heading, turned);
     if (school) school->setPosition(member_, next);
 }
 
-void Fish::ApplyRules(GlobalFlock& school, Vec3 p, Vec3 goal, Quat& heading, float dt) {
+bool Fish::ApplyRules(GlobalFlock& school, Vec3 p, Vec3 goal, Quat& heading, float dt) {
     setSpeed(Random::range(0.5f, 1.5f) * averageSpeed);
 
-    Vec3 centre = goal;
-    Vec3 avoid(0.0f);
-    float speedSum = 0.0f;
-    int count = 0;
-    for (int j : school.neighbours(member_, p, neighborDistance)) {
-        const Vec3 other = school.positions_[j];
-        centre += other;
-        speedSum += school.speeds_[j];
-        ++count;
-        if (closerThan(p, other, kAvoidDistance)) avoid += p - other;
-    }
-    if (count == 0) return;
+    const NeighbourSums sums = school.sumNeighbours(member_, p, neighborDistance, kAvoidDistance);
+    if (sums.count == 0) return false;
 
-    setSpeed(speedSum / static_cast<float>(count));
-    centre = centre / static_cast<float>(count) + (goal - p);
-    turnTowards(heading, (centre + avoid) - p, Random::range(0.2f, 0.4f) * speed * dt);
+    setSpeed(sums.speed / static_cast<float>(sums.count));
+    const Vec3 centre = sums.centre / static_cast<float>(sums.count) + (goal - p);
+    return turnTowards(heading, (centre + sums.avoid) - p, Random::range(0.2f, 0.4f) * speed * dt);
 }
 
 void Fish::onDestroy() {

@@ -34,14 +34,14 @@ void GlobalFlock::start() {
         if (fish) {
             fish->flock = this;
             fish->member_ = static_cast<int>(fish_.size());
+            fish->self_ = &go.transform();  // read by beginTick, awake or not
         } else if (!reported) {
             log::info("School fish template '" + fishTemplate.name + "' has no Fish component");
             reported = true;
         }
         allFish.emplace_back(&go);
         fish_.emplace_back(fish);
-        positions_.push_back(go.transform().position());
-        speeds_.push_back(0.0f);
+        record_.push_back({go.transform().position(), 0.0f});
         present_.push_back(fish != nullptr);
     }
 }
@@ -53,22 +53,22 @@ Vec3 GlobalFlock::beginTick(int member) {
     if (readFrame_ != engine::frameCount()) {
         readFrame_ = engine::frameCount();
         for (std::size_t j = 0; j < fish_.size(); ++j) {
-            const schools::Fish* fish = fish_[j].get();
+            schools::Fish* fish = fish_[j].get();
             present_[j] = fish != nullptr && present_[j];
-            if (present_[j]) positions_[j] = fish->transform().position();
+            if (present_[j]) record_[j].position = fish->currentPose().position;
         }
         goal_ = target ? water_.keepInside(target->position()) : transform().position();
     }
-    return positions_[member];
+    return record_[member].position;
 }
 
 void GlobalFlock::setSpeed(int member, float speed) {
-    speeds_[member] = speed;
+    record_[member].speed = speed;
 }
 
 void GlobalFlock::setPosition(int member, Vec3 position) {
-    if (positions_[member] == position) return;
-    positions_[member] = position;
+    if (record_[member].position == position) return;
+    record_[member].position = position;
     if (gridFrame_ == readFrame_) grid_.moved(member, position);
 }
 
@@ -76,15 +76,29 @@ void GlobalFlock::leave(int member) {
     present_[member] = 0;
 }
 
-const std::vector<int>& GlobalFlock::neighbours(int member, Vec3 p, float radius) {
-    if (neighbourSearch == schools::NeighbourSearch::AllPairs) {
-        schools::allPairsNeighbours(members(), member, p, radius, found_);
-        return found_;
+schools::NeighbourSums GlobalFlock::sumNeighbours(int member, Vec3 p, float radius, float avoidRadius) {
+    const Vec3 goal = goal_;
+    if (usesGrid())
+        return schools::sumNeighbours(filedGrid(), members(), member, p, goal, radius, avoidRadius);
+    return schools::sumNeighbours(members(), member, p, goal, radius, avoidRadius);
+}
+
+bool GlobalFlock::usesGrid() const {
+    switch (neighbourSearch) {
+        case schools::NeighbourSearch::Grid:
+            return true;
+        case schools::NeighbourSearch::AllPairs:
+            return false;
+        case schools::NeighbourSearch::BySchoolSize:
+            break;
     }
+    return static_cast<int>(fish_.size()) >= kGridFromFish;
+}
+
+schools::NeighbourGrid& GlobalFlock::filedGrid() {
     if (gridFrame_ != readFrame_) {
         gridFrame_ = readFrame_;
         grid_.rebuild(members(), schools::Fish::kNeighborDistance / kCellsPerNeighbourDistance);
     }
-    grid_.neighbours(members(), member, p, radius, found_);
-    return found_;
+    return grid_;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A school of ambient fish. At start it makes its fish around itself and lists them; from then on it
 // keeps what their flocking rules read of one another (each member's position and speed, as the member
-// last left them) and finds each member's neighbours, by the grid or by checking every pair.
+// last left them) and finds each member's neighbours, by checking every pair or, in a big school, by the
+// grid.
 //
 // Members read each other as they stand at the moment of asking: a fish that ticked earlier in the
 // frame is seen where it has just moved to, with the speed it has just taken. Both searches read the
@@ -13,6 +14,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
+#include "schools/NeighbourSums.h"
 #include "schools/Neighbours.h"
 #include "schools/WaterLimits.h"
 
@@ -29,7 +31,12 @@ public:
     int numFish = 30;
     std::vector<engine::Ref<engine::GameObject>> allFish;  // filled at start
 
-    schools::NeighbourSearch neighbourSearch = schools::NeighbourSearch::Grid;
+    schools::NeighbourSearch neighbourSearch = schools::NeighbourSearch::BySchoolSize;
+    // From this many fish on, BySchoolSize files the school in the grid. A settled school packs half
+    // of itself within reach of each fish, so the grid saves few checks, and checking every pair costs
+    // a couple of instructions a member: in bench_schools every pair is quicker up to 480 fish in 5 m
+    // and for 1,000 settled ones; the grid pays only for a big school spread thin.
+    static constexpr int kGridFromFish = 1024;
     // The fish keep this far from the level's floor and surface.
     float floorClearance = 0.5f;
     float surfaceClearance = 0.5f;
@@ -43,23 +50,26 @@ protected:
 
 private:
     friend class schools::Fish;
-    // A member's tick begins; its position as it stands.
+    // A member's tick begins; its position as it stands. The first in a frame brings every member's
+    // kept pose up to date.
     engine::Vec3 beginTick(int member);
     void setSpeed(int member, float speed);
     void setPosition(int member, engine::Vec3 position);
     void leave(int member);
-    // The other members within `radius` of `p`, ascending; valid until the next call.
-    const std::vector<int>& neighbours(int member, engine::Vec3 p, float radius);
-    schools::Members members() const { return {positions_, present_}; }
+    // What the rules sum over the members within `radius` of `p` but `member` itself, whichever the
+    // search.
+    schools::NeighbourSums sumNeighbours(int member, engine::Vec3 p, float radius, float avoidRadius);
+    bool usesGrid() const;
+    // The grid, with the members filed as read in this frame.
+    schools::NeighbourGrid& filedGrid();
+    schools::Members members() const { return {record_, present_}; }
 
     std::vector<engine::Ref<schools::Fish>> fish_;
-    std::vector<engine::Vec3> positions_;
-    std::vector<float> speeds_;
+    std::vector<schools::Member> record_;
     std::vector<std::uint8_t> present_;
     schools::NeighbourGrid grid_;
     std::uint64_t readFrame_ = ~std::uint64_t{0};
     std::uint64_t gridFrame_ = ~std::uint64_t{0};  // the grid files the members as read in this frame
-    std::vector<int> found_;
     schools::WaterColumn water_;
     engine::Vec3 goal_{0.0f};
 };

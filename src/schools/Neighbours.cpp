@@ -19,30 +19,25 @@ constexpr int kMaxCellsPerAxis = 512;
 
 }  // namespace
 
+bool Reach::atTheEdge(const Vec3& a, const Vec3& b) const {
+    return strictly_ ? closerThan(a, b, radius_) : withinDistance(a, b, radius_);
+}
+
 void allPairsNeighbours(const Members& members, int self, Vec3 p, float radius, std::vector<int>& out) {
     out.clear();
-    const int n = static_cast<int>(members.positions.size());
-    const Reach reach(radius);
-    // Sixty-four members at a time, found ones as bits of a word: no branch for the clear cases.
-    for (int base = 0; base < n; base += 64) {
-        const int count = std::min(64, n - base);
-        std::uint64_t found = 0;
-        for (int k = 0; k < count; ++k)
-            found |= std::uint64_t{reach.holds(p, members.positions[base + k])} << k;
-        for (; found != 0; found &= found - 1) {
-            const int j = base + std::countr_zero(found);
-            if (j != self && members.present[j]) out.push_back(j);
-        }
-    }
+    forEachNeighbour(members, self, p, radius, [&out](int j) { out.push_back(j); });
 }
 
 void NeighbourGrid::rebuild(const Members& members, float cellSize) {
-    const int n = static_cast<int>(members.positions.size());
-    filed_.assign(members.positions.begin(), members.positions.end());
+    const int n = static_cast<int>(members.list.size());
+    filed_.resize(n);
+    for (int j = 0; j < n; ++j)
+        filed_[j] = members.list[j].position;
     state_.assign(n, Absent);
     cellOf_.assign(n, -1);
     strays_.clear();
     slack_ = 0.0f;
+    marks_.assign((n + 63) / 64, 0);
 
     double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
     bool any = false;
@@ -132,72 +127,58 @@ double NeighbourGrid::gap(double coordinate, int cell, int axis) const {
 
 void NeighbourGrid::neighbours(const Members& members, int self, Vec3 p, float radius,
                                std::vector<int>& out) {
+    out.clear();
+    forEachNeighbour(members, self, p, radius, [&out](int j) { out.push_back(j); });
+}
+
+NeighbourGrid::Marked NeighbourGrid::mark(const Members& members, int self, Vec3 p, float radius) {
     const Reach within(radius);
     // Every candidate is written down and kept only when within reach, without a branch.
-    buffer_.resize(members.positions.size() + strays_.size());
+    buffer_.resize(members.list.size() + strays_.size());
     int* next = buffer_.data();
     for (int j : strays_) {
         *next = j;
-        next += within.holds(p, members.positions[j]);
+        next += within.holds(p, members.list[j].position);
     }
-    if (dims_[0] == 0 || !finite(p) || radius < 0.0f) return order(members, self, next, out);
-
-    // A filed member within `radius` of p now lies within radius + slack of p where it was filed; the
-    // extra millionths cover the rounding of the distances involved.
-    const double reach = (static_cast<double>(radius) + slack_) * (1.0 + 1e-5) + 1e-6;
-    int lo[3] = {0, 0, 0}, hi[3] = {-1, -1, -1};
-    for (int k = 1; k < 3; ++k) {
-        lo[k] = std::max(0, index(p[k] - reach, k));
-        hi[k] = std::min(dims_[k] - 1, index(p[k] + reach, k));
-    }
-    for (int z = lo[2]; z <= hi[2]; ++z) {
-        const double dz = gap(p.z, z, 2);
-        for (int y = lo[1]; y <= hi[1]; ++y) {
-            // Only the stretch of the row that the sphere of reach passes through.
-            const double dy = gap(p.y, y, 1);
-            const double chord2 = reach * reach - dy * dy - dz * dz;
-            if (chord2 < 0.0) continue;
-            const double half = std::sqrt(chord2);
-            const int x0 = std::max(0, index(p.x - half, 0));
-            const int x1 = std::min(dims_[0] - 1, index(p.x + half, 0));
-            // The cells of one row are consecutive, and so are their entries.
-            const int row = (z * dims_[1] + y) * dims_[0];
-            const int end = x0 <= x1 ? cellStart_[row + x1 + 1] : 0;
-            for (int e = x0 <= x1 ? cellStart_[row + x0] : 0; e < end; ++e) {
-                const int j = entries_[e];
-                *next = j;
-                next += state_[j] == InCell && within.holds(p, members.positions[j]);
+    if (dims_[0] != 0 && finite(p) && radius >= 0.0f) {
+        // A filed member within `radius` of p now lies within radius + slack of p where it was filed;
+        // the extra millionths cover the rounding of the distances involved.
+        const double reach = (static_cast<double>(radius) + slack_) * (1.0 + 1e-5) + 1e-6;
+        int lo[3] = {0, 0, 0}, hi[3] = {-1, -1, -1};
+        for (int k = 1; k < 3; ++k) {
+            lo[k] = std::max(0, index(p[k] - reach, k));
+            hi[k] = std::min(dims_[k] - 1, index(p[k] + reach, k));
+        }
+        for (int z = lo[2]; z <= hi[2]; ++z) {
+            const double dz = gap(p.z, z, 2);
+            for (int y = lo[1]; y <= hi[1]; ++y) {
+                // Only the stretch of the row that the sphere of reach passes through.
+                const double dy = gap(p.y, y, 1);
+                const double chord2 = reach * reach - dy * dy - dz * dz;
+                if (chord2 < 0.0) continue;
+                const double half = std::sqrt(chord2);
+                const int x0 = std::max(0, index(p.x - half, 0));
+                const int x1 = std::min(dims_[0] - 1, index(p.x + half, 0));
+                // The cells of one row are consecutive, and so are their entries.
+                const int row = (z * dims_[1] + y) * dims_[0];
+                const int end = x0 <= x1 ? cellStart_[row + x1 + 1] : 0;
+                for (int e = x0 <= x1 ? cellStart_[row + x0] : 0; e < end; ++e) {
+                    const int j = entries_[e];
+                    *next = j;
+                    next += state_[j] == InCell && within.holds(p, members.list[j].position);
+                }
             }
         }
     }
-    order(members, self, next, out);
-}
 
-void NeighbourGrid::order(const Members& members, int self, const int* end, std::vector<int>& out) {
-    out.clear();
-    const int* begin = buffer_.data();
-    auto keep = [&](int j) {
-        if (j != self && members.present[j]) out.push_back(j);
-    };
-    // A short list sorts quickly; a long one goes through one bit a member, in a single pass.
-    if (end - begin <= 32) {
-        std::sort(buffer_.data(), buffer_.data() + (end - begin));
-        std::for_each(begin, end, keep);
-        return;
-    }
-    const std::size_t words = (state_.size() + 63) / 64;
-    marks_.resize(words);
-    int first = static_cast<int>(words), last = -1;
-    for (const int* j = begin; j != end; ++j) {
+    Marked words{static_cast<int>(marks_.size()), -1};
+    for (const int* j = buffer_.data(); j != next; ++j) {
+        if (*j == self || !members.present[*j]) continue;
         marks_[*j >> 6] |= std::uint64_t{1} << (*j & 63);
-        first = std::min(first, *j >> 6);
-        last = std::max(last, *j >> 6);
+        words.first = std::min(words.first, *j >> 6);
+        words.last = std::max(words.last, *j >> 6);
     }
-    for (int w = first; w <= last; ++w) {
-        for (std::uint64_t bits = marks_[w]; bits != 0; bits &= bits - 1)
-            keep(w * 64 + std::countr_zero(bits));
-        marks_[w] = 0;
-    }
+    return words;
 }
 
 }  // namespace schools

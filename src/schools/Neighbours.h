@@ -6,6 +6,7 @@
 // around the asking fish, widened by how far any fish has moved since it was filed, so it finds the
 // same list for a fraction of the cost.
 
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -14,7 +15,11 @@
 
 namespace schools {
 
-enum class NeighbourSearch { Grid, AllPairs };
+enum class NeighbourSearch {
+    BySchoolSize,  // every pair for a small school, where filing it costs more than it saves; else the grid
+    Grid,
+    AllPairs,
+};
 
 namespace detail {
 inline float squaredGap(engine::Vec3 a, engine::Vec3 b) {
@@ -44,33 +49,71 @@ inline bool closerThan(engine::Vec3 a, engine::Vec3 b, float radius) {
     return engine::distance(a, b) < radius;
 }
 
-// withinDistance for one radius and many pairs, written so that the clear cases (nearly all of them)
-// take no branch.
+// withinDistance (or closerThan, `strictly`) for one radius and many pairs, written so that the clear
+// cases (nearly all of them) take no branch.
 class Reach {
 public:
-    explicit Reach(float radius)
+    explicit Reach(float radius, bool strictly = false)
         : radius_(radius),
+          strictly_(strictly),
           sureIn_(radius >= 0.0f ? radius * radius * detail::kSureBelow : -1.0f),
           sureOut_(radius >= 0.0f ? radius * radius * detail::kSureAbove : -1.0f) {}
-    bool holds(engine::Vec3 a, engine::Vec3 b) const {
-        const float d2 = detail::squaredGap(a, b);
+    bool holds(engine::Vec3 a, engine::Vec3 b) const { return holds(detail::squaredGap(a, b), a, b); }
+    // With `d2` the squared gap from a to b, worked out as detail::squaredGap does.
+    bool holds(float d2, const engine::Vec3& a, const engine::Vec3& b) const {
         if (!(d2 < sureIn_) && d2 <= sureOut_) [[unlikely]]
-            return withinDistance(a, b, radius_);
+            return atTheEdge(a, b);
         return d2 < sureIn_;
     }
+    // A squared gap below sureIn() holds; one above sureOut() does not; between, atTheEdge decides.
+    float sureIn() const { return sureIn_; }
+    float sureOut() const { return sureOut_; }
+    // Out of line and by reference, so that the clear cases keep their registers to themselves.
+    [[gnu::noinline, gnu::cold]] bool atTheEdge(const engine::Vec3& a, const engine::Vec3& b) const;
 
 private:
-    float radius_, sureIn_, sureOut_;
+    float radius_;
+    bool strictly_;
+    float sureIn_, sureOut_;
 };
 
-// What a search reads of a school: each member's position, and whether it is still there (a destroyed
-// fish is not).
+// What the rules read of one member: where it is and how fast it swims, four floats side by side.
+struct Member {
+    engine::Vec3 position{0.0f};
+    float speed = 0.0f;
+};
+static_assert(sizeof(Member) == 4 * sizeof(float));
+
+// What a search reads of a school: each member, and whether it is still there (a destroyed fish is
+// not).
 struct Members {
-    std::span<const engine::Vec3> positions;
+    std::span<const Member> list;
     std::span<const std::uint8_t> present;
 };
 
-// Every present member but `self` within `radius` of `p`, in ascending order: the reference.
+// Calls visit(j) for every present member j but `self` within `radius` of `p`, in ascending order: the
+// reference. One pass over the members, sixty-four at a time, the ones found as bits of a word, so
+// that the clear cases take no branch.
+template <class Visit>
+void forEachNeighbour(const Members& members, int self, engine::Vec3 p, float radius, Visit&& visit) {
+    const int n = static_cast<int>(members.list.size());
+    const Member* list = members.list.data();
+    const std::uint8_t* present = members.present.data();
+    const Reach reach(radius);
+    for (int base = 0; base < n; base += 64) {
+        const int count = n - base < 64 ? n - base : 64;
+        std::uint64_t found = 0;
+        for (int k = 0; k < count; ++k)
+            found |=
+                static_cast<std::uint64_t>(reach.holds(p, list[base + k].position) & (present[base + k] != 0))
+                << k;
+        if (self >= base && self - base < 64) found &= ~(std::uint64_t{1} << (self - base));
+        for (; found != 0; found &= found - 1)
+            visit(base + std::countr_zero(found));
+    }
+}
+
+// The same as a list.
 void allPairsNeighbours(const Members& members, int self, engine::Vec3 p, float radius,
                         std::vector<int>& out);
 
@@ -83,7 +126,18 @@ public:
     // widen by the farthest any member has gone; one that jumps farther than a cell is checked by every
     // search instead, until the next rebuild. A member absent at the rebuild is not looked for.
     void moved(int member, engine::Vec3 position);
-    // Exactly what allPairsNeighbours gives for the members as they are now.
+    // Exactly what forEachNeighbour gives for the members as they are now, and in the same order.
+    template <class Visit>
+    void forEachNeighbour(const Members& members, int self, engine::Vec3 p, float radius, Visit&& visit) {
+        const Marked words = mark(members, self, p, radius);
+        for (int w = words.first; w <= words.last; ++w) {
+            std::uint64_t bits = marks_[w];
+            marks_[w] = 0;
+            for (; bits != 0; bits &= bits - 1)
+                visit(w * 64 + std::countr_zero(bits));
+        }
+    }
+    // The same as a list.
     void neighbours(const Members& members, int self, engine::Vec3 p, float radius, std::vector<int>& out);
 
     float cellSize() const { return static_cast<float>(cell_); }
@@ -99,9 +153,13 @@ private:
     }
     // How far `coordinate` lies outside the slab of cells with index `cell` along `axis`.
     double gap(double coordinate, int cell, int axis) const;
-    // Hands out what the search found, buffer_ up to `end`, in ascending order, leaving out `self` and
-    // the absent.
-    void order(const Members& members, int self, const int* end, std::vector<int>& out);
+    // The words of marks_ that hold the search's finds, one bit a member, from first to last.
+    struct Marked {
+        int first, last;
+    };
+    // Finds the neighbours and marks them: the cells list their members in school order, but a search
+    // crosses many cells, so the bits put the finds back in order without sorting them.
+    Marked mark(const Members& members, int self, engine::Vec3 p, float radius);
 
     double origin_[3] = {0.0, 0.0, 0.0};
     double cell_ = 1.0;
@@ -116,7 +174,7 @@ private:
     std::vector<int> strays_;           // members every search checks
     float slack_ = 0.0f;                // farthest any filed member has moved since the rebuild
     std::vector<int> buffer_;           // what a search finds, in the order of the cells
-    std::vector<std::uint64_t> marks_;  // one bit a member, for ordering long lists
+    std::vector<std::uint64_t> marks_;  // one bit a member, all clear between searches
 };
 
 }  // namespace schools

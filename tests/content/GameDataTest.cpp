@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "content/GameData.h"
 
@@ -21,8 +26,7 @@ fs::path freshDir(const std::string& name) {
 }
 
 void copyShipped(const fs::path& dir) {
-    for (const char* f : {"levels.json", "species.json", "tips.json", "equipment.json", "ads.json",
-                          "stores.json", "shop.json", "map.json"})
+    for (const std::string& f : content::dataFileNames())
         fs::copy_file(fs::path(content::dataDirectory()) / f, dir / f, fs::copy_options::overwrite_existing);
 }
 
@@ -181,6 +185,28 @@ TEST(GameData, ABrokenFileIsReportedByFileAndField) {
          nullptr, "field \"spearguns\": needs one speargun marked defaultItem"},
         {"item value missing", "equipment.json", [](nlohmann::json& j) { j["masks"][0].erase("stealth"); },
          nullptr, "field \"masks[0].stealth\": is missing"},
+        {
+            "number past a double",
+            "levels.json",
+            nullptr,
+            "{\"levels\": [{\"waterSurfaceLevel\": 1e400}]}",
+            "cannot be read (",
+        },
+        {"number past a float", "levels.json", [](nlohmann::json& j) { j["levels"][1]["fogDensity"] = 1e39; },
+         nullptr, "field \"levels[1].fogDensity\": must be a finite number"},
+        {"whole number past 64 bits", "levels.json",
+         [](nlohmann::json& j) {
+             j["levels"][0]["geometry"]["rocks"] = nlohmann::json::parse("18446744073709551616");
+         },
+         nullptr, "field \"levels[0].geometry.rocks\": must be a whole number"},
+        {"huge unsigned whole number", "levels.json",
+         [](nlohmann::json& j) { j["levels"][0]["geometry"]["seed"] = 18446744073709551615ull; }, nullptr,
+         "field \"levels[0].geometry.seed\": must lie between 0 and 1000000000"},
+        {"rocks the wrong way round", "levels.json",
+         [](nlohmann::json& j) {
+             j["levels"][0]["geometry"]["rockSize"] = {2.0, 1.0};
+         },
+         nullptr, "field \"levels[0].geometry.rockSize\": must be [smallest, largest]"},
         {"spookiness past 1", "species.json",
          [](nlohmann::json& j) { j["species"]["orata"]["spookiness"] = 1.5; }, nullptr,
          "field \"species.orata.spookiness\": must lie between 0 and 1"},
@@ -240,7 +266,7 @@ TEST(GameData, ABrokenFileIsReportedByFileAndField) {
         {"no items", "shop.json", [](nlohmann::json& j) { j["items"] = nlohmann::json::array(); }, nullptr,
          "field \"items\": must be a non-empty list"},
         {"level 0", "map.json", [](nlohmann::json& j) { j["markers"][0]["levelIndex"] = 0; }, nullptr,
-         "field \"markers[0].levelIndex\": must be 1 or more"},
+         "field \"markers[0].levelIndex\": must lie between 1 and 1000"},
         {"a level's second marker", "map.json", [](nlohmann::json& j) { j["markers"][3]["levelIndex"] = 2; },
          nullptr, "field \"markers[3].levelIndex\": level 2 has another marker"},
         {"experience out of reach", "map.json", [](nlohmann::json& j) { j["markers"][4]["requiredXP"] = 60; },
@@ -249,7 +275,7 @@ TEST(GameData, ABrokenFileIsReportedByFileAndField) {
          [](nlohmann::json& j) {
              j["markers"][2]["position"] = {0.5, 1.2};
          },
-         nullptr, "field \"markers[2].position\": must lie on the map"},
+         nullptr, "field \"markers[2].position[1]\": must lie between 0 and 1"},
     };
     for (const Case& c : cases) {
         fs::path dir = freshDir("broken");
@@ -439,35 +465,207 @@ TEST(GameData, AMissingFileIsNamed) {
 TEST(GameData, TheGameRefusesToStartOnABrokenFileWithExitCodeTwo) {
     struct Case {
         const char* file;
-        std::function<void(nlohmann::json&)> breakIt;
-        const char* expected;
+        std::function<void(nlohmann::json&)> breakIt;  // null: the file is replaced by `raw`
+        const char* raw;
+        const char* expected;  // a part of the message
     };
     const Case cases[] = {
-        {"levels.json",
-         [](nlohmann::json& j) {
-             j = {{"levels", {{{"name", 3}}}}};
-         },
-         "levels[0].name"},
-        {"shop.json", [](nlohmann::json& j) { j["items"][0]["itemCode"] = "SG_Nowhere"; }, "\"SG_Nowhere\""},
+        {"levels.json", nullptr, "{\"levels\": [{\"name\": 3}]}", "levels[0].name"},
+        {"levels.json", nullptr, "{\"levels\": [{\"waterSurfaceLevel\": 1e400}]}",
+         "levels.json: cannot be read ("},
+        {"levels.json", nullptr, "{\"levels\": [{\"name\": \"x\", \"waterSurfaceLevel\": 3e38}]}",
+         "levels[0].waterSurfaceLevel"},
+        {"shop.json", [](nlohmann::json& j) { j["items"][0]["itemCode"] = "SG_Nowhere"; }, nullptr,
+         "\"SG_Nowhere\""},
     };
     for (const Case& c : cases) {
         fs::path dir = freshDir("binary");
         copyShipped(dir);
-        nlohmann::json j = readJson(dir / c.file);
-        c.breakIt(j);
-        writeText(dir / c.file, j.dump());
+        if (c.breakIt) {
+            nlohmann::json j = readJson(dir / c.file);
+            c.breakIt(j);
+            writeText(dir / c.file, j.dump());
+        } else {
+            writeText(dir / c.file, c.raw);
+        }
         const std::string cmd = "APNEA_DATA='" + dir.string() + "' '" + APNEA_BINARY +
                                 "' --headless --frames 1 --prefs '" + (dir / "p.json").string() + "' 2>" +
                                 (dir / "err.txt").string();
         const int status = std::system(cmd.c_str());
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 2) << c.file;
+        ASSERT_TRUE(WIFEXITED(status)) << c.file << ": " << c.expected;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << c.file << ": " << c.expected;
         std::ifstream err(dir / "err.txt");
         const std::string text((std::istreambuf_iterator<char>(err)), {});
         EXPECT_NE(text.find(c.expected), std::string::npos) << text;
         EXPECT_FALSE(fs::exists(dir / "p.json"));  // nothing was played, nothing written
         fs::remove_all(dir);
     }
+}
+
+// A data file is read only when it is a regular file of a sane size: a pipe would hang the start, a
+// device read without end.
+TEST(GameData, OnlyARegularFileOfASaneSizeIsRead) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> put;  // puts something in place of levels.json
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "it is a pipe"},
+        {"an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "it is a device"},
+        {"a directory", [](const fs::path& p) { fs::create_directory(p); }, "it is a directory"},
+        {"a huge file",
+         [](const fs::path& p) {
+             std::ofstream out(p);
+             out << "{\"levels\": [\"" << std::string(content::kMaxDataFileBytes, 'x') << "\"]}";
+         },
+         "it is larger than 4 MiB"},
+    };
+    for (const Case& c : cases) {
+        fs::path dir = freshDir("irregular");
+        copyShipped(dir);
+        fs::remove(dir / "levels.json");
+        c.put(dir / "levels.json");
+        auto loaded = loadGameData(dir.string());
+        ASSERT_TRUE(loaded.error) << c.what;
+        const std::string message = loaded.error->message();
+        EXPECT_NE(message.find((dir / "levels.json").string() + ": cannot be read (" + c.expected),
+                  std::string::npos)
+            << c.what << ": " << message;
+        fs::remove_all(dir);
+    }
+}
+
+// One object of a file that a table speaks of: its JSON pointer and its path in the messages.
+struct Instance {
+    std::string pointer, path;
+};
+
+// "levels[].geometry" -> /levels/1/geometry, levels[1].geometry: the first object at the table's place
+// that meets its condition, the second item of each list tried first ("*" tries every member).
+std::optional<Instance> firstInstance(const nlohmann::json& file, const content::TableInfo& table) {
+    std::vector<std::string> steps;
+    for (std::size_t from = 0, dot; from <= table.where.size(); from = dot + 1) {
+        dot = std::min(table.where.find('.', from), table.where.size());
+        steps.push_back(table.where.substr(from, dot - from));
+    }
+    std::function<std::optional<Instance>(const nlohmann::json&, std::size_t, Instance)> walk =
+        [&](const nlohmann::json& node, std::size_t step, Instance at) -> std::optional<Instance> {
+        if (step == steps.size()) {
+            const bool meets = !table.only || (node.contains(table.only->key) &&
+                                               node.at(table.only->key) == table.only->text);
+            return meets ? std::optional<Instance>(at) : std::nullopt;
+        }
+        if (steps[step] == "*") {
+            if (!node.is_object()) return std::nullopt;
+            for (const auto& [key, member] : node.items()) {
+                auto found = walk(member, step + 1,
+                                  {at.pointer + "/" + key, at.path + (at.path.empty() ? "" : ".") + key});
+                if (found) return found;
+            }
+            return std::nullopt;
+        }
+        std::string key = steps[step];
+        const bool list = key.ends_with("[]");
+        if (list) key.resize(key.size() - 2);
+        if (!node.is_object() || !node.contains(key)) return std::nullopt;
+        at.pointer += "/" + key;
+        at.path += (at.path.empty() ? "" : ".") + key;
+        const nlohmann::json& next = node.at(key);
+        if (!list) return walk(next, step + 1, at);
+        if (!next.is_array()) return std::nullopt;
+        std::vector<std::size_t> order;
+        for (std::size_t i = 0; i < next.size(); ++i)
+            order.push_back(i);
+        if (order.size() > 1) std::swap(order[0], order[1]);
+        for (std::size_t i : order) {
+            const std::string index = std::to_string(i);
+            auto found = walk(next[i], step + 1, {at.pointer + "/" + index, at.path + "[" + index + "]"});
+            if (found) return found;
+        }
+        return std::nullopt;
+    };
+    return walk(file, 0, {});
+}
+
+// Every number of every table, in the file where the table's objects sit: a value at each end of its
+// range gets past the range check, a value just beyond either end is refused, naming the file and
+// the field.
+TEST(GameData, EveryNumberIsHeldToItsRange) {
+    using ptr = nlohmann::json::json_pointer;
+    fs::path dir = freshDir("ranges");
+    copyShipped(dir);
+    const std::vector<content::TableInfo> tables = content::dataTables();
+    ASSERT_FALSE(tables.empty());
+    for (const content::TableInfo& table : tables) {
+        const nlohmann::json shipped = readJson(fs::path(content::dataDirectory()) / table.file);
+        const std::optional<Instance> found = firstInstance(shipped, table);
+        ASSERT_TRUE(found) << table.file << " holds no " << table.objects();
+        const std::string &pointer = found->pointer, &path = found->path;
+        for (const content::FieldInfo& field : table.fields) {
+            if (field.count == 0) continue;
+            SCOPED_TRACE(table.file + ": " + path + "." + field.key);
+            ASSERT_TRUE(field.range) << "every number has a range";
+            ASSERT_LE(field.range->min, field.range->max);
+            ASSERT_TRUE(shipped.contains(ptr(pointer)));
+            const double span = field.range->max - field.range->min;
+            const double step = field.whole ? 1.0 : std::max(span * 1e-4, 1e-6);
+            auto load = [&](double last, double others) {
+                nlohmann::json j = shipped;
+                nlohmann::json& value = j.at(ptr(pointer)).at(field.key);
+                auto number = [&](double v) {
+                    return field.whole ? nlohmann::json(static_cast<long long>(v)) : nlohmann::json(v);
+                };
+                if (field.count == 1) {
+                    value = number(last);
+                } else {
+                    for (std::size_t i = 0; i < field.count; ++i)
+                        value[i] = number(i + 1 == field.count ? last : others);
+                }
+                writeText(dir / table.file, j.dump());
+                return loadGameData(dir.string());
+            };
+            const std::string name = path + "." + field.key;
+            for (double inside : {field.range->min, field.range->max}) {
+                auto loaded = load(inside, inside);
+                // Checks between fields may still refuse it; its own range must not.
+                if (loaded.error) {
+                    const std::string message = loaded.error->message();
+                    EXPECT_EQ(message.find("must lie between"), std::string::npos) << message;
+                    EXPECT_EQ(message.find("colour channels"), std::string::npos) << message;
+                }
+            }
+            const double within = field.range->min + span / 2;
+            for (double outside : {field.range->min - step, field.range->max + step}) {
+                auto loaded = load(outside, within);
+                ASSERT_TRUE(loaded.error) << outside;
+                const std::string message = loaded.error->message();
+                EXPECT_NE(message.find((dir / table.file).string()), std::string::npos) << message;
+                const std::string element =
+                    field.count == 1 ? name : name + "[" + std::to_string(field.count - 1) + "]";
+                const bool named =
+                    message.find("field \"" + element + "\": must lie between " +
+                                 content::numberText(field.range->min) + " and " +
+                                 content::numberText(field.range->max)) != std::string::npos ||
+                    message.find("field \"" + name + "\": colour channels must lie between 0 and 1") !=
+                        std::string::npos;
+                EXPECT_TRUE(named) << outside << ": " << message;
+            }
+        }
+        writeText(dir / table.file, shipped.dump());
+    }
+    fs::remove_all(dir);
+}
+
+// The README's table of ranges is the one the readers hold.
+TEST(GameData, TheReadmeListsEveryRange) {
+    std::ifstream in(fs::path(content::dataDirectory()) / ".." / "README.md");
+    const std::string readme((std::istreambuf_iterator<char>(in)), {});
+    const std::string table = content::rangesTable();
+    EXPECT_NE(readme.find(table), std::string::npos)
+        << "README.md's table of data ranges is out of date; run `make data-ranges`, which writes:\n"
+        << table;
 }
 
 }  // namespace

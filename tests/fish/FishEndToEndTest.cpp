@@ -12,6 +12,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Random.h"
 #include "support/DiveScene.h"
+#include "support/SeededDive.h"
 
 using namespace engine;
 using testing_support::DiveScene;
@@ -31,11 +32,7 @@ struct FishEndToEnd : DiveScene {
         store->setInt("LevelsPlayed", levelsPlayed);
         equipDefaultGear();
         // The seeded run's clock: the dive reseeds itself from it, so the same dive comes out each time.
-        application::setClock([this] {
-            return 630822816000000000LL + static_cast<std::int64_t>(kSeed) * 10000000LL +
-                   static_cast<std::int64_t>(static_cast<double>(engine.time()) * 10000000.0);
-        });
-        Random::initState(static_cast<std::int32_t>(kSeed));
+        testing_support::seedAsApneaDoes(engine, kSeed);
         load();
     }
     void play(const std::string& script) {
@@ -44,13 +41,7 @@ struct FishEndToEnd : DiveScene {
         systems.script().play(parsed.script);
     }
     PlayerController& diver() { return *PlayerController::ins; }
-    std::vector<FishAI*> fish() const {
-        std::vector<FishAI*> out;
-        if (FishManager::ins)
-            for (const auto& f : FishManager::ins->getAllFishes())
-                if (f) out.push_back(f.get());
-        return out;
-    }
+    std::vector<FishAI*> fish() const { return testing_support::diveFish(); }
     // Within this distance a moving diver raises a fish's panic: its species' spook distance less the
     // diver's stealth.
     float spookReach(const FishAI& f) { return f.spookDistance - diver().getStealth(); }

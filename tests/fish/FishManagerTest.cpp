@@ -8,7 +8,6 @@
 #include "fish/SpawnPoint.h"
 #include "platform/app/InputScript.h"
 #include "platform/core/Log.h"
-#include "support/FishAIProbe.h"
 #include "support/FishScene.h"
 
 using namespace engine;
@@ -290,9 +289,9 @@ TEST_F(FishManagerTest, AHitOrDeadMemberPickedForTheHandOverOnlyLeavesTheFlock) 
     loadWithFish();
     FishAI& leader = fishAt({0.0f, -3.0f, 0.0f}, nullptr);
     manager->createFlock(&leader, testing_support::fishTemplate("SeaBass"), nullptr, 3);
-    FishAIProbe::setHit(*leader.getFlock()[0]);
-    FishAIProbe::setHit(*leader.getFlock()[1]);
-    FishAIProbe::setDead(*leader.getFlock()[2]);
+    leader.getFlock()[0]->OnHit(false, false, 1.0f, nullptr);
+    leader.getFlock()[1]->OnHit(false, true, 4.0f, nullptr);
+    leader.getFlock()[2]->OnHit(true, false, 1e6f, nullptr);
     std::vector<Ref<FishAI>> members = leader.getFlock();
 
     for (std::size_t left = 2; left + 1 > 0; --left) {

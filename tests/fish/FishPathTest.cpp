@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/physics/Collider.h"
-#include "support/FishAIProbe.h"
 #include "support/FishScene.h"
 
 using namespace engine;
@@ -87,7 +86,7 @@ TEST_F(FishPathTest, ADeadFishKeepsItsNodeWhateverDrawsOrContactsCome) {
     rock.addComponent<BoxCollider>(Vec3(200.0f, 4.0f, 200.0f));
     FishAI& alive = fishAt({-1.0f, -3.0f, 0.0f}, &p);
     FishAI& dead = fishAt({1.0f, -3.0f, 0.0f}, &p);
-    FishAIProbe::setDead(dead);
+    dead.OnHit(true, false, 1e6f, nullptr);  // a head shot kills at once
     AINode* deadsNode = dead.getCurrentAINode();
 
     for (int i = 0; i < 100; ++i)

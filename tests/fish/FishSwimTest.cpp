@@ -6,7 +6,6 @@
 #include "flow/Game.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "support/FishAIProbe.h"
 #include "support/FishScene.h"
 
 using namespace engine;
@@ -272,7 +271,8 @@ TEST_F(FishSwimTest, TheBloodCloudGoesOnceTheFishRisesAboveOneMetre) {
     FishAI& deep = fishAway(20.0f);
     FishAI& risen = fishAway(25.0f);
     for (FishAI* f : {&deep, &risen}) {
-        FishAIProbe::setHit(*f);  // only a struck fish carries blood, and it can rise that far
+        // Only a struck fish carries blood; shot through the head it lies where it is put.
+        f->OnHit(true, false, 1e6f, nullptr);
         GameObject& blood = createObject("Blood", &f->transform());
         f->bloodEffect = &blood.transform();
     }

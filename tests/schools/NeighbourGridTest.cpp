@@ -20,7 +20,14 @@ constexpr float kRadius = 3.0f;
 struct Cloud {
     std::vector<Vec3> positions;
     std::vector<std::uint8_t> present;
-    Members view() const { return {positions, present}; }
+    // The members as a school keeps them, made afresh from the positions at each look.
+    Members view() const {
+        record.clear();
+        for (Vec3 p : positions)
+            record.push_back({p, 0.0f});
+        return {record, present};
+    }
+    mutable std::vector<schools::Member> record;
 };
 
 // The rule as written: every other member, in order, whose distance is within the radius.

@@ -207,6 +207,36 @@ TEST(SchoolFish, MissingConfigurationIsLoggedAndNothingBreaks) {
     EXPECT_NEAR(angle(t.position() - p, rotate(q, axis::forward)), 0.0f, 0.01f);
 }
 
+TEST(SchoolFish, FishCarriedByTheirParentsSwimOnFromWhereTheyWereCarried) {
+    // Still fish (no speed) stay where they are; when the folder they are in, or the object above the
+    // whole school, is moved or turned between frames, each fish goes on from where that took it.
+    struct Case {
+        const char* what;
+        bool wholeSchool;
+        Vec3 offset;
+        float yaw;
+    };
+    for (const Case c : {Case{"the fish folder moved", false, {10, 0, -4}, 0.0f},
+                         Case{"the fish folder turned", false, {0, 0, 0}, 90.0f},
+                         Case{"everything above the school moved", true, {-3, 2, 7}, 0.0f}}) {
+        StillSchool w(12, 0.0f, {0, 0, 0});
+        w.frames(2);
+        std::vector<Vec3> before;
+        for (const Fish* f : w.fish)
+            before.push_back(f->transform().position());
+        Transform& carrier = c.wholeSchool ? *w.flock->transform().parent() : *w.flock->fishSchool;
+        const Vec3 pivot = carrier.position();
+        carrier.setPosition(pivot + c.offset);
+        carrier.rotate(Vec3(0, c.yaw, 0), Space::World);
+        w.frames(3);
+        for (std::size_t i = 0; i < w.fish.size(); ++i) {
+            const Vec3 carried = pivot + c.offset + rotate(euler(0, c.yaw, 0), before[i] - pivot);
+            EXPECT_LT(distance(w.fish[i]->transform().position(), carried), 1e-4f)
+                << c.what << ", fish " << i;
+        }
+    }
+}
+
 TEST(SchoolFish, ADestroyedFishIsNoLongerANeighbour) {
     StillSchool w(3, 1.0f, {0, 0, -2});
     Fish& a = *w.fish[0];

@@ -11,6 +11,7 @@
 #include "content/GameData.h"
 #include "content/Scenes.h"
 #include "platform/app/Systems.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -41,17 +42,23 @@ struct DiveScene : ::testing::Test {
 
     // The scenes built from `content` (the shipped content unless a fixture brings its own).
     explicit DiveScene(const content::Content& content = shippedContent()) {
+        // The dive seeds its generator from the clock as it is created: a clock of the test's own makes
+        // what it draws then (its schools, its fish) the same on every run.
+        engine::application::setClock([] { return std::int64_t{1}; });
         auto prefs = std::make_unique<engine::MemoryPrefs>();
         store = prefs.get();
         engine::setPrefs(std::move(prefs));
         content::registerScenes(engine.scenes(), content);
     }
-    ~DiveScene() override { engine::setPrefs(nullptr); }
+    ~DiveScene() override {
+        engine::setPrefs(nullptr);
+        engine::application::setClock(nullptr);
+    }
 
     // Builds the dive scene and runs its first frame, so that every start has run.
-    void load() {
+    void load(float firstFrame = 1.0f / 60.0f) {
         ASSERT_TRUE(engine.loadSceneNow("Game"));
-        engine.frame(1.0f / 60.0f);
+        engine.frame(firstFrame);
     }
     void frames(int n, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < n; ++i)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct ScriptedDive : DiveScene {
             char when[32];
             std::snprintf(when, sizeof when, "%.4f ", at);
             script += when + line + "\n";
+            // With APNEA_DUMP_INPUT set, every line goes to stderr as well: a test's run becomes a script
+            // that `apnea --input` replays (docs/hunt-dive.txt was made so).
+            if (std::getenv("APNEA_DUMP_INPUT")) std::fprintf(stderr, "INPUT %s%s\n", when, line.c_str());
             at += gap;
         }
         auto parsed = engine::app::InputScript::parse(script);
@@ -50,10 +54,12 @@ struct ScriptedDive : DiveScene {
         const double end = engine.time() + limit;
         while (keepGoing()) {
             if (engine.time() >= end) return false;
-            engine.frame(1.0f / 60.0f);
+            engine.frame(frameStep);
         }
         return true;
     }
+    // The frame step of runWhile; a test that makes a script for `apnea --dt` plays at that step.
+    float frameStep = 1.0f / 60.0f;
     bool runUntilOver(double limit = 120.0) {
         return runWhile([&] { return state() != State::LevelCompleted && state() != State::LevelFailed; },
                         limit);

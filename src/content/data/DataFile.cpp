@@ -1,8 +1,11 @@
 #include "content/data/DataFile.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
+#include <limits>
+
+#include "platform/core/CharConv.h"
+#include "platform/core/FileRead.h"
 
 namespace content {
 
@@ -12,6 +15,10 @@ std::string DataError::message() const {
     std::string m = file;
     if (!field.empty()) m += ": field \"" + field + "\"";
     return m + ": " + problem;
+}
+
+std::string TableInfo::objects() const {
+    return only ? where + " (" + only->key + " \"" + only->text + "\")" : where;
 }
 
 void DataNode::fail(const std::string& problem) const {
@@ -61,30 +68,57 @@ std::vector<DataNode> DataNode::elements() const {
     return out;
 }
 
-float DataNode::number() const {
+namespace {
+
+// Beyond this a whole number does not fit the game's 32-bit counters; a field without a range of its
+// own is held to it.
+constexpr Range kAnyWhole{-1000000000.0, 1000000000.0};
+
+std::string rangeProblem(const Range& r) {
+    return "must lie between " + numberText(r.min) + " and " + numberText(r.max);
+}
+
+}  // namespace
+
+std::string numberText(double value) {
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return std::to_string(static_cast<long long>(value));
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
+}
+
+float DataNode::number(std::optional<Range> range) const {
     if (!value_) return 0.0f;
     if (!value_->is_number()) {
         fail("must be a number");
         return 0.0f;
     }
     const double v = value_->get<double>();
-    if (!std::isfinite(v) || std::fabs(v) > 3.0e38) {
+    if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
         fail("must be a finite number");
+        return 0.0f;
+    }
+    if (range && (v < range->min || v > range->max)) {
+        fail(rangeProblem(*range));
         return 0.0f;
     }
     return static_cast<float>(v);
 }
 
-int DataNode::integer(const std::string& key) const {
+int DataNode::integer(const std::string& key, std::optional<Range> range) const {
     DataNode n = field(key);
     if (!n.value_) return 0;
     if (!n.value_->is_number_integer()) {
         n.fail("must be a whole number");
         return 0;
     }
-    const auto v = n.value_->get<long long>();
-    if (v < -1000000000LL || v > 1000000000LL) {
-        n.fail("is out of range");
+    const Range r = range.value_or(kAnyWhole);
+    // Held as a double: exact for every bound a table can name, and no wrap for a huge unsigned.
+    const double v = n.value_->is_number_unsigned() ? static_cast<double>(n.value_->get<std::uint64_t>())
+                                                    : static_cast<double>(n.value_->get<std::int64_t>());
+    if (v < r.min || v > r.max || v < kAnyWhole.min || v > kAnyWhole.max) {
+        n.fail(range ? rangeProblem(r) : std::string("is out of range"));
         return 0;
     }
     return static_cast<int>(v);
@@ -110,7 +144,7 @@ std::string DataNode::text(const std::string& key) const {
     return n.value_->get<std::string>();
 }
 
-std::vector<float> DataNode::numbers(std::size_t count) const {
+std::vector<float> DataNode::numbers(std::size_t count, std::optional<Range> range) const {
     std::vector<float> out(count, 0.0f);
     if (!value_) return out;
     if (!value_->is_array() || value_->size() != count) {
@@ -118,12 +152,12 @@ std::vector<float> DataNode::numbers(std::size_t count) const {
         return out;
     }
     for (std::size_t i = 0; i < count; ++i)
-        out[i] = DataNode{&(*value_)[i], file_, path_ + "[" + std::to_string(i) + "]", error_}.number();
+        out[i] = DataNode{&(*value_)[i], file_, path_ + "[" + std::to_string(i) + "]", error_}.number(range);
     return out;
 }
 
 engine::Color DataNode::color(const std::string& key) const {
-    auto v = numbers(key, 4);
+    auto v = numbers(key, 4, std::nullopt);
     for (float c : v)
         if (c < 0.0f || c > 1.0f) {
             field(key).fail("colour channels must lie between 0 and 1");
@@ -132,17 +166,17 @@ engine::Color DataNode::color(const std::string& key) const {
     return {v[0], v[1], v[2], v[3]};
 }
 
-engine::Vec2 DataNode::vec2(const std::string& key) const {
-    auto v = numbers(key, 2);
+engine::Vec2 DataNode::vec2(const std::string& key, std::optional<Range> range) const {
+    auto v = numbers(key, 2, range);
     return {v[0], v[1]};
 }
 
-engine::Vec3 DataNode::vec3(const std::string& key) const {
-    return field(key).vec3();
+engine::Vec3 DataNode::vec3(const std::string& key, std::optional<Range> range) const {
+    return field(key).vec3(range);
 }
 
-engine::Vec3 DataNode::vec3() const {
-    auto v = numbers(3);
+engine::Vec3 DataNode::vec3(std::optional<Range> range) const {
+    auto v = numbers(3, range);
     return {v[0], v[1], v[2]};
 }
 
@@ -165,18 +199,27 @@ std::vector<std::string> DataNode::texts(const std::string& key) const {
 }
 
 ParsedFile parseFile(const std::string& path) {
-    ParsedFile result;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        result.error = DataError{path, "", "cannot be read (missing or not a file)"};
-        return result;
+    engine::FileRead file = engine::readRegularFile(path, kMaxDataFileBytes);
+    switch (file.status) {
+        case engine::FileRead::Status::Read:
+            return parseText(path, file.bytes);
+        case engine::FileRead::Status::Missing:
+            return {{}, DataError{path, "", "cannot be read (missing or not a file)"}};
+        default:
+            return {{}, DataError{path, "", "cannot be read (" + file.reason + ")"}};
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
+}
+
+ParsedFile parseText(const std::string& path, std::string_view text) {
+    ParsedFile result;
     try {
-        result.json = json::parse(buffer.str());
+        result.json = json::parse(text);
     } catch (const json::parse_error& e) {
         result.error = DataError{path, "", std::string("is not valid JSON (") + e.what() + ")"};
+        return result;
+    } catch (const json::exception& e) {
+        // A number too large for a double, and whatever else the parser cannot hold.
+        result.error = DataError{path, "", std::string("cannot be read (") + e.what() + ")"};
         return result;
     }
     if (!result.json.is_object()) result.error = DataError{path, "", "must hold a JSON object"};

@@ -6,19 +6,36 @@
 namespace content {
 namespace {
 
+// One table for every slot; a value a slot does not use is 0 in the shipped file.
 constexpr Field<ItemSettings> kItemFields[] = {
-    {"itemCode", &ItemSettings::itemCode},
-    {"itemName", &ItemSettings::itemName},
-    {"defaultItem", &ItemSettings::defaultItem},
-    {"diveSpeed", &ItemSettings::diveSpeed},
-    {"upSpeed", &ItemSettings::upSpeed},
-    {"buoyancy", &ItemSettings::buoyancy},
-    {"power", &ItemSettings::power},
-    {"length", &ItemSettings::length},
-    {"weight", &ItemSettings::weight},
-    {"stealth", &ItemSettings::stealth},
-    {"oxygenConsumptionSpeed", &ItemSettings::oxygenConsumptionSpeed},
-    {"xp", &ItemSettings::xp},
+    {"itemCode", &ItemSettings::itemCode, "the shop's saved keys use it: unique, case matters"},
+    {"itemName", &ItemSettings::itemName, "what the shop shows"},
+    {"defaultItem", &ItemSettings::defaultItem, "the speargun taken when none is equipped"},
+    {"diveSpeed", &ItemSettings::diveSpeed, {-0.5, 2}, "m/s added to the base dive speed of 0.6 (fins)"},
+    {"upSpeed", &ItemSettings::upSpeed, {-0.4, 2}, "m/s added to the base ascent speed of 0.5 (fins)"},
+    {"buoyancy",
+     &ItemSettings::buoyancy,
+     {-2, 2},
+     "m/s of vertical speed: positive lifts (wetsuit), negative sinks (weight belt)"},
+    {"power", &ItemSettings::power, {0, 100}, "the impulse given to a fired shaft (speargun, above 0)"},
+    {"length", &ItemSettings::length, {0, 5}, "metres, shown in the shop"},
+    {"weight", &ItemSettings::weight, {0, 50}, "kilograms, shown in the shop"},
+    {"stealth", &ItemSettings::stealth, {0, 10}, "metres off the distance at which fish take fright"},
+    {"oxygenConsumptionSpeed",
+     &ItemSettings::oxygenConsumptionSpeed,
+     {-0.1, 1},
+     "added to the diver's own oxygen use of 0.4 to 0.7; three items at -0.1 still leave some"},
+    {"xp", &ItemSettings::xp, {0, 50}, "experience the shop shows next to the item"},
+};
+
+constexpr Field<ItemModel> kModelFields[] = {
+    {"color", &ItemModel::color, "the model's main colour"},
+};
+
+constexpr Field<ItemModel> kGunModelFields[] = {
+    {"color", &ItemModel::color, "the model's main colour"},
+    {"rubbers", &ItemModel::rubbers, {1, 2}, "bands that power the gun"},
+    {"rubberColor", &ItemModel::rubberColor, "the bands' colour"},
 };
 
 ItemEntry readItem(const DataNode& n, bool speargun) {
@@ -26,17 +43,30 @@ ItemEntry readItem(const DataNode& n, bool speargun) {
     readFields(n, static_cast<ItemSettings&>(i), kItemFields);
     if (i.itemCode.empty() && n.has("itemCode")) n.field("itemCode").fail("must not be empty");
     DataNode model = n.field("model");
-    i.model.color = model.color("color");
     if (speargun) {
-        i.model.rubbers = model.integer("rubbers");
-        i.model.rubberColor = model.color("rubberColor");
-        if (i.model.rubbers < 1 || i.model.rubbers > 2) model.field("rubbers").fail("must be 1 or 2");
+        readFields(model, i.model, kGunModelFields);
         if (i.power <= 0.0f) n.field("power").fail("must be greater than 0");
+    } else {
+        readFields(model, i.model, kModelFields);
     }
     return i;
 }
 
 }  // namespace
+
+std::vector<TableInfo> equipmentTables() {
+    std::vector<TableInfo> tables;
+    for (const SlotList& slot : kSlotLists) {
+        const std::string where = std::string(slot.key) + "[]";
+        tables.push_back(describe("equipment.json", where, kItemFields));
+        if (slot.slot == GearSlot::Speargun) {
+            tables.push_back(describe("equipment.json", where + ".model", kGunModelFields));
+        } else {
+            tables.push_back(describe("equipment.json", where + ".model", kModelFields));
+        }
+    }
+    return tables;
+}
 
 EquipmentData readEquipment(const DataNode& root) {
     EquipmentData e;

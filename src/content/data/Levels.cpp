@@ -8,37 +8,68 @@
 namespace content {
 namespace {
 
+// Heights are metres, growing upwards; the sea's surface is near 0 and the floor below it.
 constexpr Field<LevelSettings> kLevelFields[] = {
-    {"waterSurfaceLevel", &LevelSettings::waterSurfaceLevel},
-    {"waterBottomLevel", &LevelSettings::waterBottomLevel},
-    {"minFishSpawnDepth", &LevelSettings::minFishSpawnDepth},
-    {"maxFishSpawnDepth", &LevelSettings::maxFishSpawnDepth},
-    {"minimumSpawnDistance", &LevelSettings::minimumSpawnDistance},
-    {"waterSurfaceColor", &LevelSettings::waterSurfaceColor},
-    {"fogColor", &LevelSettings::fogColor},
-    {"fogDensity", &LevelSettings::fogDensity},
-    {"murkiness", &LevelSettings::murkiness},
-    {"murkinessDepth", &LevelSettings::murkinessDepth},
-    {"rain", &LevelSettings::rain},
+    {"waterSurfaceLevel",
+     &LevelSettings::waterSurfaceLevel,
+     {-10, 10},
+     "metres: the height of the sea's surface"},
+    {"waterBottomLevel",
+     &LevelSettings::waterBottomLevel,
+     {-200, 0},
+     "metres: the height of the sea floor, below the surface"},
+    {"minFishSpawnDepth",
+     &LevelSettings::minFishSpawnDepth,
+     {-200, 10},
+     "metres: the shallow bound of the fish band, below the surface"},
+    {"maxFishSpawnDepth",
+     &LevelSettings::maxFishSpawnDepth,
+     {-200, 10},
+     "metres: the deep bound of the fish band, below the shallow one and above the floor"},
+    {"minimumSpawnDistance",
+     &LevelSettings::minimumSpawnDistance,
+     {0, 500},
+     "metres from the diver within which no fish appears"},
+    {"waterSurfaceColor", &LevelSettings::waterSurfaceColor, "the surface seen from above and below"},
+    {"fogColor", &LevelSettings::fogColor, "the water's colour at a distance"},
+    {"fogDensity", &LevelSettings::fogDensity, {0, 1}, "fog per metre: 0 is clear, 0.05 murky"},
+    {"murkiness",
+     &LevelSettings::murkiness,
+     {0.1, 10},
+     "times the fog thickens above murkinessDepth (1: not at all)"},
+    {"murkinessDepth", &LevelSettings::murkinessDepth, {-200, 10}, "metres: where the murkier water begins"},
+    {"rain", &LevelSettings::rain, "rain falls over the site"},
 };
 
 constexpr Field<LevelGeometry> kGeometryFields[] = {
-    {"seed", &LevelGeometry::seed},
-    {"terrainSize", &LevelGeometry::terrainSize},
-    {"terrainResolution", &LevelGeometry::terrainResolution},
-    {"hillHeight", &LevelGeometry::hillHeight},
-    {"sandColor", &LevelGeometry::sandColor},
-    {"rocks", &LevelGeometry::rocks},
-    {"rockSize", &LevelGeometry::rockSize},
-    {"plants", &LevelGeometry::plants},
-    {"boat", &LevelGeometry::boat},
+    {"seed", &LevelGeometry::seed, {0, 1000000000}, "every procedural shape of the site comes from it"},
+    {"terrainSize",
+     &LevelGeometry::terrainSize,
+     {20, 2000},
+     "metres along each side of the square sea floor"},
+    {"terrainResolution", &LevelGeometry::terrainResolution, {2, 512}, "cells along each side of the floor"},
+    {"hillHeight", &LevelGeometry::hillHeight, {0, 50}, "metres the floor rises and falls around its level"},
+    {"sandColor", &LevelGeometry::sandColor, "the sea floor's sand"},
+    {"rocks", &LevelGeometry::rocks, {0, 1000}, "rocks scattered on the floor"},
+    {"rockSize",
+     &LevelGeometry::rockSize,
+     {0.05, 20},
+     "metres: the smallest and the largest rock radius, smallest first"},
+    {"plants", &LevelGeometry::plants, {0, 2000}, "tufts of sea grass"},
+    {"boat",
+     &LevelGeometry::boat,
+     {-1000, 1000},
+     "the boat's x and z in metres from the floor's centre, and its heading in degrees"},
+};
+
+constexpr Field<fish::SiteSpecies> kSiteSpeciesFields[] = {
+    {"count", &fish::SiteSpecies::count, {0, 200}, "at most how many of the species a dive draws"},
 };
 
 // The species of a site: how many, and a path whose nodes stand in the site's fish band, over its floor.
 fish::SiteSpecies readSiteSpecies(const DataNode& n, const LevelEntry& site) {
     fish::SiteSpecies s;
-    s.count = n.integer("count");
-    if (s.count < 0 || s.count > 200) n.field("count").fail("must lie between 0 and 200");
+    readFields(n, s, kSiteSpeciesFields);
     const float reach = site.geometry.terrainSize * 0.5f;
     for (const DataNode& node : n.items("path")) {
         const engine::Vec3 p = node.vec3();
@@ -55,8 +86,8 @@ LevelEntry readLevel(const DataNode& n) {
     l.name = n.text("name");
     readFields(n, static_cast<LevelSettings&>(l), kLevelFields);
 
-    // The checks a designer would trip over first: the floor under the surface, the fish band in the
-    // water, nothing negative that must not be.
+    // Each value lies in its range already; these are the checks between them: the floor under the
+    // surface, the fish band in the water.
     if (l.waterBottomLevel >= l.waterSurfaceLevel)
         n.field("waterBottomLevel").fail("must lie below waterSurfaceLevel");
     if (!(l.maxFishSpawnDepth < l.minFishSpawnDepth))
@@ -65,22 +96,12 @@ LevelEntry readLevel(const DataNode& n) {
         n.field("maxFishSpawnDepth").fail("must lie above waterBottomLevel");
     if (l.minFishSpawnDepth >= l.waterSurfaceLevel)
         n.field("minFishSpawnDepth").fail("must lie below waterSurfaceLevel");
-    if (l.fogDensity < 0.0f) n.field("fogDensity").fail("must not be negative");
-    if (l.murkiness <= 0.0f) n.field("murkiness").fail("must be greater than 0");
-    if (l.minimumSpawnDistance < 0.0f) n.field("minimumSpawnDistance").fail("must not be negative");
 
     DataNode g = n.field("geometry");
     LevelGeometry& geo = l.geometry;
     readFields(g, geo, kGeometryFields);
-    if (geo.terrainSize < 20.0f || geo.terrainSize > 2000.0f)
-        g.field("terrainSize").fail("must lie between 20 and 2000");
-    if (geo.terrainResolution < 2 || geo.terrainResolution > 512)
-        g.field("terrainResolution").fail("must lie between 2 and 512");
-    if (geo.hillHeight < 0.0f) g.field("hillHeight").fail("must not be negative");
-    if (geo.rocks < 0 || geo.rocks > 1000) g.field("rocks").fail("must lie between 0 and 1000");
-    if (geo.plants < 0 || geo.plants > 2000) g.field("plants").fail("must lie between 0 and 2000");
-    if (geo.rockSize.x <= 0.0f || geo.rockSize.y < geo.rockSize.x)
-        g.field("rockSize").fail("must be [smallest, largest] with 0 < smallest <= largest");
+    if (geo.rockSize.y < geo.rockSize.x)
+        g.field("rockSize").fail("must be [smallest, largest], smallest first");
 
     DataNode fish = n.field("fish");
     for (std::size_t i = 0; i < kSpeciesKeys.size(); ++i)
@@ -90,6 +111,15 @@ LevelEntry readLevel(const DataNode& n) {
 }
 
 }  // namespace
+
+std::vector<TableInfo> levelsTables() {
+    std::vector<TableInfo> tables{describe("levels.json", "levels[]", kLevelFields),
+                                  describe("levels.json", "levels[].geometry", kGeometryFields),
+                                  describe("levels.json", "levels[].fish.*", kSiteSpeciesFields)};
+    for (TableInfo& t : schoolsTables())
+        tables.push_back(std::move(t));
+    return tables;
+}
 
 std::vector<LevelEntry> readLevels(const DataNode& root) {
     std::vector<LevelEntry> levels;

@@ -14,68 +14,46 @@ using schools::SchoolMover;
 using schools::SchoolSettings;
 
 constexpr Field<SchoolSettings> kSchoolFields[] = {
-    {"name", &SchoolSettings::name},
-    {"position", &SchoolSettings::position},
-    {"numFish", &SchoolSettings::numFish},
-    {"wanderSize", &SchoolSettings::wanderSize},
-    {"averageSpeed", &SchoolSettings::averageSpeed},
-    {"performance", &SchoolSettings::performance},
-    {"floorClearance", &SchoolSettings::floorClearance},
-    {"surfaceClearance", &SchoolSettings::surfaceClearance},
+    {"name", &SchoolSettings::name, "the school's object in the level: unique on the site, no '/'"},
+    {"position",
+     &SchoolSettings::position,
+     {-1000, 1000},
+     "metres: where the fish spawn and the target starts, inside the fish band and over the floor"},
+    {"numFish", &SchoolSettings::numFish, {20, 60}, "fish in the school"},
+    {"wanderSize",
+     &SchoolSettings::wanderSize,
+     {1, 30},
+     "metres: the spawn radius and the school's boundary"},
+    {"averageSpeed", &SchoolSettings::averageSpeed, {0.1, 5}, "metres a second, a fish's base speed"},
+    {"performance", &SchoolSettings::performance, {0, 10}, "the rules run once in performance + 1 frames"},
+    {"floorClearance",
+     &SchoolSettings::floorClearance,
+     {0, 5},
+     "metres the fish keep above the highest hill"},
+    {"surfaceClearance", &SchoolSettings::surfaceClearance, {0, 5}, "metres the fish keep under the surface"},
 };
 
 constexpr Field<SchoolSettings> kRandomMoverFields[] = {
-    {"moveRange", &SchoolSettings::moveRange},
-    {"moveSpeed", &SchoolSettings::moveSpeed},
-    {"positionChangeSpeed", &SchoolSettings::positionChangeSpeed},
+    {"moveRange", &SchoolSettings::moveRange, {0, 30}, "metres: the radius of each random step"},
+    {"moveSpeed", &SchoolSettings::moveSpeed, {0, 5}, "metres a second of the school's target"},
+    {"positionChangeSpeed",
+     &SchoolSettings::positionChangeSpeed,
+     {0, 120},
+     "the least and most seconds between steps, least first"},
 };
 
 constexpr Field<SchoolSettings> kWaypointMoverFields[] = {
-    {"moveSpeed", &SchoolSettings::waypointSpeed},
-    {"turnSpeed", &SchoolSettings::turnSpeed},
+    {"moveSpeed", &SchoolSettings::waypointSpeed, {0.1, 5}, "metres a second of the school's target"},
+    {"turnSpeed", &SchoolSettings::turnSpeed, {1, 360}, "degrees a second the target turns"},
 };
 
 constexpr Field<SchoolLook> kLookFields[] = {
-    {"color", &SchoolLook::color},
-    {"size", &SchoolLook::size},
-    {"waveAmplitude", &SchoolLook::waveAmplitude},
-    {"wavesPerSecond", &SchoolLook::wavesPerSecond},
+    {"color", &SchoolLook::color, "the school's tint over the silver skin"},
+    {"size", &SchoolLook::size, {0.05, 1}, "metres from snout to tail"},
+    {"waveAmplitude", &SchoolLook::waveAmplitude, {0, 0.5}, "the tail's reach, a share of the length"},
+    {"wavesPerSecond", &SchoolLook::wavesPerSecond, {0, 10}, "tail beats a second at the average speed"},
 };
 
-// The bounds a designer may give one number of a school, both included, and what the number does.
-struct Bounds {
-    const char* key;
-    float least, most;
-    const char* doc;
-};
-
-// The shortest text that reads back as `v`, whatever the player's number culture.
-std::string text(float v) {
-    char buffer[32];
-    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
-}
-
-template <class T>
-void check(const DataNode& node, const Bounds& b, T value) {
-    const auto v = static_cast<float>(value);
-    if (v < b.least || v > b.most)
-        node.field(b.key).fail("must lie between " + text(b.least) + " and " + text(b.most));
-}
-
-constexpr Bounds kNumFish{"numFish", 20, 60, "fish in the school"};
-constexpr Bounds kWanderSize{"wanderSize", 1, 30, "metres: the spawn radius and the school's boundary"};
-constexpr Bounds kAverageSpeed{"averageSpeed", 0.1f, 5, "metres a second, a fish's base speed"};
-constexpr Bounds kPerformance{"performance", 0, 10, "the rules run once in performance + 1 frames"};
-constexpr Bounds kFloorClearance{"floorClearance", 0, 5, "metres the fish keep above the highest hill"};
-constexpr Bounds kSurfaceClearance{"surfaceClearance", 0, 5, "metres the fish keep under the surface"};
-constexpr Bounds kMoveRange{"moveRange", 0, 30, "metres: the radius of each random step"};
-constexpr Bounds kMoveSpeed{"moveSpeed", 0, 5, "metres a second of the school's target"};
-constexpr Bounds kChangeSeconds{"positionChangeSpeed", 0, 120, "the least and most seconds between steps"};
-constexpr Bounds kWaypointSpeed{"moveSpeed", 0.1f, 5, "metres a second of the school's target"};
-constexpr Bounds kTurnSpeed{"turnSpeed", 1, 360, "degrees a second the target turns"};
-constexpr Bounds kSize{"size", 0.05f, 1, "metres from snout to tail"};
-constexpr Bounds kWaveAmplitude{"waveAmplitude", 0, 0.5f, "the tail's reach, a share of the length"};
-constexpr Bounds kWavesPerSecond{"wavesPerSecond", 0, 10, "tail beats a second at the average speed"};
 constexpr int kMostWaypoints = 64;
 
 SchoolMover moverKind(const DataNode& mover) {
@@ -103,12 +81,6 @@ SchoolSettings readSchool(const DataNode& n, const LevelSettings& water, const L
     // The school is found in the level by its name, and a slash would read as a path.
     if (s.name.empty() || s.name.find('/') != std::string::npos)
         n.field("name").fail("must be a name without a '/'");
-    check(n, kNumFish, s.numFish);
-    check(n, kWanderSize, s.wanderSize);
-    check(n, kAverageSpeed, s.averageSpeed);
-    check(n, kPerformance, s.performance);
-    check(n, kFloorClearance, s.floorClearance);
-    check(n, kSurfaceClearance, s.surfaceClearance);
     if (!inBand(s.position, water))
         n.field("position")
             .fail("must lie inside the site's fish band (maxFishSpawnDepth to minFishSpawnDepth)");
@@ -125,16 +97,10 @@ SchoolSettings readSchool(const DataNode& n, const LevelSettings& water, const L
     s.mover = moverKind(mover);
     if (s.mover == SchoolMover::Random) {
         readFields(mover, s, kRandomMoverFields);
-        check(mover, kMoveRange, s.moveRange);
-        check(mover, kMoveSpeed, s.moveSpeed);
-        check(mover, kChangeSeconds, s.positionChangeSpeed.x);
-        check(mover, kChangeSeconds, s.positionChangeSpeed.y);
         if (s.positionChangeSpeed.x > s.positionChangeSpeed.y)
             mover.field("positionChangeSpeed").fail("must be [least, most] seconds with least <= most");
     } else if (s.mover == SchoolMover::Waypoints) {
         readFields(mover, s, kWaypointMoverFields);
-        check(mover, kWaypointSpeed, s.waypointSpeed);
-        check(mover, kTurnSpeed, s.turnSpeed);
         const std::vector<DataNode> points = mover.items("waypoints");
         if (points.size() > kMostWaypoints)
             mover.field("waypoints").fail("must hold at most " + std::to_string(kMostWaypoints) + " points");
@@ -148,13 +114,19 @@ SchoolSettings readSchool(const DataNode& n, const LevelSettings& water, const L
 
     const DataNode look = n.field("look");
     readFields(look, s.look, kLookFields);
-    check(look, kSize, s.look.size);
-    check(look, kWaveAmplitude, s.look.waveAmplitude);
-    check(look, kWavesPerSecond, s.look.wavesPerSecond);
     return s;
 }
 
 }  // namespace
+
+std::vector<TableInfo> schoolsTables() {
+    const std::string where = "levels[].schools[]";
+    return {
+        describe("levels.json", where, kSchoolFields),
+        describe("levels.json", where + ".mover", kRandomMoverFields, TableInfo::Only{"kind", "random"}),
+        describe("levels.json", where + ".mover", kWaypointMoverFields, TableInfo::Only{"kind", "waypoints"}),
+        describe("levels.json", where + ".look", kLookFields)};
+}
 
 std::vector<SchoolSettings> readSchools(const DataNode& site, const LevelSettings& water,
                                         const LevelGeometry& geometry) {

@@ -7,17 +7,18 @@ namespace content {
 namespace {
 
 constexpr Field<menu::CategorySettings> kCategoryFields[] = {
-    {"categoryName", &menu::CategorySettings::categoryName},
-    {"mustbeEquipped", &menu::CategorySettings::mustbeEquipped},
+    {"categoryName", &menu::CategorySettings::categoryName,
+     "its button's label and what its items are filed under: unique"},
+    {"mustbeEquipped", &menu::CategorySettings::mustbeEquipped, "a dive needs one of its items equipped"},
 };
 
 constexpr Field<menu::ItemSettings> kItemFields[] = {
-    {"categoryName", &menu::ItemSettings::categoryName}, {"itemName", &menu::ItemSettings::itemName},
-    {"itemCode", &menu::ItemSettings::itemCode},         {"itemPrice", &menu::ItemSettings::itemPrice},
-    {"defaultItem", &menu::ItemSettings::defaultItem},
+    {"categoryName", &menu::ItemSettings::categoryName, "one of the categories, exactly"},
+    {"itemName", &menu::ItemSettings::itemName, "what the item's card shows"},
+    {"itemCode", &menu::ItemSettings::itemCode, "the code of its equipment model and its saved keys: unique"},
+    {"itemPrice", &menu::ItemSettings::itemPrice, {0, 1000000}, "coins; 0 is free, owned without a purchase"},
+    {"defaultItem", &menu::ItemSettings::defaultItem, "owned and equipped while nothing of its category is"},
 };
-
-constexpr int kMaximumPrice = 1000000;
 
 template <class T, class Key>
 bool contains(const std::vector<T>& list, Key key, const std::string& value, std::size_t before) {
@@ -26,6 +27,11 @@ bool contains(const std::vector<T>& list, Key key, const std::string& value, std
 }
 
 }  // namespace
+
+std::vector<TableInfo> shopTables() {
+    return {describe("shop.json", "categories[]", kCategoryFields),
+            describe("shop.json", "items[]", kItemFields)};
+}
 
 ShopData readShop(const DataNode& root) {
     ShopData shop;
@@ -45,8 +51,6 @@ ShopData readShop(const DataNode& root) {
         if (n.has("itemCode") && i.itemCode.empty()) n.field("itemCode").fail("must not be empty");
         if (contains(shop.items, &menu::ItemSettings::itemCode, i.itemCode, shop.items.size() - 1))
             n.field("itemCode").fail("\"" + i.itemCode + "\" is used by another item");
-        if (i.itemPrice < 0 || i.itemPrice > kMaximumPrice)
-            n.field("itemPrice").fail("must lie between 0 and " + std::to_string(kMaximumPrice));
         // A misspelt category would leave the item out of the shop without a word.
         if (n.has("categoryName") && !contains(shop.categories, &menu::CategorySettings::categoryName,
                                                i.categoryName, shop.categories.size()))

@@ -1,104 +1,112 @@
 #include "content/data/Species.h"
 
-#include <sstream>
+#include <string>
 
 namespace content {
 namespace {
 
-constexpr Field<fish::SpeciesSettings> kSpeciesFields[] = {
-    {"fishName", &fish::SpeciesSettings::fishName},
-    {"minScale", &fish::SpeciesSettings::minScale},
-    {"maxScale", &fish::SpeciesSettings::maxScale},
-    {"defaultWeight", &fish::SpeciesSettings::defaultWeight},
-    {"slowSwimSpeed", &fish::SpeciesSettings::slowSwimSpeed},
-    {"normalSwimSpeed", &fish::SpeciesSettings::normalSwimSpeed},
-    {"panicSwimSpeed", &fish::SpeciesSettings::panicSwimSpeed},
-    {"hitSwimSpeed", &fish::SpeciesSettings::hitSwimSpeed},
-    {"slowAnimSpeed", &fish::SpeciesSettings::slowAnimSpeed},
-    {"normalAnimSpeed", &fish::SpeciesSettings::normalAnimSpeed},
-    {"panicAnimSpeed", &fish::SpeciesSettings::panicAnimSpeed},
-    {"hitAnimSpeed", &fish::SpeciesSettings::hitAnimSpeed},
-    {"minFishSpawnDepth", &fish::SpeciesSettings::minFishSpawnDepth},
-    {"maxFishSpawnDepth", &fish::SpeciesSettings::maxFishSpawnDepth},
-    {"spookiness", &fish::SpeciesSettings::spookiness},
-    {"spookDistance", &fish::SpeciesSettings::spookDistance},
-    {"minFlockSize", &fish::SpeciesSettings::minFlockSize},
-    {"maxFlockSize", &fish::SpeciesSettings::maxFlockSize},
+using fish::SpeciesSettings;
+
+// The designer's bounds of each value: past them a fish cannot look or behave like one.
+constexpr Field<SpeciesSettings> kSpeciesFields[] = {
+    {"fishName", &SpeciesSettings::fishName, "shown when the fish is landed"},
+    {"minScale",
+     &SpeciesSettings::minScale,
+     {0.1, 5},
+     "the smallest size drawn at spawn; at most 0.6 x maxScale"},
+    {"maxScale", &SpeciesSettings::maxScale, {0.1, 5}, "sizes are drawn up to 0.6 x maxScale"},
+    {"defaultWeight", &SpeciesSettings::defaultWeight, {10, 100000}, "grams, for a fish of scale 1"},
+    {"slowSwimSpeed", &SpeciesSettings::slowSwimSpeed, {0, 30}, "metres a second: calm"},
+    {"normalSwimSpeed", &SpeciesSettings::normalSwimSpeed, {0, 30}, "metres a second: alert, and at spawn"},
+    {"panicSwimSpeed",
+     &SpeciesSettings::panicSwimSpeed,
+     {0, 30},
+     "metres a second a panicked fish speeds to"},
+    {"hitSwimSpeed", &SpeciesSettings::hitSwimSpeed, {0, 30}, "metres a second the moment the spear strikes"},
+    {"slowAnimSpeed", &SpeciesSettings::slowAnimSpeed, {0, 20}, "times the model's own beat: calm"},
+    {"normalAnimSpeed", &SpeciesSettings::normalAnimSpeed, {0, 20}, "times the model's own beat: alert"},
+    {"panicAnimSpeed", &SpeciesSettings::panicAnimSpeed, {0, 20}, "times the model's own beat: panicked"},
+    {"hitAnimSpeed", &SpeciesSettings::hitAnimSpeed, {0, 20}, "times the model's own beat: struck"},
+    {"minFishSpawnDepth",
+     &SpeciesSettings::minFishSpawnDepth,
+     {-1000, 0},
+     "metres; kept with the species, read by nothing (fish keep to the site's band)"},
+    {"maxFishSpawnDepth",
+     &SpeciesSettings::maxFishSpawnDepth,
+     {-1000, 0},
+     "metres; kept with the species, read by nothing (fish keep to the site's band)"},
+    {"spookiness", &SpeciesSettings::spookiness, {0, 1}, "how easily the fish panics, scaled by the level"},
+    {"spookDistance",
+     &SpeciesSettings::spookDistance,
+     {0, 100},
+     "metres within which the diver unsettles it, before stealth"},
+    {"minFlockSize", &SpeciesSettings::minFlockSize, {0, 50}, "the fewest fish of a flock"},
+    {"maxFlockSize", &SpeciesSettings::maxFlockSize, {0, 50}, "the most fish of a flock"},
 };
 
+// Lengths are metres at scale 1; shares are of the body's length.
 constexpr Field<FishShape> kShapeFields[] = {
-    {"length", &FishShape::length},
-    {"height", &FishShape::height},
-    {"width", &FishShape::width},
-    {"deepest", &FishShape::deepest},
-    {"snout", &FishShape::snout},
-    {"mouthDrop", &FishShape::mouthDrop},
-    {"arch", &FishShape::arch},
-    {"tailHeight", &FishShape::tailHeight},
-    {"tailFork", &FishShape::tailFork},
-    {"eyeSize", &FishShape::eyeSize},
-    {"eyeAlong", &FishShape::eyeAlong},
-    {"backColor", &FishShape::backColor},
-    {"flankColor", &FishShape::flankColor},
-    {"bellyColor", &FishShape::bellyColor},
-    {"finColor", &FishShape::finColor},
-    {"eyeColor", &FishShape::eyeColor},
-    {"tailBeat", &FishShape::tailBeat},
-    {"beatsPerSecond", &FishShape::beatsPerSecond},
+    {"length", &FishShape::length, {0.05, 5}, "metres from the snout to the tip of the tail"},
+    {"height", &FishShape::height, {0.05, 1}, "the deepest the body gets, a share of the length"},
+    {"width", &FishShape::width, {0.02, 0.5}, "the thickest the body gets, a share of the length"},
+    {"deepest", &FishShape::deepest, {0.1, 0.7}, "where along the body it is deepest"},
+    {"snout",
+     &FishShape::snout,
+     {0.2, 3},
+     "the head's taper: below 1 blunt and steep, above 1 long and pointed"},
+    {"mouthDrop",
+     &FishShape::mouthDrop,
+     {-1, 1},
+     "how far below the midline the snout's tip sits, a share of the half height"},
+    {"arch", &FishShape::arch, {0, 0.5}, "how much higher the back curves than the belly"},
+    {"tailHeight", &FishShape::tailHeight, {0.05, 1}, "the tail fin's span tip to tip"},
+    {"tailFork", &FishShape::tailFork, {0, 1}, "how deep the tail's fork cuts in: 0 straight"},
+    {"eyeSize", &FishShape::eyeSize, {0.005, 0.1}, "the eye's radius"},
+    {"eyeAlong", &FishShape::eyeAlong, {0.02, 0.4}, "where along the body the eyes sit"},
+    {"backColor", &FishShape::backColor, "the back's colour"},
+    {"flankColor", &FishShape::flankColor, "the flanks' colour"},
+    {"bellyColor", &FishShape::bellyColor, "the belly's colour"},
+    {"finColor", &FishShape::finColor, "the fins' colour"},
+    {"eyeColor", &FishShape::eyeColor, "the eyes' colour"},
+    {"tailBeat", &FishShape::tailBeat, {0, 0.3}, "the tail's sideways reach, a share of the length"},
+    {"beatsPerSecond", &FishShape::beatsPerSecond, {0, 10}, "tail beats a second at animation speed 1"},
 };
 
 constexpr Field<FishMarking> kMarkingFields[] = {
-    {"color", &FishMarking::color}, {"along", &FishMarking::along}, {"rise", &FishMarking::rise},
-    {"bars", &FishMarking::bars},   {"slant", &FishMarking::slant},
+    {"color", &FishMarking::color, "the patch's colour"},
+    {"along",
+     &FishMarking::along,
+     {0, 1},
+     "[start, end] along the body, from the snout (0) to the tail's tip (1)"},
+    {"rise",
+     &FishMarking::rise,
+     {0, 1},
+     "[start, end] around the body, from the belly's midline (0) to the back's (1)"},
+    {"bars", &FishMarking::bars, {0, 100}, "upright bars the patch is cut into; 0 for one patch"},
+    {"slant", &FishMarking::slant, {-1, 1}, "how far each bar leans, along per unit of rise"},
 };
 
 constexpr Field<FishFin> kFinFields[] = {
-    {"from", &FishFin::from},
-    {"to", &FishFin::to},
-    {"height", &FishFin::height},
+    {"from", &FishFin::from, {0, 1}, "where along the body the fin starts"},
+    {"to", &FishFin::to, {0, 1}, "where it ends, after from"},
+    {"height", &FishFin::height, {0, 0.5}, "how tall it stands, a share of the length"},
 };
 
-std::string text(float v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
-
-// The designer's bounds of one value: past them a fish cannot look or behave like one.
-void within(const DataNode& n, const char* key, float value, float lo, float hi) {
-    if (value < lo || value > hi) n.field(key).fail("must lie between " + text(lo) + " and " + text(hi));
-}
-
-// A span of the skin or the body, [start, end] inside 0..1 with start before end.
+// A span of the skin or the body: each end lies in 0..1 by its range, and the start comes first.
 void span(const DataNode& n, const char* key, engine::Vec2 v) {
-    if (!(v.x >= 0.0f && v.x < v.y && v.y <= 1.0f))
-        n.field(key).fail("must be [start, end] with 0 <= start < end <= 1");
+    if (!(v.x < v.y)) n.field(key).fail("must be [start, end] with 0 <= start < end <= 1");
 }
 
 FishFin readFin(const DataNode& n) {
     FishFin f;
     readFields(n, f, kFinFields);
     span(n, "to", {f.from, f.to});
-    within(n, "height", f.height, 0.0f, 0.5f);
     return f;
 }
 
 FishShape readShape(const DataNode& n) {
     FishShape m;
     readFields(n, m, kShapeFields);
-    within(n, "length", m.length, 0.05f, 5.0f);
-    within(n, "height", m.height, 0.05f, 1.0f);
-    within(n, "width", m.width, 0.02f, 0.5f);
-    within(n, "deepest", m.deepest, 0.1f, 0.7f);
-    within(n, "snout", m.snout, 0.2f, 3.0f);
-    within(n, "mouthDrop", m.mouthDrop, -1.0f, 1.0f);
-    within(n, "arch", m.arch, 0.0f, 0.5f);
-    within(n, "tailHeight", m.tailHeight, 0.05f, 1.0f);
-    within(n, "tailFork", m.tailFork, 0.0f, 1.0f);
-    within(n, "eyeSize", m.eyeSize, 0.005f, 0.1f);
-    within(n, "eyeAlong", m.eyeAlong, 0.02f, 0.4f);
-    within(n, "tailBeat", m.tailBeat, 0.0f, 0.3f);
-    within(n, "beatsPerSecond", m.beatsPerSecond, 0.0f, 10.0f);
     for (const DataNode& fin : n.items("dorsalFins"))
         m.dorsalFins.push_back(readFin(fin));
     m.analFin = readFin(n.field("analFin"));
@@ -107,8 +115,6 @@ FishShape readShape(const DataNode& n) {
         readFields(patch, k, kMarkingFields);
         span(patch, "along", k.along);
         span(patch, "rise", k.rise);
-        within(patch, "bars", static_cast<float>(k.bars), 0.0f, 100.0f);
-        within(patch, "slant", k.slant, -1.0f, 1.0f);
     }
     return m;
 }
@@ -119,30 +125,21 @@ SpeciesEntry readOne(const DataNode& n) {
     s.fishImage.name = n.text("picture");
     if (s.fishName.empty() && n.has("fishName")) n.field("fishName").fail("must not be empty");
     if (s.fishImage.name.empty() && n.has("picture")) n.field("picture").fail("must not be empty");
-    within(n, "minScale", s.minScale, 0.1f, 5.0f);
-    within(n, "maxScale", s.maxScale, 0.1f, 5.0f);
     // Sizes are drawn between minScale and 0.6 × maxScale; the other way round the draw runs backwards.
     if (s.minScale > 0.6f * s.maxScale) n.field("minScale").fail("must not exceed 0.6 x maxScale");
-    within(n, "defaultWeight", s.defaultWeight, 10.0f, 100000.0f);
-    within(n, "slowSwimSpeed", s.slowSwimSpeed, 0.0f, 30.0f);  // metres a second
-    within(n, "normalSwimSpeed", s.normalSwimSpeed, 0.0f, 30.0f);
-    within(n, "panicSwimSpeed", s.panicSwimSpeed, 0.0f, 30.0f);
-    within(n, "hitSwimSpeed", s.hitSwimSpeed, 0.0f, 30.0f);
-    within(n, "slowAnimSpeed", s.slowAnimSpeed, 0.0f, 20.0f);  // times the model's own beat
-    within(n, "normalAnimSpeed", s.normalAnimSpeed, 0.0f, 20.0f);
-    within(n, "panicAnimSpeed", s.panicAnimSpeed, 0.0f, 20.0f);
-    within(n, "hitAnimSpeed", s.hitAnimSpeed, 0.0f, 20.0f);
-    within(n, "minFishSpawnDepth", s.minFishSpawnDepth, -1000.0f, 0.0f);
-    within(n, "maxFishSpawnDepth", s.maxFishSpawnDepth, -1000.0f, 0.0f);
-    within(n, "spookiness", s.spookiness, 0.0f, 1.0f);
-    within(n, "spookDistance", s.spookDistance, 0.0f, 100.0f);
-    within(n, "minFlockSize", static_cast<float>(s.minFlockSize), 0.0f, 50.0f);
-    within(n, "maxFlockSize", static_cast<float>(s.maxFlockSize), 0.0f, 50.0f);
     s.model = readShape(n.field("model"));
     return s;
 }
 
 }  // namespace
+
+std::vector<TableInfo> speciesTables() {
+    const std::string where = "species.*", model = where + ".model";
+    return {describe("species.json", where, kSpeciesFields), describe("species.json", model, kShapeFields),
+            describe("species.json", model + ".dorsalFins[]", kFinFields),
+            describe("species.json", model + ".analFin", kFinFields),
+            describe("species.json", model + ".markings[]", kMarkingFields)};
+}
 
 SpeciesData readSpecies(const DataNode& root) {
     SpeciesData species;

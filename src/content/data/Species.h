@@ -63,5 +63,7 @@ inline constexpr std::array<const char*, 4> kSpeciesKeys{"seaBass", "orata", "ba
 using SpeciesData = std::array<SpeciesEntry, 4>;
 
 SpeciesData readSpecies(const DataNode& root);
+// Its field tables, for the README and the tests.
+std::vector<TableInfo> speciesTables();
 
 }  // namespace content

@@ -34,14 +34,6 @@ struct Handle {
     std::function<void(const Reward&)> rewardEvent;
 };
 
-}  // namespace detail
-
-namespace {
-
-using detail::Handle;
-
-StandInSettings settings;
-
 // Work handed to the worker thread, and what it has finished, by due time in game seconds. The browser
 // build has no threads: there the work is finished as it is handed over and delivered on the main loop.
 #ifdef __EMSCRIPTEN__
@@ -67,7 +59,20 @@ struct Worker {
     std::uint64_t nextId = 1;
     bool stop = false;
     std::thread thread;
-    int users = 0;
+
+    Worker() {
+        if (kWorkerThread) thread = std::thread([this] { run(); });
+    }
+    ~Worker() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+            wake.notify_all();
+        }
+        if (thread.joinable()) thread.join();
+    }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
 
     void run() {
         std::unique_lock lock(mutex);
@@ -86,17 +91,31 @@ struct Worker {
     }
 };
 
-Worker& worker() {
-    static Worker w;
+}  // namespace detail
+
+namespace {
+
+using detail::Handle;
+using detail::Job;
+using detail::kWorkerThread;
+using detail::Worker;
+
+StandInSettings settings;
+
+// The ad systems own the worker and its thread; this only finds it. Nothing static owns a thread, so a
+// process that exits from anywhere (Xlib does, when the display goes) never destroys a running one.
+std::weak_ptr<Worker>& currentWorker() {
+    static std::weak_ptr<Worker> w;
     return w;
 }
 
 // Schedules `done` on the main thread once `delay` game seconds have passed and the worker has been
 // through it.
 void schedule(float delay, std::function<void()> done) {
-    Worker& w = worker();
+    const std::shared_ptr<Worker> worker = currentWorker().lock();
+    if (!worker) return;  // no ad system in this engine: nothing ever completes
+    Worker& w = *worker;
     std::lock_guard lock(w.mutex);
-    if (w.users == 0) return;  // no ad system in this engine: nothing ever completes
     const std::uint64_t id = w.nextId++;
     Job job{id, time() + std::max(0.0, static_cast<double>(delay)), std::move(done)};
     w.inFlight.emplace_back(id, job.due);
@@ -257,9 +276,10 @@ void initialize(std::function<void(InitializationStatus)> onComplete) {
 }
 
 void executeInUpdate(std::function<void()> action) {
-    if (!action) return;
-    std::lock_guard lock(worker().mutex);
-    worker().mainThread.push_back(std::move(action));
+    const std::shared_ptr<Worker> worker = currentWorker().lock();
+    if (!action || !worker) return;
+    std::lock_guard lock(worker->mutex);
+    worker->mainThread.push_back(std::move(action));
 }
 
 int bannersShown() {
@@ -350,34 +370,18 @@ void RewardedAd::destroy() {
 
 // ---- the system ----
 
-AdSystem::AdSystem() {
-    Worker& w = worker();
-    std::lock_guard lock(w.mutex);
-    if (w.users++ == 0) {
-        w.stop = false;
-        if (kWorkerThread) w.thread = std::thread([&w] { w.run(); });
+AdSystem::AdSystem() : worker_(currentWorker().lock()) {
+    if (!worker_) {
+        worker_ = std::make_shared<Worker>();
+        currentWorker() = worker_;
     }
 }
 
-AdSystem::~AdSystem() {
-    Worker& w = worker();
-    std::thread finished;
-    {
-        std::lock_guard lock(w.mutex);
-        if (--w.users > 0) return;
-        w.stop = true;
-        w.queue.clear();
-        w.ready.clear();
-        w.inFlight.clear();
-        w.mainThread.clear();
-        w.wake.notify_all();
-        finished = std::move(w.thread);
-    }
-    if (finished.joinable()) finished.join();
-}
+// The last system to go takes the worker with it: its thread stops and is joined, its queues go.
+AdSystem::~AdSystem() = default;
 
 void AdSystem::sampleInput() {
-    Worker& w = worker();
+    Worker& w = *worker_;
     const double now = time();
     std::vector<Job> due;
     std::vector<std::function<void()>> actions;

@@ -40,7 +40,8 @@ void executeInUpdate(std::function<void()> action);
 
 namespace detail {
 struct Handle;
-}
+struct Worker;
+}  // namespace detail
 
 class InterstitialAd {
 public:
@@ -123,6 +124,9 @@ public:
 
     void sampleInput() override;
     void sceneEnding(Scene&) override;
+
+private:
+    std::shared_ptr<detail::Worker> worker_;  // shared by the systems alive at once
 };
 
 }  // namespace engine::ads

@@ -8,6 +8,8 @@
 namespace engine::app {
 namespace {
 
+// The largest window SDL makes; the OpenGL driver's own limit, which may be smaller, and the memory
+// the window needs are checked when it opens.
 constexpr std::int64_t kMaxWindowSide = 16384;
 
 bool parseInt(std::string_view text, std::int64_t& out) {

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <sstream>
 
-#include "platform/render/Screen.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/core/FileRead.h"
 
 namespace engine::app {
 namespace {
@@ -58,6 +55,14 @@ std::string restOf(std::istringstream& in) {
 bool readSize(std::istringstream& in, Vec2& out) {
     return readNumber(in, out.x) && readNumber(in, out.y) && out.x >= 1.0f && out.y >= 1.0f &&
            out.x == std::floor(out.x) && out.y == std::floor(out.y) && out.x <= 16384.0f && out.y <= 16384.0f;
+}
+
+bool readCoordinate(std::istringstream& in, float& out) {
+    return readNumber(in, out) && std::fabs(out) <= InputScript::kMaxCoordinate;
+}
+
+bool readPoint(std::istringstream& in, Vec2& out) {
+    return readCoordinate(in, out.x) && readCoordinate(in, out.y);
 }
 
 }  // namespace
@@ -148,16 +153,19 @@ InputScript::Parsed InputScript::parse(const std::string& text) {
             e.kind = verb == "down"   ? InputEvent::Kind::Down
                      : verb == "move" ? InputEvent::Kind::Move
                                       : InputEvent::Kind::Up;
-            if (!readNumber(in, finger) || finger < 0.0f || finger != std::floor(finger) ||
-                !readNumber(in, e.point.x) || !readNumber(in, e.point.y)) {
-                fail("'" + verb + "' takes a finger number and a point: " + verb + " 0 400 300");
+            if (!readNumber(in, finger) || finger < 0.0f || finger > static_cast<float>(kMaxFinger) ||
+                finger != std::floor(finger) || !readPoint(in, e.point)) {
+                fail("'" + verb + "' takes a finger number from 0 to " + std::to_string(kMaxFinger) +
+                     " and a point within " + std::to_string(static_cast<int>(kMaxCoordinate)) +
+                     " pixels of the corner: " + verb + " 0 400 300");
                 return result;
             }
             e.finger = static_cast<int>(finger);
         } else if (verb == "tap") {
             e.kind = InputEvent::Kind::Tap;
-            if (!readNumber(in, e.point.x) || !readNumber(in, e.point.y)) {
-                fail("'tap' takes a point: tap 960 540");
+            if (!readPoint(in, e.point)) {
+                fail("'tap' takes a point within " + std::to_string(static_cast<int>(kMaxCoordinate)) +
+                     " pixels of the corner: tap 960 540");
                 return result;
             }
         } else if (verb == "click") {
@@ -208,104 +216,16 @@ InputScript::Parsed InputScript::parse(const std::string& text) {
 }
 
 InputScript::Parsed InputScript::load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
+    const FileRead file = readRegularFile(path, kMaxBytes);
+    if (!file.ok()) {
         Parsed p;
-        p.error = "cannot read " + path;
+        p.error = "cannot read " + path +
+                  (file.reason.empty() ? std::string(" (no such file)") : " (" + file.reason + ")");
         return p;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    Parsed p = parse(text.str());
+    Parsed p = parse(file.bytes);
     if (!p.ok()) p.error = path + ": " + p.error;
     return p;
-}
-
-void ScriptedInput::play(InputScript script) {
-    script_ = std::move(script);
-    next_ = 0;
-    nextBetween_ = 0;
-    if (script_.screen) {
-        reference_ = *script_.screen;
-        setScreenSize(screen_);
-    }
-}
-
-bool ScriptedInput::finished() const {
-    if (next_ < script_.events.size()) return false;
-    for (std::size_t i = nextBetween_; i < script_.events.size(); ++i)
-        if (script_.events[i].betweenFrames()) return false;
-    return true;
-}
-
-void ScriptedInput::frameStarting() {
-    // Game time is still the last frame's: an event stamped with it happened after that frame, before
-    // this one, as the window's own events do.
-    const double now = Engine::current() ? Engine::current()->time() : 0.0;
-    for (; nextBetween_ < script_.events.size() && script_.events[nextBetween_].time <= now + 1e-6;
-         ++nextBetween_) {
-        const InputEvent& e = script_.events[nextBetween_];
-        if (!e.betweenFrames()) continue;
-        Engine* engine = Engine::current();
-        switch (e.kind) {
-            case InputEvent::Kind::Background:
-            case InputEvent::Kind::Foreground:
-                if (engine) engine->setApplicationPaused(e.kind == InputEvent::Kind::Background);
-                break;
-            case InputEvent::Kind::Blur:
-            case InputEvent::Kind::Focus:
-                if (engine) engine->setApplicationFocus(e.kind == InputEvent::Kind::Focus);
-                break;
-            case InputEvent::Kind::Resize:
-                // The script's points are in the new screen's pixels from here on.
-                reference_ = e.size;
-                setScreenSize(e.size);
-                screen::setSize(static_cast<int>(e.size.x), static_cast<int>(e.size.y));
-                ui::setScreenSize(e.size);
-                break;
-            default:
-                break;
-        }
-    }
-}
-
-void ScriptedInput::sampleInput() {
-    // The engine's own time, not its float copy: a recording's times are these to the last bit.
-    const double now = Engine::current() ? Engine::current()->time() : 0.0;
-    for (; next_ < script_.events.size() && script_.events[next_].time <= now + 1e-6; ++next_) {
-        const InputEvent& e = script_.events[next_];
-        const Vec2 point = e.point * scale_;
-        switch (e.kind) {
-            case InputEvent::Kind::Down:
-                input::touchDown(e.finger, point);
-                break;
-            case InputEvent::Kind::Move:
-                input::touchMove(e.finger, point);
-                break;
-            case InputEvent::Kind::Up:
-                input::touchUp(e.finger, point);
-                break;
-            case InputEvent::Kind::Tap:
-                input::touchDown(0, point);
-                input::touchUp(0, point);
-                break;
-            case InputEvent::Kind::Click:
-                ui::click(activeScene(), e.path);
-                break;
-            case InputEvent::Kind::Key:
-                input::keyDown(e.key);
-                input::keyUp(e.key);
-                break;
-            case InputEvent::Kind::KeyDown:
-                input::keyDown(e.key);
-                break;
-            case InputEvent::Kind::KeyUp:
-                input::keyUp(e.key);
-                break;
-            default:  // played between frames
-                break;
-        }
-    }
 }
 
 }  // namespace engine::app

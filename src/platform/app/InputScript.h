@@ -78,8 +78,15 @@ struct InputScript {
     };
     std::vector<Check> checks;
 
+    // Ten fingers, as a phone tracks them.
+    static constexpr int kMaxFinger = 9;
+    // Points lie within this many pixels of the corner, either way: off the screen, never absurd.
+    static constexpr float kMaxCoordinate = 100000.0f;
+    // Hours of scripted play; a file past it is refused rather than read.
+    static constexpr std::size_t kMaxBytes = 16 * 1024 * 1024;
+
     struct Parsed;
-    // Refuses the whole script on the first bad line, naming it.
+    // Refuses the whole script on the first bad line, naming it. Only a regular file is loaded.
     static Parsed parse(const std::string& text);
     static Parsed load(const std::string& path);
 };

@@ -8,6 +8,7 @@
 
 #include "platform/app/Browser.h"
 #include "platform/app/Fingerprint.h"
+#include "platform/app/MemoryBudget.h"
 #include "platform/app/Recorder.h"
 #include "platform/app/Run.h"
 #include "platform/app/Session.h"
@@ -113,7 +114,8 @@ public:
     WindowLoop(const WindowLoop&) = delete;
     WindowLoop& operator=(const WindowLoop&) = delete;
 
-    // Plays one frame; false once the window has closed, the game quit or the frames asked for ran.
+    // Plays one frame; false once the window has closed, the game quit, the frames asked for ran or the
+    // display went away.
     bool frame() {
         if (!open_ || engine().quitRequested() || (frames_ >= 0 && n_ >= frames_)) return false;
         SDL_Event event;
@@ -121,6 +123,7 @@ public:
             if (event.type == SDL_QUIT) open_ = false;
             input_.handle(event, &engine());
         }
+        if (lost()) return false;
         if (syncScreenSize(*context_, input_, &systems().script()) && recorder_.recording())
             recorder_.resized(
                 Vec2(static_cast<float>(screen::width()), static_cast<float>(screen::height())));
@@ -152,9 +155,10 @@ public:
                 log::info("screenshot state: " + line);
             if (!saveScreen(renderer_, screenshotPath_)) code_ = 1;
         }
+        if (lost()) return false;
         if (!screenshotRun()) context_->swap();  // nobody sees a screenshot run
         ++n_;
-        return true;
+        return !lost();
     }
 
     int code() const { return code_; }
@@ -183,6 +187,15 @@ private:
         log::info("recording " + path);
     }
     bool screenshotRun() const { return !screenshotPath_.empty(); }
+    // A lost display ends the run as a quit would, with code 1 and a line saying why; what the game saved
+    // is as it left it, since every change was saved at once.
+    bool lost() {
+        if (!gl::Context::displayLost()) return false;
+        log::error("apnea: lost the connection to the display; quitting");
+        code_ = 1;
+        open_ = false;
+        return true;
+    }
     Engine& engine() { return session_->engine(); }
     HeadlessSystems& systems() { return session_->systems(); }
 
@@ -218,6 +231,18 @@ int runWindow(std::unique_ptr<Session> session, const Options& options, const Wi
     // A screenshot run draws every frame exactly once, as fast as it can, where nobody sees it.
     contextOptions.hidden = screenshotRun;
     contextOptions.vsync = !screenshotRun;
+#ifndef __EMSCRIPTEN__  // the page sizes the browser's canvas, and the browser keeps its own memory
+    const std::uint64_t need = windowMemoryNeed(contextOptions.width, contextOptions.height, screenshotRun),
+                        budget = memoryBudget();
+    if (need > budget) {
+        std::fprintf(stderr,
+                     "apnea: a %dx%d window needs about %s, more than the %s this process may use; "
+                     "give a smaller --size\n",
+                     contextOptions.width, contextOptions.height, bytesText(need).c_str(),
+                     bytesText(budget).c_str());
+        return 2;
+    }
+#endif
     std::string error;
     std::unique_ptr<gl::Context> context = gl::Context::create(contextOptions, &error);
     if (!context) {
@@ -225,6 +250,14 @@ int runWindow(std::unique_ptr<Session> session, const Options& options, const Wi
         return 2;
     }
     log::info("OpenGL renderer: " + context->renderer());
+    const gl::PixelSize largest = context->largestPicture(), drawable = context->drawableSize();
+    if (drawable.width > largest.width || drawable.height > largest.height) {
+        std::fprintf(stderr,
+                     "apnea: a %dx%d window is larger than this OpenGL driver draws (at most %dx%d); "
+                     "give a smaller --size\n",
+                     drawable.width, drawable.height, largest.width, largest.height);
+        return 2;
+    }
     auto loop = std::make_unique<WindowLoop>(std::move(session), std::move(context), options, hooks, start);
 #ifdef __EMSCRIPTEN__
     std::shared_ptr<WindowLoop> shared = std::move(loop);

@@ -55,6 +55,12 @@ int clamp(int v, int lo, int hi) {
     return v;
 }
 
+int addSaturated(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
 float lerp(float a, float b, float t) {
     return lerpUnclamped(a, b, clamp01(t));
 }
@@ -119,19 +125,6 @@ float sign(float v) {
 }
 
 // ---- vectors ----
-
-float magnitude(Vec3 v) {
-    return glm::length(v);
-}
-float sqrMagnitude(Vec3 v) {
-    return glm::dot(v, v);
-}
-float distance(Vec3 a, Vec3 b) {
-    return glm::length(b - a);
-}
-float distance(Vec2 a, Vec2 b) {
-    return glm::length(b - a);
-}
 
 Vec3 normalized(Vec3 v) {
     const float len = glm::length(v);
@@ -288,7 +281,43 @@ Quat angleAxis(float degrees, Vec3 axisDir) {
     return glm::angleAxis(degrees * kDeg2Rad, n);
 }
 
+namespace {
+
+// lookRotation with the world's up: a yaw, then a pitch, each built from its half angle, with no
+// matrix in between. (cos a/2, sin a/2) lies along (1 + cos a, sin a), and along (sin a, 1 - cos a)
+// where the first would cancel.
+Quat headingRotation(Vec3 forward) {
+    const float h2 = forward.x * forward.x + forward.z * forward.z;
+    const float l2 = h2 + forward.y * forward.y;
+    const float l = std::sqrt(l2);
+    if (!(l > kEpsilon)) return identityQuat();
+    const float h = std::sqrt(h2);
+    float cy = 1.0f, sy = 0.0f;
+    // Straight up or down: a pure pitch, as the basis would give.
+    if (h2 >= 1e-10f * l2) {
+        if (forward.z >= 0.0f) {
+            cy = h + forward.z;
+            sy = forward.x;
+        } else {
+            const float sign = forward.x < 0.0f ? -1.0f : 1.0f;
+            cy = forward.x * sign;
+            sy = (h - forward.z) * sign;
+        }
+        const float inv = 1.0f / std::sqrt(cy * cy + sy * sy);
+        cy *= inv;
+        sy *= inv;
+    }
+    float cp = l + h, sp = -forward.y;
+    const float inv = 1.0f / std::sqrt(cp * cp + sp * sp);
+    cp *= inv;
+    sp *= inv;
+    return Quat(cy * cp, cy * sp, sy * cp, -sy * sp);
+}
+
+}  // namespace
+
 Quat lookRotation(Vec3 forward, Vec3 up) {
+    if (up == axis::up) return headingRotation(forward);
     const Vec3 f = normalized(forward);
     if (f == axis::zero) return identityQuat();
 
@@ -324,10 +353,11 @@ Quat slerp(Quat a, Quat b, float t) {
         c = -c;
     }
     if (c > 0.9995f) return glm::normalize(a + (b - a) * t);
-    const float theta = std::acos(std::min(c, 1.0f));
-    const float s = std::sin(theta);
-    const float wa = std::sin((1.0f - t) * theta) / s;
-    const float wb = std::sin(t * theta) / s;
+    // sin(theta) from its cosine, and sin((1 - t) theta) = sin(theta) cos(t theta) - cos(theta) sin(t theta):
+    // one arc cosine and one sine and cosine in all.
+    const float theta = std::acos(c);
+    const float wb = std::sin(t * theta) / std::sqrt(1.0f - c * c);
+    const float wa = std::cos(t * theta) - c * wb;
     return glm::normalize(a * wa + b * wb);
 }
 
@@ -345,20 +375,6 @@ Quat rotateTowards(Quat from, Quat to, float maxDegreesDelta) {
 
 float angle(Quat a, Quat b) {
     return quatAngleRad(normalized(a), normalized(b)) * kRad2Deg;
-}
-
-Quat inverse(Quat q) {
-    return glm::inverse(q);
-}
-
-Quat normalized(Quat q) {
-    const float len = glm::length(q);
-    if (len < kEpsilon) return identityQuat();
-    return q / len;
-}
-
-Vec3 rotate(Quat q, Vec3 v) {
-    return q * v;
 }
 
 Mat4 trs(Vec3 position, Quat rotation, Vec3 scaleBy) {

@@ -6,6 +6,8 @@
 // quaternion is yaw * pitch * roll. Positive pitch tilts the forward axis down. eulerAngles() reads each
 // angle back in [0, 360).
 
+#include <cmath>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -41,6 +43,8 @@ inline Quat identityQuat() {
 float clamp(float v, float lo, float hi);
 float clamp01(float v);
 int clamp(int v, int lo, int hi);
+// a + b held to the int range instead of overflowing: counters and totals stop at the top.
+int addSaturated(int a, int b);
 float lerp(float a, float b, float t);  // t clamped to [0, 1]
 float lerpUnclamped(float a, float b, float t);
 float inverseLerp(float a, float b, float v);  // clamped to [0, 1]; 0 when a == b
@@ -55,10 +59,19 @@ bool approximately(float a, float b);
 float sign(float v);  // 1 for v >= 0, else -1
 
 // ---- vectors ----
-float magnitude(Vec3 v);
-float sqrMagnitude(Vec3 v);
-float distance(Vec3 a, Vec3 b);
-float distance(Vec2 a, Vec2 b);
+// The few that every moving thing calls each frame are inline.
+inline float magnitude(Vec3 v) {
+    return glm::length(v);
+}
+inline float sqrMagnitude(Vec3 v) {
+    return glm::dot(v, v);
+}
+inline float distance(Vec3 a, Vec3 b) {
+    return glm::length(b - a);
+}
+inline float distance(Vec2 a, Vec2 b) {
+    return glm::length(b - a);
+}
 Vec3 normalized(Vec3 v);  // zero (or tiny) vectors come back as zero instead of NaN
 Vec2 normalized(Vec2 v);
 Vec3 lerp(Vec3 a, Vec3 b, float t);  // t clamped to [0, 1]
@@ -90,9 +103,47 @@ Quat slerp(Quat a, Quat b, float t);  // shortest path, t clamped to [0, 1]
 Quat nlerp(Quat a, Quat b, float t);  // normalised linear, shortest path, t clamped to [0, 1]
 Quat rotateTowards(Quat from, Quat to, float maxDegreesDelta);
 float angle(Quat a, Quat b);  // degrees between two rotations, [0, 180]
-Quat inverse(Quat q);
-Quat normalized(Quat q);
-Vec3 rotate(Quat q, Vec3 v);
+namespace detail {
+// A quaternion's w, x, y and z side by side, for the few operations every transform makes, each worked
+// out to the bit as glm works it out.
+using QuatLanes = float __attribute__((vector_size(16)));
+inline QuatLanes lanes(Quat q) {
+    return QuatLanes{q.w, q.x, q.y, q.z};
+}
+inline Quat quat(QuatLanes v) {
+    return Quat(v[0], v[1], v[2], v[3]);
+}
+// dot(q, q) in glm's order: (w w + x x) + (y y + z z).
+inline float squaredLength(QuatLanes v) {
+    const QuatLanes s = v * v;
+    return (s[0] + s[1]) + (s[2] + s[3]);
+}
+}  // namespace detail
+
+inline Quat inverse(Quat q) {
+    const detail::QuatLanes v = detail::lanes(q);
+    return detail::quat(detail::QuatLanes{v[0], -v[1], -v[2], -v[3]} / detail::squaredLength(v));
+}
+inline Quat normalized(Quat q) {
+    const detail::QuatLanes v = detail::lanes(q);
+    const float len = std::sqrt(detail::squaredLength(v));
+    if (len < kEpsilon) return identityQuat();
+    return detail::quat(v / len);
+}
+// p * q, each lane the same products added in the same order as glm's, so to the bit.
+inline Quat multiply(Quat p, Quat q) {
+    using detail::QuatLanes;
+    const QuatLanes a = QuatLanes{p.w, p.w, p.w, p.w} * QuatLanes{q.w, q.x, q.y, q.z};
+    const QuatLanes b = QuatLanes{p.x, p.x, p.y, p.z} * QuatLanes{q.x, q.w, q.w, q.w};
+    const QuatLanes c = QuatLanes{p.y, p.y, p.z, p.x} * QuatLanes{q.y, q.z, q.x, q.y};
+    const QuatLanes d = QuatLanes{p.z, p.z, p.x, p.y} * QuatLanes{q.z, q.y, q.z, q.x};
+    // Adding a negated product is subtracting it.
+    const QuatLanes sign = {-1.0f, 1.0f, 1.0f, 1.0f};
+    return detail::quat(((a + b * sign) + c * sign) - d);
+}
+inline Vec3 rotate(Quat q, Vec3 v) {
+    return q * v;
+}
 
 // Translation, rotation and scale in one matrix (column vectors: M * p).
 Mat4 trs(Vec3 position, Quat rotation, Vec3 scale);

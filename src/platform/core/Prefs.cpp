@@ -1,9 +1,11 @@
 #include "platform/core/Prefs.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -14,8 +16,11 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <random>
 #include <system_error>
 
+#include "platform/core/CharConv.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 #include "platform/core/RenameNoReplace.h"
 
@@ -45,11 +50,46 @@ using Values = ValuePrefs::Values;
 using Json =
     nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
 
-template <class T>
-T lookup(const Values& values, std::string_view key, T fallback) {
+std::string floatText(float f) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, f);
+    return ec == std::errc() ? std::string(buffer, end) : std::to_string(f);
+}
+
+// A hand-edited file does not always keep 5 and 5.0 apart: the other kind of number is taken when it
+// stands for exactly the same value.
+std::optional<int> exactInt(float f) {
+    // 2^31 is a float; every float below it that is whole is an int.
+    if (!std::isfinite(f) || f != std::trunc(f) || f < -2147483648.0f || f >= 2147483648.0f)
+        return std::nullopt;
+    return static_cast<int>(f);
+}
+
+std::optional<float> exactFloat(int i) {
+    const float f = static_cast<float>(i);
+    if (f >= 2147483648.0f || static_cast<int>(f) != i) return std::nullopt;
+    return f;
+}
+
+int lookupInt(const Values& values, std::string_view key, int fallback) {
     auto it = values.find(key);
     if (it == values.end()) return fallback;
-    if (const T* v = std::get_if<T>(&it->second)) return *v;
+    if (const int* v = std::get_if<int>(&it->second)) return *v;
+    const float f = std::get<float>(it->second);
+    if (auto i = exactInt(f)) return *i;
+    log::warning("prefs: \"" + std::string(key) + "\" holds " + floatText(f) +
+                 ", which is not a whole number; reading " + std::to_string(fallback) + " instead");
+    return fallback;
+}
+
+float lookupFloat(const Values& values, std::string_view key, float fallback) {
+    auto it = values.find(key);
+    if (it == values.end()) return fallback;
+    if (const float* v = std::get_if<float>(&it->second)) return *v;
+    const int i = std::get<int>(it->second);
+    if (auto f = exactFloat(i)) return *f;
+    log::warning("prefs: \"" + std::string(key) + "\" holds " + std::to_string(i) +
+                 ", which a float cannot hold exactly; reading " + floatText(fallback) + " instead");
     return fallback;
 }
 
@@ -68,56 +108,8 @@ std::string errorText(int err) {
 
 // ---- Loading ------------------------------------------------------------------------------------
 
-struct FileBytes {
-    enum class Status { Read, Missing, Unreadable };
-    Status status = Status::Missing;
-    std::string bytes;
-    std::string reason;
-};
-
-FileBytes readFile(const std::filesystem::path& path) {
-    FileBytes out;
-    // O_NONBLOCK so a FIFO dropped in place of the file cannot hang the game at start.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        int err = errno;
-        // ENOTDIR: a parent is a plain file, so there is no store here to lose.
-        if (err == ENOENT || err == ENOTDIR) return out;
-        out.status = FileBytes::Status::Unreadable;
-        out.reason = errorText(err);
-        return out;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        out.reason = errorText(errno);
-    } else if (S_ISDIR(st.st_mode)) {
-        out.reason = "it is a directory";
-    } else if (!S_ISREG(st.st_mode)) {
-        out.reason = "it is not a regular file";
-    }
-    if (!out.reason.empty()) {
-        out.status = FileBytes::Status::Unreadable;
-        ::close(fd);
-        return out;
-    }
-    char buffer[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            out.bytes.append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            out.status = FileBytes::Status::Unreadable;
-            out.reason = errorText(errno);
-            ::close(fd);
-            return out;
-        }
-    }
-    ::close(fd);
-    out.status = FileBytes::Status::Read;
-    return out;
-}
+// A preferences file is a few hundred bytes; anything past this is not one.
+constexpr std::size_t kMaxPrefsBytes = 1024 * 1024;
 
 // Builds the store straight from the parse events, so every shape we do not write (nesting, arrays,
 // null, wide integers) is refused at the point it appears, with a reason a designer can act on.
@@ -192,8 +184,18 @@ private:
 };
 
 // Renames a bad file to `<name>.corrupt-YYYYMMDD-HHMMSS[-N]` beside itself. Never replaces anything:
-// an earlier bad file may be exactly what someone wants to recover.
+// an earlier bad file may be exactly what someone wants to recover. Only a regular file is moved: a
+// directory, a device or a link in its place is someone else's and stays where it is.
 std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path, std::string& reason) {
+    struct stat own {};
+    if (::lstat(path.c_str(), &own) != 0) {
+        reason = errorText(errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(own.st_mode)) {
+        reason = "it is not a regular file";
+        return std::nullopt;
+    }
     std::time_t now = std::time(nullptr);
     std::tm local{};
     char stamp[32] = "unknown-time";
@@ -227,9 +229,52 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path
     return std::nullopt;
 }
 
+// Temporary files are `<name>.tmp-<pid>-<n>`: each save has its own, so two processes saving the same
+// file never write into one another's, and whatever already sits at a name (a directory, a link, a
+// leftover) is passed over, not opened.
+std::string tempPrefix(const std::filesystem::path& path) {
+    return path.filename().string() + ".tmp-";
+}
+
+int createTemp(const std::filesystem::path& path, std::filesystem::path& tmp) {
+    static std::atomic<unsigned> counter{0};
+    std::random_device entropy;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const unsigned n = counter.fetch_add(1) ^ (attempt == 0 ? 0u : entropy());
+        tmp = path.parent_path() / (tempPrefix(path) + std::to_string(::getpid()) + "-" + std::to_string(n));
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Removes the temporary files of saves that were killed: regular files of ours whose process is gone,
+// and the single `<name>.tmp` of older builds. In the browser kill() sees no other process, so nothing
+// counts as gone; nor can a page leave one in its storage, which keeps the folder only after a save's
+// rename.
+void sweepTemps(const std::filesystem::path& path) {
+    const std::filesystem::path dir = path.parent_path().empty() ? "." : path.parent_path();
+    const std::string prefix = tempPrefix(path);
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        bool stale = name == path.filename().string() + ".tmp";
+        if (name.rfind(prefix, 0) == 0) {
+            const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+            stale = pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        }
+        struct stat st {};
+        if (stale && ::lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(entry.path().c_str());
+    }
+}
+
 // ---- Saving -------------------------------------------------------------------------------------
 
-Json document(const Values& values) {
+}  // namespace
+
+std::string prefsText(const ValuePrefs::Values& values) {
     Json doc = Json::object();
     for (const auto& [key, value] : values) {
         if (const int* i = std::get_if<int>(&value)) {
@@ -246,15 +291,29 @@ Json document(const Values& values) {
             doc[key] = f;
         }
     }
-    return doc;
-}
-
-std::string serialize(const Values& values) {
     // Keys are whatever text the game passes; bad UTF-8 becomes U+FFFD rather than losing the save.
-    std::string text = document(values).dump(2, ' ', false, Json::error_handler_t::replace);
+    std::string text = doc.dump(2, ' ', false, Json::error_handler_t::replace);
     text += '\n';
     return text;
 }
+
+bool parsePrefsText(std::string_view text, ValuePrefs::Values& values, std::string& problem) {
+    Loader loader;
+    bool ok = false;
+    try {
+        ok = Json::sax_parse(text, &loader);
+    } catch (const std::exception& e) {
+        loader.problem = e.what();
+    }
+    if (!ok) {
+        problem = loader.problem.empty() ? std::string("unreadable") : loader.problem;
+        return false;
+    }
+    values = std::move(loader.values);
+    return true;
+}
+
+namespace {
 
 bool writeAll(int fd, const std::string& text) {
     const char* p = text.data();
@@ -276,31 +335,29 @@ bool writeAll(int fd, const std::string& text) {
 // ---- ValuePrefs and MemoryPrefs -----------------------------------------------------------------
 
 std::string ValuePrefs::toJson() const {
-    return document(values_).dump(-1, ' ', false, Json::error_handler_t::replace);
+    // The file's own text on one line: JSON keeps its line breaks only between values.
+    std::string text = prefsText(values_);
+    std::erase(text, '\n');
+    return text;
 }
 
 bool ValuePrefs::fromJson(const std::string& text, std::string* problem) {
-    Loader loader;
-    bool ok = false;
-    try {
-        ok = Json::sax_parse(text, &loader);
-    } catch (const std::exception& e) {
-        loader.problem = e.what();
-    }
-    if (!ok) {
-        if (problem) *problem = loader.problem;
+    Values values;
+    std::string why;
+    if (!parsePrefsText(text, values, why)) {
+        if (problem) *problem = why;
         return false;
     }
-    values_ = std::move(loader.values);
+    values_ = std::move(values);
     return true;
 }
 
 int ValuePrefs::getInt(std::string_view key, int defaultValue) const {
-    return lookup(values_, key, defaultValue);
+    return lookupInt(values_, key, defaultValue);
 }
 
 float ValuePrefs::getFloat(std::string_view key, float defaultValue) const {
-    return lookup(values_, key, defaultValue);
+    return lookupFloat(values_, key, defaultValue);
 }
 
 void ValuePrefs::setInt(std::string_view key, int value) {
@@ -333,21 +390,40 @@ FilePrefs::FilePrefs(std::filesystem::path path) : path_(std::move(path)) {
         // We do not know what is on disk, so we must not write over it.
         values_.clear();
         writable_ = false;
+        refusal_ = "what is there could not be loaded, and saving would destroy it";
         log::error("prefs: could not load " + path_.string() + " (" + e.what() +
                    "); starting from defaults and not saving over it");
     }
 }
 
 void FilePrefs::load() {
-    FileBytes file = readFile(path_);
-    if (file.status == FileBytes::Status::Missing) return;
+    // A link to the file is kept: saves go to the file it points to.
+    std::error_code ec;
+    if (std::filesystem::is_symlink(path_, ec) && std::filesystem::is_regular_file(path_, ec)) {
+        if (auto target = std::filesystem::canonical(path_, ec); !ec) path_ = target;
+    }
+    FileRead file = readRegularFile(path_, kMaxPrefsBytes);
+    if (file.status == FileRead::Status::Missing) return;
+    if (file.status == FileRead::Status::NotRegular) {
+        // Not a file we could have written: never moved, never replaced.
+        writable_ = false;
+        refusal_ = "it is not a regular file";
+        log::error("prefs: " + path_.string() + " is not a preferences file (" + file.reason +
+                   "); starting from defaults and not saving this run");
+        return;
+    }
+    sweepTemps(path_);
 
     std::string problem;
-    if (file.status == FileBytes::Status::Unreadable) {
+    if (file.status != FileRead::Status::Read) {
         problem = "cannot be read (" + file.reason + ")";
     } else {
+        Values values;
         std::string why;
-        if (fromJson(file.bytes, &why)) return;
+        if (parsePrefsText(file.bytes, values, why)) {
+            values_ = std::move(values);
+            return;
+        }
         problem = "is corrupt (" + why + ")";
     }
 
@@ -357,6 +433,7 @@ void FilePrefs::load() {
                    " and starting from defaults");
     } else {
         writable_ = false;
+        refusal_ = "the file there could not be read or moved aside, and saving would destroy it";
         log::error("prefs: " + path_.string() + " " + problem + " and could not be moved aside (" + why +
                    "); starting from defaults and not saving over it");
     }
@@ -365,8 +442,7 @@ void FilePrefs::load() {
 void FilePrefs::save() {
     const std::string target = path_.string();
     if (!writable_) {
-        log::error("prefs: not saving " + target +
-                   ": the file there could not be read or moved aside, and saving would destroy it");
+        log::error("prefs: not saving " + target + ": " + refusal_);
         return;
     }
     auto fail = [&](const std::string& what, int err) {
@@ -374,7 +450,7 @@ void FilePrefs::save() {
     };
 
     try {
-        const std::string text = serialize(values_);
+        const std::string text = prefsText(values_);
 
         const std::filesystem::path dir = path_.parent_path();
         if (!dir.empty()) {
@@ -388,11 +464,18 @@ void FilePrefs::save() {
         }
 
         // The temporary lives beside the target so the rename stays on one filesystem and is atomic.
-        // O_TRUNC discards a stale one left by a kill; O_NOFOLLOW keeps a planted link from redirecting us.
-        std::filesystem::path tmp = path_;
-        tmp += ".tmp";
-        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
-        if (fd < 0) return fail("cannot create " + tmp.string(), errno);
+        std::filesystem::path tmp;
+        int fd = createTemp(path_, tmp);
+        if (fd < 0) return fail("cannot create a temporary file beside it", errno);
+        // The file keeps its permissions (a 0600 file stays private); a new one gets the umask's.
+        struct stat old {};
+        if (::stat(path_.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+            ::fchmod(fd, old.st_mode & 07777) != 0) {
+            int err = errno;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return fail("cannot give " + tmp.string() + " the file's permissions", err);
+        }
         if (!writeAll(fd, text)) {
             int err = errno;
             ::close(fd);

@@ -1,7 +1,9 @@
 #pragma once
 // The preferences store: 32-bit ints and floats by text key, with defaults on read, and an explicit save.
 //
-// A key holds one type: reading it as the other type gives the default. Nothing is ever deleted.
+// A key holds one type. Reading it as the other type gives its value when that converts exactly (a
+// hand-edited 5 for a float, 150.0 for an int), else the default and a warning naming the key.
+// Nothing is ever deleted.
 
 #include <filesystem>
 #include <map>
@@ -92,8 +94,14 @@ private:
     void load();
     std::filesystem::path path_;
     bool writable_ = true;
+    std::string refusal_;  // why saves are refused, when they are
     bool failBeforeRename_ = false;
 };
+
+// The file's text and the values it holds, both ways: what FilePrefs loads and saves. Parsing refuses
+// every shape the store does not write (nesting, arrays, null, wide integers), saying which.
+bool parsePrefsText(std::string_view text, ValuePrefs::Values& values, std::string& problem);
+std::string prefsText(const ValuePrefs::Values& values);
 
 // Where the store lives: `override` (the --prefs flag) when not empty, else $APNEA_PREFS, else
 // $XDG_DATA_HOME/apnea/prefs.json, else $HOME/.local/share/apnea/prefs.json.

@@ -27,51 +27,16 @@ constexpr bool allZero(const Random::State& st) {
     return (st.s[0] | st.s[1] | st.s[2] | st.s[3]) == 0;
 }
 
-Random::State gState = expandSeed(kDefaultSeed);
-
 }  // namespace
+
+Random::State Random::state_ = expandSeed(kDefaultSeed);
 
 void Random::initFromLocalTime() {
     initState(static_cast<std::int32_t>(static_cast<std::uint32_t>(application::localDateTimeTicks())));
 }
 
 void Random::initState(std::int32_t seed) {
-    gState = expandSeed(static_cast<std::uint32_t>(seed));
-}
-
-std::uint32_t Random::next() {
-    std::uint32_t* s = gState.s;
-    std::uint32_t t = s[0] ^ (s[0] << 11);
-    s[0] = s[1];
-    s[1] = s[2];
-    s[2] = s[3];
-    s[3] = s[3] ^ (s[3] >> 19) ^ t ^ (t >> 8);
-    return s[3];
-}
-
-int Random::range(int lo, int hi) {
-    if (lo == hi) return lo;
-    // The span of two ints needs 33 bits; the high word of a 64-bit product maps a draw onto it.
-    const std::int64_t span = static_cast<std::int64_t>(hi) - lo;
-    if (span > 0) {
-        const auto k = static_cast<std::int64_t>((static_cast<std::uint64_t>(next()) * span) >> 32);
-        return static_cast<int>(lo + k);
-    }
-    const auto k = static_cast<std::int64_t>((static_cast<std::uint64_t>(next()) * -span) >> 32);
-    return static_cast<int>(lo - k);
-}
-
-float Random::range(float lo, float hi) {
-    const float v = value();
-    // Weighted sum rather than lo + (hi - lo) * v: hits both bounds exactly and cannot overflow when the
-    // bounds are far apart. The clamp removes the last-bit wobble of the sum.
-    const float r = lo * (1.0f - v) + hi * v;
-    return std::clamp(r, std::min(lo, hi), std::max(lo, hi));
-}
-
-float Random::value() {
-    // 23 bits fit a float's mantissa exactly, and dividing by 2^23 - 1 makes 1 itself reachable.
-    return static_cast<float>(next() >> 9) / 8388607.0f;
+    state_ = expandSeed(static_cast<std::uint32_t>(seed));
 }
 
 Vec3 Random::insideUnitSphere() {
@@ -107,13 +72,13 @@ Quat Random::rotation() {
 }
 
 Random::State Random::state() {
-    return gState;
+    return state_;
 }
 
 // xorshift is stuck at zero forever once all four words are zero; expandSeed never produces that (it
 // adds i to the later words) but a hand-made State could.
 void Random::setState(State s) {
-    gState = allZero(s) ? expandSeed(kDefaultSeed) : s;
+    state_ = allZero(s) ? expandSeed(kDefaultSeed) : s;
 }
 
 }  // namespace engine

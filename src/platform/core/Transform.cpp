@@ -14,10 +14,11 @@ std::uint64_t g_stamps = 0;
 Transform::Transform() : stamp_(++g_stamps) {}
 
 void Transform::invalidate() {
+    // A change made while nothing has read the pose since the last is a change all the same.
+    stamp_ = ++g_stamps;
     if (allStale_) return;
     stale_ = kAll;
     allStale_ = true;
-    stamp_ = ++g_stamps;
     if (watched_) gameObject().scene().placementChanged();
     for (Transform* child : children_)
         child->invalidate();
@@ -31,8 +32,9 @@ void Transform::refresh(Part part) const {
                                   : localPosition_;
             break;
         case kRotation:
-            world_.rotation =
-                parent_ ? normalized(parent_->fresh(kRotation).rotation * localRotation_) : localRotation_;
+            world_.rotation = parent_
+                                  ? normalized(multiply(parent_->fresh(kRotation).rotation, localRotation_))
+                                  : localRotation_;
             break;
         case kScale:
             world_.scale = parent_ ? parent_->fresh(kScale).scale * localScale_ : localScale_;
@@ -52,19 +54,28 @@ void Transform::refresh(Part part) const {
     allStale_ = false;
 }
 
+Vec3 Transform::localPositionFor(Vec3 world) const {
+    return parent_ ? parent_->inverseTransformPoint(world) : world;
+}
+
+Quat Transform::localRotationFor(Quat world) const {
+    return normalized(parent_ ? multiply(inverse(parent_->rotation()), world) : world);
+}
+
 void Transform::setPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+    localPosition_ = localPositionFor(world);
     invalidate();
 }
 
 void Transform::setRotation(Quat world) {
-    localRotation_ = normalized(parent_ ? inverse(parent_->rotation()) * world : world);
+    localRotation_ = localRotationFor(world);
     invalidate();
 }
 
 void Transform::setPositionAndRotation(Vec3 world, Quat worldRotation) {
-    setPosition(world);
-    setRotation(worldRotation);
+    localPosition_ = localPositionFor(world);
+    localRotation_ = localRotationFor(worldRotation);
+    invalidate();
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {

@@ -53,8 +53,8 @@ public:
     Vec3 lossyScale() const { return fresh(kScale).scale; }
     void setPositionAndRotation(Vec3 world, Quat rotation);
 
-    // A new value each time the world pose may have changed: read the pose, then the stamp, and the
-    // pose is the same for as long as the stamp is.
+    // A new value each time the world pose may have changed: read or set the pose, then the stamp, and
+    // the pose is the same for as long as the stamp is, though nothing reads it in between.
     std::uint64_t changeStamp() const { return stamp_; }
     // A watched transform counts its changes in its scene's placementChanges(), so that a system
     // mirroring a few of many transforms (the physics' static colliders) can tell at once that none moved.
@@ -130,6 +130,9 @@ private:
         return world_;
     }
     void refresh(Part part) const;
+    // The local pose that puts this transform at a world pose under its parent as it stands.
+    Vec3 localPositionFor(Vec3 world) const;
+    Quat localRotationFor(Quat world) const;
     // This transform and everything below it must work their world pose out again.
     void invalidate();
 

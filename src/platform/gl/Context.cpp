@@ -1,9 +1,20 @@
 #include "platform/gl/Context.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+
 #include "platform/gl/GlApi.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <string>
+
+#include "platform/core/Log.h"
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlib.h>
+#endif
 
 namespace engine::gl {
 
@@ -24,6 +35,47 @@ bool acquireVideo(std::string* error) {
 void releaseVideo() {
     if (--videoUsers == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+// Set once the window system's connection is gone; from then on nothing may talk to it.
+std::atomic<bool> displayGone{false};
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// Xlib's own handlers print a line and call exit() from inside whatever call found the connection
+// broken (often the swap), tearing the process down under the running loop. Ours note the loss and
+// return, Xlib's calls then fail quietly, and the loop ends the run as a quit.
+int onDisplayLost(Display*) {
+    displayGone = true;
+    return 0;
+}
+
+void onDisplayLostExit(Display*, void*) {
+    displayGone = true;
+}
+
+// A failed request (a swap on a drawable the dying server no longer knows, say) makes Xlib's default
+// handler exit too. It is reported and play goes on; a lost connection still ends the run above.
+int onRequestFailed(Display* display, XErrorEvent* event) {
+    static std::atomic<int> reported{0};
+    if (reported++ < 3) {
+        char text[256] = "";
+        XGetErrorText(display, event->error_code, text, sizeof text);
+        log::error("X request " + std::to_string(event->request_code) + "." +
+                   std::to_string(event->minor_code) + " failed: " + text);
+    }
+    return 0;
+}
+
+void watchDisplay(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    XSetErrorHandler(onRequestFailed);
+    XSetIOErrorHandler(onDisplayLost);
+    XSetIOErrorExitHandler(info.info.x11.display, onDisplayLostExit, nullptr);
+}
+#else
+void watchDisplay(SDL_Window*) {}
+#endif
 
 [[maybe_unused]] bool envSet(const char* name) {  // only where X11 or Wayland is asked about
     const char* v = std::getenv(name);
@@ -111,6 +163,7 @@ std::unique_ptr<Context> Context::create(const ContextOptions& options, std::str
         return nullptr;
     }
     SDL_GL_MakeCurrent(ctx->window_, ctx->glContext_);
+    watchDisplay(ctx->window_);
     if (const int version = epoxy_gl_version(); version < kNeededVersion) {
         if (error)
             *error = "the OpenGL driver offers " + std::to_string(version / 10) + "." +
@@ -122,11 +175,17 @@ std::unique_ptr<Context> Context::create(const ContextOptions& options, std::str
 }
 
 Context::~Context() {
+    // With the display gone, closing the window or the context would only talk to a dead connection.
+    if (displayGone) return;
     if (glContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
     if (window_) {
         SDL_DestroyWindow(window_);
         releaseVideo();
     }
+}
+
+bool Context::displayLost() {
+    return displayGone;
 }
 
 PixelSize Context::drawableSize() const {
@@ -150,6 +209,17 @@ void Context::setFullscreen(bool on) {
 
 void Context::resize(int width, int height) {
     SDL_SetWindowSize(window_, width, height);
+}
+
+PixelSize Context::largestPicture() const {
+    // What the window's picture is made of: textures and render buffers for the post-processing, a
+    // viewport over all of it.
+    GLint texture = 0, renderbuffer = 0, viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    const int side = std::min(texture, renderbuffer);
+    return {std::min(side, static_cast<int>(viewport[0])), std::min(side, static_cast<int>(viewport[1]))};
 }
 
 std::string Context::renderer() const {

@@ -54,6 +54,12 @@ public:
     void resize(int width, int height);
 
     std::string renderer() const;  // GL_RENDERER, for the log and the benchmark
+    // The largest picture the driver draws: no side of the window's drawable may be larger.
+    PixelSize largestPicture() const;
+
+    // True once the connection to the display is lost (the X server went away): the window and every
+    // call into it are dead, and the run must end without touching them again.
+    static bool displayLost();
 
 private:
     Context() = default;

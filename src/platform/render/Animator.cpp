@@ -8,7 +8,10 @@ namespace engine {
 
 void Animator::update() {
     constexpr float kTwoPi = 6.2831853f;
-    phase_ = std::fmod(phase_ + deltaTime() * speed * wavesPerSecond * kTwoPi, kTwoPi);
+    phase_ += deltaTime() * speed * wavesPerSecond * kTwoPi;
+    // A phase already in [0, 2 pi) is its own remainder; most frames need no fmod.
+    if (phase_ >= 0.0f && phase_ < kTwoPi) return;
+    phase_ = std::fmod(phase_, kTwoPi);
     if (phase_ < 0.0f) phase_ += kTwoPi;
 }
 

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "ads/AdMobAds.h"
 #include "ads/AdMobAdsInitializer.h"
@@ -38,6 +42,30 @@ struct AdsTest : ::testing::Test {
             engine.frame(0.02f);
     }
 };
+
+// A process may end from anywhere with exit() (Xlib does, when the display goes) while the advertising
+// stand-in is running: nothing static owns its worker, so nothing is left to destroy a running thread.
+TEST(AdsWorker, AProcessThatExitsWhileTheStandInRunsEndsWithItsOwnCode) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        log::setStderrEnabled(false);
+        auto* engine = new Engine;  // left for the exit to find, as a running game's would be
+        auto* system = new ads::AdSystem;
+        engine->addSystem(*system);
+        engine->scenes().add("S", 0, [](Scene&) {});
+        engine->loadSceneNow("S");
+        ads::initialize([](ads::InitializationStatus) {});
+        ads::RewardedAd rewarded("unit");
+        rewarded.loadAd({});
+        engine->frame(0.02f);
+        std::exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+}
 
 TEST_F(AdsTest, TheFirstSceneGoesToTheMenuOnlyOnceTheSdkReportsBack) {
     engine.loadSceneNow("Boot");

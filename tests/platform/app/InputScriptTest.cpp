@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/app/InputScript.h"
 #include "platform/input/Input.h"
@@ -53,6 +58,11 @@ TEST(InputScript, RefusesABadLineAndNamesIt) {
         {"1 swipe 1 2", "unknown action 'swipe'"},
         {"1 tap 1 2 3", "unexpected '3' after the tap"},
         {"7", "nothing to do at 7 s"},
+        {"1 down 1e30 400 300", "'down' takes a finger number from 0 to 9"},
+        {"1 down 10 400 300", "'down' takes a finger number from 0 to 9"},
+        {"1 move 0 1e30 300", "'move' takes a finger number from 0 to 9 and a point within 100000"},
+        {"1 up 0 400 -100001", "'up' takes a finger number"},
+        {"1 tap 3e38 5", "'tap' takes a point within 100000"},
     };
     for (const Case& c : cases) {
         auto parsed = InputScript::parse(c.text);
@@ -60,6 +70,40 @@ TEST(InputScript, RefusesABadLineAndNamesIt) {
         EXPECT_NE(parsed.error.find(c.expected), std::string::npos) << c.text << " -> " << parsed.error;
         EXPECT_TRUE(parsed.script.events.empty());
     }
+}
+
+TEST(InputScript, TheLastFingerAndTheFarthestPointAreTaken) {
+    auto parsed = InputScript::parse("1 down 9 -100000 100000\n2 tap 100000 0\n");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_EQ(parsed.script.events[0].finger, 9);
+    EXPECT_EQ(parsed.script.events[0].point, Vec2(-100000, 100000));
+}
+
+// Only a regular file is a script: a folder would play nothing and a device would read for ever.
+TEST(InputScript, OnlyARegularFileIsLoaded) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / ("apnea-script-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    { std::ofstream(dir / "huge") << std::string(InputScript::kMaxBytes + 1, '#'); }
+    struct Case {
+        std::string path;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {(dir / "folder").string(), "(it is a directory)"},
+        {"/dev/zero", "(it is a device, not a regular file)"},
+        {(dir / "pipe").string(), "(it is a pipe, not a regular file)"},
+        {(dir / "huge").string(), "(it is larger than 16 MiB)"},
+        {(dir / "absent").string(), "(no such file)"},
+    };
+    for (const Case& c : cases) {
+        auto loaded = InputScript::load(c.path);
+        EXPECT_FALSE(loaded.ok()) << c.path;
+        EXPECT_EQ(loaded.error, "cannot read " + c.path + " " + c.expected);
+    }
+    fs::remove_all(dir);
 }
 
 TEST(InputScript, PlaysEachEventWhenItsTimeComes) {

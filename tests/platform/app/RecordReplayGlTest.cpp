@@ -100,7 +100,8 @@ TEST_F(RecordReplayEndToEnd, ADivePlayedInTheWindowReplaysHeadlessToTheSameEndEn
     EXPECT_EQ(linesStarting(text, "seed ").size(), 1u) << text;
     EXPECT_EQ(linesStarting(text, "scene Game").size(), 1u);
     EXPECT_EQ(linesStarting(text, "screen 1280 720").size(), 1u);
-    EXPECT_NE(text.find("prefs {\"ItemEquipped_FN_Plastic\":1"), std::string::npos) << text.substr(0, 600);
+    EXPECT_NE(linesStarting(text, "prefs {").at(0).find("\"ItemEquipped_FN_Plastic\": 1"), std::string::npos)
+        << text.substr(0, 600);
     ASSERT_NE(text.find(" down 0 "), std::string::npos) << "the clicks were not recorded";
     ASSERT_NE(text.find(" move 0 "), std::string::npos) << "the drag was not recorded";
     const auto checks = linesStarting(text, "check ");

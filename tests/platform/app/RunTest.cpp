@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/app/Run.h"
@@ -50,6 +55,60 @@ TEST(Run, WithoutADisplayTheWindowSaysHowToPlayHeadlessAndExitsTwo) {
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+}
+
+// `--prefs /dev/null` or a folder: the game plays, says why it will not save, and leaves the thing
+// where it was.
+TEST(Run, APreferencesPathThatIsNoFileIsRefusedAndTheGamePlaysWithoutSaving) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / ("apnea-prefs-kind-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    { std::ofstream(dir / "folder" / "keep.txt") << "keep me"; }
+    fs::create_symlink("/dev/null", dir / "null");
+    for (const char* name : {"folder", "null"}) {
+        const fs::path path = dir / name;
+        Result r = runApnea("--headless --scene Game --frames 120 --seed 3 --prefs " + path.string());
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find(path.string() + " is not a preferences file"), std::string::npos) << r.output;
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "folder"));
+    std::ifstream kept(dir / "folder" / "keep.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep me");
+    EXPECT_TRUE(fs::is_symlink(dir / "null"));
+    EXPECT_EQ(fs::read_symlink(dir / "null"), "/dev/null");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"folder", "null"}));
+    fs::remove_all(dir);
+}
+
+// A script that cannot be played stops the start with the reason and exit code 2, before anything runs.
+TEST(Run, AnInputThatIsNoScriptExitsTwoWithTheReason) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / ("apnea-input-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    { std::ofstream(dir / "fingers.txt") << "0.5 tap 960 540\n1 down 1e30 400 300\n"; }
+    struct Case {
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {(dir / "folder").string(), "cannot read " + (dir / "folder").string() + " (it is a directory)"},
+        {"/dev/zero", "cannot read /dev/zero (it is a device, not a regular file)"},
+        {(dir / "fingers.txt").string(), "fingers.txt: line 2: 'down' takes a finger number from 0 to 9"},
+    };
+    for (const Case& c : cases) {
+        Result r = runApnea("--headless --scene Game --frames 10 --seed 1 --input " + c.input + " --prefs " +
+                            (dir / "p.json").string());
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+    }
+    EXPECT_FALSE(fs::exists(dir / "p.json"));
+    fs::remove_all(dir);
 }
 
 TEST(Run, TheDefaultSceneIsBootThenGameThenTheFirst) {

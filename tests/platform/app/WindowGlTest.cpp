@@ -1,5 +1,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/app/InputScript.h"
 #include "platform/app/Window.h"
@@ -51,6 +56,36 @@ TEST(Window, TheCanvasScalesWithTheWindowSize) {
 
     screen::setSize(1920, 1080);
     ui::setScreenSize({1920, 1080});
+}
+
+// A window the process cannot afford is refused before it opens, saying so, rather than dying of a
+// failed allocation half-way through drawing it.
+TEST(Window, AWindowTooLargeForTheMemoryIsRefusedWithAMessage) {
+    if (!gl::displayAvailable()) GTEST_SKIP() << "no display and no Xvfb: the window test needs one";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer cannot run under an address-space limit";
+#endif
+    if (std::system("command -v prlimit >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no prlimit to limit the memory";
+    const std::string prefs = ::testing::TempDir() + "/apnea-window-memory.json";
+    // 3 GB: ample for the game at its usual size, far too little for a 16384x16384 picture.
+    const std::string command = "ALSOFT_DRIVERS=null prlimit --as=3000000000 " + std::string(APNEA_BINARY) +
+                                " --scene Game --frames 2 --seed 1 --prefs " + prefs + " --screenshot " +
+                                ::testing::TempDir() + "/apnea-window-memory.png --size ";
+    auto run = [](const std::string& cmd, std::string& output) {
+        FILE* pipe = popen((cmd + " 2>&1").c_str(), "r");
+        if (!pipe) return -1;
+        char buffer[4096];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            output += buffer;
+        const int status = pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string big, small;
+    EXPECT_EQ(run(command + "16384x16384", big), 2) << big;
+    EXPECT_NE(big.find("apnea: a 16384x16384 window needs about"), std::string::npos) << big;
+    EXPECT_NE(big.find("give a smaller --size"), std::string::npos) << big;
+    EXPECT_EQ(run(command + "640x360", small), 0) << small;
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "platform/core/Random.h"
 #include "support/GameGlobals.h"
@@ -195,6 +199,24 @@ TEST(MathLookRotation, RebuildsARotationFromItsOwnAxes) {
     }
 }
 
+TEST(MathLookRotation, WithTheWorldsUpItIsTheRotationOfTheBasisForEveryHeading) {
+    // The world's up takes a short way round; any other up, even the same direction scaled, builds the
+    // basis. The two must be one rotation, behind, beside and straight above or below alike.
+    const testing_support::GameGlobals globals;
+    Random::initState(5);
+    std::vector<Vec3> headings = {axis::forward,  axis::back,      axis::left,      axis::right,
+                                  axis::up,       axis::down,      {0, -1e-6f, -1}, {1e-4f, 1, 0},
+                                  {0, -1, 1e-4f}, {-1e-7f, 0, -1}, {3, -2, 5},      {-3, 0.5f, -8}};
+    for (int i = 0; i < 500; ++i)
+        headings.push_back(Random::insideUnitSphere() * 10.0f);
+    for (Vec3 f : headings) {
+        const Quat q = lookRotation(f);
+        ASSERT_TRUE(finite(q)) << str(f);
+        EXPECT_NEAR(glm::length(q), 1.0f, kTol) << str(f);
+        EXPECT_LT(angle(q, lookRotation(f, axis::up * 2.0f)), 2e-3f) << str(f);
+    }
+}
+
 TEST(MathLookRotation, ZeroForwardIsIdentity) {
     EXPECT_EQ(angle(lookRotation(axis::zero), identityQuat()), 0.0f);
 }
@@ -265,6 +287,30 @@ TEST(MathQuat, SlerpTurnsAtAConstantRate) {
     }
 }
 
+TEST(MathQuat, SlerpIsTheGreatArcToFloatPrecision) {
+    // Against the textbook weights sin((1 - t) theta) / sin(theta) and sin(t theta) / sin(theta) in
+    // double precision, from turns just past the straight-line cut-off to a half turn, and for the
+    // small steps a school fish takes as for whole turns.
+    const testing_support::GameGlobals globals;
+    Random::initState(9);
+    for (int i = 0; i < 2000; ++i) {
+        const Quat a = Random::rotation();
+        const Quat b = i % 4 == 0 ? normalized(a * euler(0.0f, 3.0f + 0.01f * i, 1.0f)) : Random::rotation();
+        const float t = i % 3 == 0 ? 0.004f : Random::value();
+        double c = glm::dot(glm::dquat(a), glm::dquat(b));
+        const double sign = c < 0.0 ? -1.0 : 1.0;
+        c *= sign;
+        if (c > 0.9995) continue;
+        const double theta = std::acos(c);
+        const glm::dquat expected =
+            glm::normalize(glm::dquat(a) * (std::sin((1.0 - t) * theta) / std::sin(theta)) +
+                           glm::dquat(b) * (sign * std::sin(t * theta) / std::sin(theta)));
+        const Quat m = slerp(a, b, t);
+        for (int k = 0; k < 4; ++k)
+            ASSERT_NEAR(m[k], expected[k], 2e-6) << i << " t " << t;
+    }
+}
+
 TEST(MathQuat, RotateTowardsStepsWithoutOvershooting) {
     const Quat from = identityQuat();
     const Quat to = euler(0, 90, 0);
@@ -280,6 +326,37 @@ TEST(MathQuat, InverseUndoesAndNormalizedSurvivesZero) {
     EXPECT_TRUE(near(inverse(q) * (q * Vec3(1, 2, 3)), {1, 2, 3}));
     EXPECT_NEAR(glm::length(normalized(q * 4.0f)), 1.0f, kTol);
     EXPECT_TRUE(finite(normalized(Quat(0, 0, 0, 0))));
+}
+
+TEST(MathQuat, ProductInverseAndNormalisingMatchGlmToTheBit) {
+    auto bits = [](Quat q) {
+        std::vector<std::uint32_t> out;
+        for (float f : {q.w, q.x, q.y, q.z}) {
+            std::uint32_t b;
+            std::memcpy(&b, &f, sizeof b);
+            out.push_back(b);
+        }
+        return out;
+    };
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(-2.0f, 2.0f);
+    std::vector<Quat> qs = {identityQuat(), Quat(-0.0f, 0.0f, -0.0f, 0.0f), Quat(1.0f, -0.0f, -0.0f, -0.0f),
+                            euler(33, -71, 12), Quat(0.0f, 1e-30f, -3e38f, 7.0f)};
+    for (int i = 0; i < 200; ++i) {
+        const Quat q(u(rng), u(rng), u(rng), u(rng));
+        qs.push_back(q);
+        qs.push_back(glm::normalize(q));
+    }
+    for (const Quat& p : qs) {
+        const float len = glm::length(p);
+        const Quat unit = len < kEpsilon ? identityQuat() : p / len;
+        ASSERT_EQ(bits(normalized(p)), bits(unit));
+        if (glm::dot(p, p) != 0.0f) {
+            ASSERT_EQ(bits(inverse(p)), bits(glm::inverse(p)));
+        }
+        for (const Quat& q : qs)
+            ASSERT_EQ(bits(multiply(p, q)), bits(p * q));
+    }
 }
 
 TEST(MathQuat, AngleAxisTurnsAboutAnUnnormalisedAxis) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -25,6 +28,8 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <thread>
+#include <variant>
 
 #include "platform/core/Log.h"
 
@@ -89,6 +94,16 @@ std::vector<fs::path> asideFiles(const fs::path& target) {
     for (const auto& entry : fs::directory_iterator(target.parent_path(), ec)) {
         if (entry.path().filename().string().rfind(prefix, 0) == 0) out.push_back(entry.path());
     }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The temporary files of saves beside `target`.
+std::vector<fs::path> tempFiles(const fs::path& target) {
+    std::vector<fs::path> out;
+    const std::string prefix = target.filename().string() + ".tmp-";
+    for (const auto& entry : fs::directory_iterator(target.parent_path()))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) out.push_back(entry.path());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -176,14 +191,61 @@ TEST(MemoryPrefs, KeyHoldsOneTypeAndTheOtherReadsTheDefault) {
     m.setFloat("changed", 0.25f);
 
     EXPECT_EQ(m.getInt("count", -1), 5);
-    EXPECT_EQ(m.getFloat("count", -1.0f), -1.0f);
     EXPECT_EQ(m.getFloat("ratio", -1.0f), 2.5f);
-    EXPECT_EQ(m.getInt("ratio", -1), -1);
     EXPECT_EQ(m.getFloat("changed", -1.0f), 0.25f);
-    EXPECT_EQ(m.getInt("changed", -1), -1);
     EXPECT_EQ(m.getInt("absent", 9), 9);
     EXPECT_TRUE(m.has("changed"));
     EXPECT_FALSE(m.has("absent"));
+}
+
+// A hand-edited 5 where a float is kept, or 150.0 where an int is, is the same number: it is read as
+// it stands. What would change in the conversion reads the default, and a warning names the key.
+TEST(MemoryPrefs, TheOtherKindOfNumberIsReadWhenItConvertsExactly) {
+    struct Case {
+        const char* what;
+        std::variant<int, float> stored;
+        bool asInt;       // read with getInt, else getFloat
+        double expected;  // what the read gives, the default being -7
+        bool warns;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"5 read as a float", 5, false, 5.0, false},
+        {"-2^24 read as a float", -16777216, false, -16777216.0, false},
+        {"2^24 + 1 read as a float", 16777217, false, -7.0, true},
+        {"int max read as a float", INT_MAX, false, -7.0, true},
+        {"150.0 read as an int", 150.0f, true, 150.0, false},
+        {"-0.0 read as an int", -0.0f, true, 0.0, false},
+        {"-2^31 read as an int", -2147483648.0f, true, INT_MIN, false},
+        {"2.5 read as an int", 2.5f, true, -7.0, true},
+        {"2^31 read as an int", 2147483648.0f, true, -7.0, true},
+        {"nan read as an int", nan, true, -7.0, true},
+        {"inf read as an int", std::numeric_limits<float>::infinity(), true, -7.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryPrefs m;
+        std::visit(
+            [&m](auto v) {
+                if constexpr (std::is_same_v<decltype(v), int>) {
+                    m.setInt("key \"a\"", v);
+                } else {
+                    m.setFloat("key \"a\"", v);
+                }
+            },
+            c.stored);
+        log::Capture capture;
+        const double read = c.asInt ? m.getInt("key \"a\"", -7) : m.getFloat("key \"a\"", -7.0f);
+        EXPECT_EQ(read, c.expected);
+        const auto warnings = capture.texts(Level::Warning);
+        if (c.warns) {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find("\"key \"a\"\""), std::string::npos) << warnings[0];
+            EXPECT_NE(warnings[0].find("reading -7"), std::string::npos) << warnings[0];
+        } else {
+            EXPECT_TRUE(warnings.empty()) << joined(warnings);
+        }
+    }
 }
 
 // ---- FilePrefs: the format ----------------------------------------------------------------------
@@ -237,16 +299,11 @@ TEST(FilePrefs, RoundTripsValuesAndAwkwardKeysThroughTheFile) {
     FilePrefs in(path);
     EXPECT_TRUE(capture.lines().empty()) << joined(capture.texts(Level::Error));
 
-    for (const auto& [k, v] : ints) {
+    for (const auto& [k, v] : ints)
         EXPECT_EQ(in.getInt(k, -99), v) << "key: " << k;
-        EXPECT_EQ(in.getFloat(k, -99.0f), -99.0f) << "an int read as a float, key: " << k;
-    }
-    for (const auto& [k, v] : floats) {
+    for (const auto& [k, v] : floats)
         EXPECT_TRUE(sameBits(in.getFloat(k, -99.0f), v)) << "key: " << k << " read " << in.getFloat(k);
-        EXPECT_EQ(in.getInt(k, -99), -99) << "a float read as an int, key: " << k;
-    }
     EXPECT_TRUE(std::isnan(in.getFloat("nan", 0.0f)));
-    EXPECT_EQ(in.getInt("nan", -99), -99);
 }
 
 TEST(FilePrefs, WritesIndentedJsonWithFloatsThatLookLikeFloats) {
@@ -299,7 +356,7 @@ TEST(FilePrefs, ReadsAHandEditedFile) {
     EXPECT_TRUE(capture.lines().empty()) << joined(capture.texts(Level::Error));
     EXPECT_EQ(p.getInt("int min"), INT_MIN);
     EXPECT_EQ(p.getInt("int max"), INT_MAX);
-    EXPECT_EQ(p.getInt("exponent", -1), -1);
+    EXPECT_EQ(p.getInt("exponent", -1), 1000);  // a whole number, however it is written
     EXPECT_EQ(p.getFloat("exponent"), 1000.0f);
     EXPECT_EQ(p.getFloat("upper exponent"), 2.5e-3f);
     EXPECT_TRUE(sameBits(p.getFloat("negative zero", 1.0f), -0.0f));
@@ -324,8 +381,6 @@ TEST(FilePrefs, MissingFileGivesDefaultsQuietly) {
 TEST(FilePrefs, SurvivesAKillBetweenWritingAndRenaming) {
     TempDir dir;
     const fs::path path = dir.path() / "prefs.json";
-    fs::path tmp = path;
-    tmp += ".tmp";
     {
         FilePrefs first(path);
         first.setInt("lives", 3);
@@ -340,7 +395,9 @@ TEST(FilePrefs, SurvivesAKillBetweenWritingAndRenaming) {
     killed.setInt("added", 1);
     killed.failBeforeRenameForTest(true);
     killed.save();
-    ASSERT_TRUE(fs::exists(tmp)) << "the hook must stop after the temporary is written";
+    const std::vector<fs::path> temps = tempFiles(path);
+    ASSERT_EQ(temps.size(), 1u) << "the hook must stop after the temporary is written";
+    const fs::path tmp = temps[0];
     {
         FilePrefs pending(tmp);
         EXPECT_EQ(pending.getInt("lives"), 9) << "the temporary should hold the whole new store";
@@ -357,7 +414,8 @@ TEST(FilePrefs, SurvivesAKillBetweenWritingAndRenaming) {
     FilePrefs later(path);
     EXPECT_EQ(later.getInt("lives"), 4);
     EXPECT_EQ(later.getFloat("volume"), 0.5f);
-    EXPECT_FALSE(fs::exists(tmp));
+    // The interrupted save's temporary belongs to a process that still runs (this one), so it stays.
+    EXPECT_EQ(tempFiles(path), temps);
     EXPECT_TRUE(capture.texts(Level::Error).empty()) << joined(capture.texts(Level::Error));
 }
 
@@ -380,6 +438,93 @@ TEST(FilePrefs, StaleTemporaryFileDoesNotDisturbLoadOrSave) {
     EXPECT_EQ(again.getInt("half written", -1), -1);
     EXPECT_TRUE(capture.texts(Level::Error).empty()) << joined(capture.texts(Level::Error));
     EXPECT_EQ(dirNames(dir.path()), std::vector<std::string>{"prefs.json"});
+}
+
+// Whatever sits where an older build put its one temporary file cannot stop a save.
+TEST(FilePrefs, ADirectoryOrALinkAtTheOldTemporaryNameDoesNotBlockSaving) {
+    for (bool asLink : {false, true}) {
+        SCOPED_TRACE(asLink ? "a link" : "a directory");
+        TempDir dir;
+        const fs::path path = dir.path() / "prefs.json";
+        fs::path tmp = path;
+        tmp += ".tmp";
+        const fs::path victim = dir.path() / "victim.txt";
+        writeBytes(victim, "untouched");
+        if (asLink) {
+            fs::create_symlink(victim, tmp);
+        } else {
+            fs::create_directory(tmp);
+        }
+        log::Capture capture;
+        for (int round = 1; round <= 2; ++round) {
+            FilePrefs p(path);
+            p.setInt("lives", round);
+            p.save();
+            EXPECT_EQ(FilePrefs(path).getInt("lives"), round);
+        }
+        EXPECT_TRUE(capture.texts(Level::Error).empty()) << joined(capture.texts(Level::Error));
+        EXPECT_EQ(fs::symlink_status(tmp).type(), asLink ? fs::file_type::symlink : fs::file_type::directory);
+        EXPECT_EQ(readBytes(victim), "untouched");
+        EXPECT_TRUE(tempFiles(path).empty());
+    }
+}
+
+TEST(FilePrefs, SavingKeepsTheFilesPermissions) {
+    for (mode_t mode : {0600, 0640, 0664}) {
+        SCOPED_TRACE(mode);
+        TempDir dir;
+        const fs::path path = dir.path() / "prefs.json";
+        writeBytes(path, R"({"lives": 3})");
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        FilePrefs p(path);
+        p.setInt("lives", 2);
+        p.save();
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(FilePrefs(path).getInt("lives"), 2);
+    }
+}
+
+// Two games saving the same file at once each write a temporary of their own: every save lands
+// whole, none fails, and the file ends as one of them left it.
+TEST(FilePrefs, TwoStoresSavingOneFileAtOnceNeverShareATemporary) {
+    TempDir dir;
+    const fs::path path = dir.path() / "prefs.json";
+    log::Capture capture;
+    auto saver = [&path](int who) {
+        FilePrefs store(path);
+        for (int n = 0; n < 150; ++n) {
+            store.setInt("who", who);
+            for (int k = 0; k < 20; ++k)
+                store.setInt("key " + std::to_string(k), who);
+            store.save();
+        }
+    };
+    std::thread a(saver, 1), b(saver, 2);
+    a.join();
+    b.join();
+    EXPECT_TRUE(capture.texts(Level::Error).empty()) << joined(capture.texts(Level::Error));
+    FilePrefs after(path);
+    const int who = after.getInt("who", -1);
+    EXPECT_TRUE(who == 1 || who == 2) << who;
+    for (int k = 0; k < 20; ++k)
+        EXPECT_EQ(after.getInt("key " + std::to_string(k), -1), who);
+    EXPECT_TRUE(tempFiles(path).empty());
+}
+
+// A link to the preferences file stays a link; the file it points to is what is read and saved.
+TEST(FilePrefs, ALinkToTheFileIsKeptAndSavedThrough) {
+    TempDir dir;
+    const fs::path real = dir.path() / "real.json", link = dir.path() / "prefs.json";
+    writeBytes(real, R"({"lives": 3})");
+    fs::create_symlink(real, link);
+    FilePrefs p(link);
+    EXPECT_EQ(p.getInt("lives"), 3);
+    p.setInt("lives", 4);
+    p.save();
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(FilePrefs(real).getInt("lives"), 4);
 }
 
 TEST(FilePrefs, FileStaysWholeWhenTheSavingProcessIsKilled) {
@@ -445,6 +590,7 @@ TEST(FilePrefs, FileStaysWholeWhenTheSavingProcessIsKilled) {
         EXPECT_TRUE(mixed.empty()) << "round " << round << ": keys not at " << value << ":\n"
                                    << joined(mixed);
         EXPECT_TRUE(asideFiles(path).empty());
+        EXPECT_TRUE(tempFiles(path).empty()) << "round " << round << ": the killed save's temporary stays";
         previous = value;
     }
 }
@@ -544,18 +690,60 @@ TEST(FilePrefs, UnreadableFileIsMovedAsideIntact) {
     EXPECT_EQ(readBytes(aside), contents);
 }
 
-TEST(FilePrefs, DirectoryInPlaceOfTheFileIsMovedAside) {
-    TempDir dir;
-    const fs::path path = dir.path() / "prefs.json";
-    fs::create_directory(path);
-    writeBytes(path / "keep.txt", "keep me");
+// Only a regular file can be a preferences file we wrote. Anything else at the path (a directory, a
+// device such as /dev/null, a pipe, a socket) is left exactly where it is: no move, no save over it.
+TEST(FilePrefs, AnythingButARegularFileIsRefusedAndThePlayGoesOnWithoutSaving) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> put;
+        fs::file_type type;  // of the path itself afterwards
+    };
+    const Case cases[] = {
+        {"a directory",
+         [](const fs::path& p) {
+             fs::create_directory(p);
+             writeBytes(p / "keep.txt", "keep me");
+         },
+         fs::file_type::directory},
+        {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+         fs::file_type::symlink},
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, fs::file_type::fifo},
+        {"a socket",
+         [](const fs::path& p) {
+             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, p.c_str(), sizeof address.sun_path - 1);
+             ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << p;
+             ::close(fd);
+         },
+         fs::file_type::socket},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const fs::path path = dir.path() / "prefs.json";
+        c.put(path);
 
-    log::Capture capture;
-    FilePrefs p(path);
-    const fs::path aside = expectMovedAsideAndRecovered(path, p, capture);
-    ASSERT_FALSE(aside.empty());
-    EXPECT_EQ(readBytes(aside / "keep.txt"), "keep me");
-    EXPECT_TRUE(fs::is_regular_file(path));
+        log::Capture capture;
+        FilePrefs p(path);
+        EXPECT_FALSE(p.writable());
+        auto errors = capture.texts(Level::Error);
+        ASSERT_EQ(errors.size(), 1u) << joined(errors);
+        EXPECT_NE(errors[0].find(path.string() + " is not a preferences file"), std::string::npos)
+            << errors[0];
+        EXPECT_NE(errors[0].find("not saving"), std::string::npos) << errors[0];
+
+        p.setInt("lives", 1);
+        p.save();
+        EXPECT_EQ(p.getInt("lives"), 1);  // the run plays on from memory
+        EXPECT_EQ(capture.texts(Level::Error).size(), 2u) << joined(capture.texts(Level::Error));
+        EXPECT_EQ(fs::symlink_status(path).type(), c.type);
+        EXPECT_EQ(dirNames(dir.path()), std::vector<std::string>{"prefs.json"});
+        if (c.type == fs::file_type::directory) {
+            EXPECT_EQ(readBytes(path / "keep.txt"), "keep me");
+        }
+    }
 }
 
 TEST(FilePrefs, BadFileThatCannotBeMovedAsideIsNeverOverwritten) {

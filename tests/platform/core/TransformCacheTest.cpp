@@ -119,4 +119,38 @@ TEST(TransformCache, AnUnmovedTransformKeepsItsStampWhileOthersMove) {
     EXPECT_NE(rock.changeStamp(), stamp) << "the parent's move moves the rock";
 }
 
+TEST(TransformCache, AStampTakenJustAfterSettingThePoseChangesWithTheNextMoveThoughNothingReadIt) {
+    // A school fish sets its pose each frame and nothing may read it before the next: its stamp must
+    // still tell it whether anything else has moved it, or anything above it, since.
+    struct Case {
+        const char* what;
+        int mover;  // 0 the fish itself, 1 its parent, 2 the parent's parent
+    };
+    for (const Case c :
+         {Case{"set again", 0}, Case{"the parent moved", 1}, Case{"the grandparent turned", 2}}) {
+        Engine engine;
+        Transform& sea = engine.scene().createObject("Sea").transform();
+        Transform& school = engine.scene().createObject("School", &sea).transform();
+        Transform& fish = engine.scene().createObject("Fish", &school).transform();
+        sea.setPosition({1, 2, 3});
+        school.setLocalPosition({0, -1, 4});
+        fish.setPositionAndRotation({5, -2, 1}, euler(0, 30, 0));
+        const std::uint64_t stamp = fish.changeStamp();
+        fish.setPositionAndRotation({5, -2, 1}, euler(0, 30, 0));
+        const std::uint64_t again = fish.changeStamp();
+        EXPECT_NE(again, stamp) << c.what << ": every setting of the pose is a change";
+        switch (c.mover) {
+            case 0:
+                fish.setPosition({6, -2, 1});
+                break;
+            case 1:
+                school.setLocalPosition({0, -1, 5});
+                break;
+            default:
+                sea.rotate(Vec3(0, 10, 0));
+        }
+        EXPECT_NE(fish.changeStamp(), again) << c.what;
+    }
+}
+
 }  // namespace

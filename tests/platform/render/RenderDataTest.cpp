@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -155,3 +159,24 @@ TEST(DeferredTexture, AWriteBeforeTheFirstReadLandsOnThePaintedPicture) {
 }
 
 }  // namespace
+
+TEST(AnimatorWave, AdvancesByTheFrameStepAndWrapsIntoOneTurnExactlyAsTheRemainderWould) {
+    // Slow, fast, backwards, held and far faster than a turn a frame, over varied frame steps.
+    for (float speed : {1.0f, 3.7f, -2.0f, 0.0f, 900.0f}) {
+        Engine engine;
+        auto& wave = engine.scene().createObject("Fish").addComponent<Animator>();
+        wave.speed = speed;
+        wave.wavesPerSecond = 2.5f;
+        float expected = 0.0f;
+        for (int i = 0; i < 600; ++i) {
+            const float dt = i % 3 == 0 ? 1.0f / 30.0f : 1.0f / 60.0f;
+            engine.frame(dt);
+            constexpr float kTwoPi = 6.2831853f;
+            expected = std::fmod(expected + dt * speed * 2.5f * kTwoPi, kTwoPi);
+            if (expected < 0.0f) expected += kTwoPi;
+            ASSERT_EQ(wave.phase(), expected) << "speed " << speed << ", frame " << i;
+            ASSERT_GE(wave.phase(), 0.0f);
+            ASSERT_LT(wave.phase(), kTwoPi);
+        }
+    }
+}

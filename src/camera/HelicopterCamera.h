@@ -1,0 +1,38 @@
+#pragma once
+// The follow camera after a hit: on the diver's camera, it turns and moves the diver itself (which
+// carries the camera) so the struck fish stays in view, drifts the diver sideways and lets it rise
+// slowly, and half a metre below the surface hands over to the diver's own swim-up.
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Transform.h"
+
+class HelicopterCamera : public engine::Behaviour {
+public:
+    float lookAtHeight = 0.0f;  // the aim point above the target's origin
+    int cameraIndex = 0;        // 2 applies wantedYaw
+    float wantedRoll = 0.0f;    // degrees
+    float wantedYaw = 0.0f;     // degrees, with cameraIndex 2
+
+    // Follows `_target` from a tenth of a second on; none only clears the target.
+    void setCameraTarget(engine::Transform* _target);
+
+    engine::Transform* getTarget() const { return target.get(); }
+    float getDistance() const { return distance; }
+    float getRoll() const { return roll; }
+    float getYaw() const { return yaw; }
+
+protected:
+    void start() override;
+    void lateUpdate() override;
+
+private:
+    engine::Ref<engine::Transform> target;
+    float distance = 0.0f;
+    float roll = 0.0f;
+    float yaw = 0.0f;
+    engine::Vec3 lookAtVector{0.0f};
+    float startTime = 0.0f;
+    engine::Ref<engine::Transform> player;
+    float nextFollowTime = 0.0f;
+};
