@@ -28,6 +28,7 @@ using engine::Vec3;
 constexpr float kSight = 25.0f;
 constexpr float kReach = 6.0f;
 constexpr float kAimDegrees = 3.0f;
+constexpr float kShaftSpeed = 15.0f;  // metres a second, about what a band gun gives its shaft
 // The view turns about 90 degrees a second with the stick at full; the bot turns gently, as a fish
 // near a turning view takes fright.
 constexpr float kDegreesPerFullStick = 90.0f;
@@ -289,7 +290,13 @@ void Bot::onTheFloor(double now, float dt) {
         steer(Vec2(0.0f));
         return;
     }
-    const Vec3 to = target->transform().position() - eye;
+    // Aimed where the fish will be when the shaft gets there, from how it moved since the last frame.
+    const Vec3 at = target->transform().position();
+    Vec3 velocity(0.0f);
+    if (target == lastTarget_.get() && dt > 0.0f) velocity = (at - lastTargetAt_) / dt;
+    lastTarget_ = engine::Ref<FishAI>(*target);
+    lastTargetAt_ = at;
+    const Vec3 to = at + velocity * (nearest / kShaftSpeed) - eye;
     const float yawError = engine::deltaAngle(glm::degrees(std::atan2(forward.x, forward.z)),
                                               glm::degrees(std::atan2(to.x, to.z)));
     const float horizontal = std::sqrt(to.x * to.x + to.z * to.z);

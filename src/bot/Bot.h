@@ -17,6 +17,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 
+class FishAI;
+
 namespace bot {
 
 // One dive as the level-end window and the heads-up display told it.
@@ -94,6 +96,8 @@ private:
     engine::Vec2 stickAnchor_{500.0f, 420.0f};
     bool wentUnder_ = false;
     bool surfaced_ = false;
+    engine::Ref<FishAI> lastTarget_;
+    engine::Vec3 lastTargetAt_{0.0f};
 };
 
 }  // namespace bot
