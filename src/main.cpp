@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "bot/BotRun.h"
+#include "bot/Soak.h"
 #include "content/DebugInfo.h"
 #include "content/GameData.h"
 #include "content/Scenes.h"
@@ -30,8 +32,11 @@ int main(int argc, char** argv) {
     }
     // Held by the scene setup, which the run keeps as long as its engine.
     auto content = std::make_shared<const content::Content>(std::move(loaded.data));
+    if (parsed.options.bot) return bot::runBot(parsed.options, *content);
+    if (parsed.options.soak) return bot::runSoak(parsed.options, *content);
     engine::app::WindowHooks window;
     window.debugLines = content::debugLines;
+    window.dataDirectory = content::dataDirectory();
     window.makeUiPainter = [] { return std::make_unique<engine::gl::UiRenderer>(); };
     // In the window the sources sound through OpenAL; headless (or without a device) they are recorded.
     window.startAudio = [] { return std::unique_ptr<engine::AudioBackend>(engine::installOpenALAudio()); };

@@ -135,6 +135,9 @@ void PlayerController::stopDive() {
 }
 
 void PlayerController::OnStartDive() {
+    // DIVE takes a finger until the camera is under water; pressed again meanwhile it would start the
+    // dive over and arm the gun for a second shot.
+    if (bDive) return;
     bottomTime = 0.0f;
     movementFactor = 0.0f;
     bSwimUp = false;

@@ -427,7 +427,8 @@ void GameManager::saveAndCloseSettingsWindow() {
     saved::save();  // once for them all
     if (Game::ins) Game::ins->onControlSensitivityChanged(sensitivity);
     show(settingsWindow, false);
-    gameState = previousState;
+    // After the dive has ended nothing brings it back into play, as closing the shop or the pause menu.
+    if (!isLevelEnded()) gameState = previousState;
     holdPauseUnderWindows();
 }
 

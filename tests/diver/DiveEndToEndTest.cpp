@@ -177,3 +177,23 @@ INSTANTIATE_TEST_SUITE_P(Views, LongDrags,
                          caseName);
 
 }  // namespace
+
+namespace {
+
+// One breath, one shot: a second press of DIVE while the first dive is under way (here held at the
+// surface by the pause menu, where the controls still take a finger) does not start the dive again,
+// so the gun is not armed for a second shot.
+TEST_F(DiveEndToEnd, ASecondDivePressDoesNotArmASecondShotEndToEnd) {
+    equipDefaultGear();
+    load();
+    input({"click Canvas/DiveButton", "key Escape"});
+    seconds(3.0f);
+    ASSERT_TRUE(shown(content::divePaths::kFireButton)) << "the gun never came up";
+    press("click Canvas/FireButton");
+    EXPECT_FALSE(shown(content::divePaths::kFireButton));
+    press("click Canvas/DiveButton");
+    seconds(3.0f);
+    EXPECT_FALSE(shown(content::divePaths::kFireButton)) << "the gun came up for a second shot";
+}
+
+}  // namespace

@@ -146,3 +146,22 @@ TEST_F(WindowsEndToEnd, TheTutorialHandSlidesAndHidesWhileAWindowIsOpenEndToEnd)
 }
 
 }  // namespace
+
+namespace {
+
+// The settings saved from the pause menu over the level-end window leave the dive over: the state it
+// had before the dive ended does not come back when the windows close.
+TEST_F(WindowsEndToEnd, SettingsSavedAfterTheDiveLeaveItOverEndToEnd) {
+    completeADive();
+    press("key Escape");
+    press("click Canvas/PauseMenu/SettingsButton");
+    ASSERT_TRUE(shown(paths::kSettingsWindow));
+    press("click Canvas/SettingsWindow/SaveButton");
+    EXPECT_EQ(state(), State::LevelCompleted);
+    press("key Escape");
+    EXPECT_FALSE(shown(paths::kPauseMenu));
+    EXPECT_EQ(state(), State::LevelCompleted);
+    EXPECT_TRUE(shown(paths::kLevelEndWindow));
+}
+
+}  // namespace

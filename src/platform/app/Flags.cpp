@@ -37,7 +37,9 @@ std::string message(std::string_view flag, std::string_view problem) {
 
 std::string usage() {
     return "usage: apnea [--headless] [--scene NAME] [--frames N] [--seed S] [--dt SECONDS] [--prefs PATH]\n"
-           "             [--input FILE] [--screenshot FILE] [--size WxH]\n"
+           "             [--input FILE] [--screenshot FILE] [--size WxH] [--record FILE]\n"
+           "       apnea --bot [--site N] [--gear CODES] [--xp X] [--coins N] [--dives N] [--seed S]\n"
+           "       apnea --headless --soak N [--seed S]\n"
            "  --headless      run without a window, audio or real time\n"
            "  --scene NAME    start at this scene instead of the first one\n"
            "  --frames N      stop after N frames (headless default 600; the window runs until closed)\n"
@@ -48,6 +50,15 @@ std::string usage() {
            "  --screenshot FILE  render --frames frames (default 60) in a hidden window at the fixed\n"
            "                  frame step, write the last one to FILE as a PNG and exit\n"
            "  --size WxH      the window's size in pixels (default 1280x720)\n"
+           "  --record FILE   write the window's run down in FILE: seed, scene, preferences, every\n"
+           "                  touch, key and frame step; `--headless --input FILE` replays it\n"
+           "  --bot           headless: a bot plays dives through the touches a player makes and\n"
+           "                  prints a line per dive and a summary; with --site N (default 1),\n"
+           "                  --gear CODE,CODE (worn; the free gear otherwise), --xp X, --coins N,\n"
+           "                  --dives N (default 10) and --seed S; --table plays every site with the\n"
+           "                  experience that opens it and the gear its coins buy, and prints a table\n"
+           "  --soak N        headless: play N seeded dives across the sites with the bot and random\n"
+           "                  input, checking the game after each; exits 1 on the first fault\n"
            "  --help          this text\n";
 }
 
@@ -148,13 +159,84 @@ ParseResult parseFlags(const std::vector<std::string_view>& args) {
                 return r;
             }
             o.size = WindowSize{static_cast<int>(w), static_cast<int>(h)};
+        } else if (flag == "--record") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--record needs a file path";
+                return r;
+            }
+            o.recordPath = std::string(v);
+        } else if (flag == "--bot") {
+            if (!noValue()) return r;
+            o.bot = true;
+        } else if (flag == "--table") {
+            if (!noValue()) return r;
+            o.table = true;
+        } else if (flag == "--soak" || flag == "--dives" || flag == "--site" || flag == "--coins") {
+            if (!value(v)) return r;
+            std::int64_t n = 0;
+            const std::int64_t least = flag == "--coins" ? 0 : 1;
+            const std::int64_t most = flag == "--soak" ? 100000000 : 1000000000;
+            if (!parseInt(v, n) || n < least || n > most) {
+                r.error = message(flag, " takes a whole number from " + std::to_string(least) + " to " +
+                                            std::to_string(most) + ", not '" + std::string(v) + "'");
+                return r;
+            }
+            if (flag == "--soak") o.soak = n;
+            if (flag == "--dives") o.dives = static_cast<int>(n);
+            if (flag == "--site") o.site = static_cast<int>(n);
+            if (flag == "--coins") o.coins = static_cast<int>(n);
+        } else if (flag == "--xp") {
+            if (!value(v)) return r;
+            float xp = 0.0f;
+            if (!parseFloat(v, xp) || xp < 1.0f || xp > 50.0f) {
+                r.error = "--xp takes experience from 1 to 50, not '" + std::string(v) + "'";
+                return r;
+            }
+            o.xp = xp;
+        } else if (flag == "--gear") {
+            if (!value(v)) return r;
+            o.gear.clear();
+            std::string_view rest = v;
+            while (!rest.empty()) {
+                const auto comma = rest.find(',');
+                const std::string_view code = rest.substr(0, comma);
+                if (code.empty()) break;
+                o.gear.emplace_back(code);
+                rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+            }
+            if (o.gear.empty() || v.back() == ',' || v.find(",,") != std::string_view::npos) {
+                r.error = "--gear takes item codes separated by commas (FN_Fibre,WS_Basic), not '" +
+                          std::string(v) + "'";
+                return r;
+            }
         } else {
             r.error = "unknown flag '" + std::string(arg) + "'";
             return r;
         }
     }
+    const bool botOptions = o.site || !o.gear.empty() || o.xp || o.coins || o.dives || o.table;
     if (o.headless && !o.screenshotPath.empty())
         r.error = "--screenshot needs the window: leave out --headless";
+    else if (!o.recordPath.empty() && (o.headless || o.bot || o.soak))
+        r.error = "--record writes down a run in the window: leave out --headless, --bot and --soak";
+    else if (!o.recordPath.empty() && !o.inputPath.empty())
+        r.error = "--record writes down what is played in the window; it takes no --input";
+    else if (o.bot && o.soak)
+        r.error = "--bot and --soak are two runs: choose one";
+    else if (o.soak && !o.headless)
+        r.error = "--soak runs headless: add --headless";
+    else if (botOptions && !o.bot)
+        r.error = "--site, --gear, --xp, --coins, --dives and --table are the bot's: add --bot";
+    else if (o.table && (o.site || !o.gear.empty() || o.xp || o.coins))
+        r.error =
+            "--table plays every site with the player who reaches it: leave out --site, --gear, --xp and "
+            "--coins";
+    else if ((o.bot || o.soak) && (!o.inputPath.empty() || !o.screenshotPath.empty() || !o.scene.empty()))
+        r.error =
+            "the bot and the soak play from the dive scene on their own: leave out --input, --scene and "
+            "--screenshot";
+    if (o.bot) o.headless = true;
     return r;
 }
 

@@ -24,6 +24,16 @@ struct Options {
     std::string inputPath;           // a scripted-input file, empty for none
     std::string screenshotPath;      // windowed: render the frames, write the last one here, exit
     std::optional<WindowSize> size;  // windowed: the window's size in pixels (default 1280×720)
+    std::string recordPath;          // windowed: write the run down here for a headless replay
+    // The bot plays dives headless; the soak plays many with the bot and random input and checks each.
+    bool bot = false;
+    bool table = false;                // the bot's fair-progression table of every site
+    std::optional<std::int64_t> soak;  // number of dives
+    std::optional<int> site;
+    std::vector<std::string> gear;  // item codes to own and wear
+    std::optional<float> xp;
+    std::optional<int> coins;
+    std::optional<int> dives;
     bool help = false;
 };
 

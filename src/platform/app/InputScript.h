@@ -11,7 +11,16 @@
 //     3.0   up 0 400 200
 //     4.0   tap 960 540                 # finger 0 down and up at a point
 //     9.0   key Escape                  # pressed and released (also keydown / keyup)
+//     9.5   background                  # the application goes to the background (also foreground,
+//                                       # blur and focus for the window's focus)
+//     9.8   resize 1280 720             # the screen changes size (scripts with a `screen` line)
+//
+// A recording (`--record`) adds lines without a time: a header (`version`, `data`, `seed`, `scene`,
+// `screen W H`, `prefs {...}`), a `dt SECONDS` line for every frame in order, and `check TEXT` lines
+// with what the game showed after the frame before them. A script with a `screen` line has its points
+// in that screen's pixels and plays at that size.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,17 +32,51 @@
 namespace engine::app {
 
 struct InputEvent {
-    enum class Kind { Down, Move, Up, Tap, Click, Key, KeyDown, KeyUp };
+    enum class Kind {
+        Down,
+        Move,
+        Up,
+        Tap,
+        Click,
+        Key,
+        KeyDown,
+        KeyUp,
+        Background,
+        Foreground,
+        Blur,
+        Focus,
+        Resize
+    };
+    // The application's own events: they happen between frames, as the window's do.
+    bool betweenFrames() const { return kind >= Kind::Background; }
     double time = 0.0;
     Kind kind = Kind::Tap;
     int finger = 0;
     Vec2 point{0.0f};
     std::string path;  // click
     Key key = Key::Escape;
+    Vec2 size{0.0f};  // resize
 };
+
+// A key's name in scripts ("Escape", "F12").
+const char* keyName(Key key);
 
 struct InputScript {
     std::vector<InputEvent> events;  // in time order
+
+    // What a recording adds; empty or unset in a hand-written script.
+    std::string version;  // the build that made it
+    std::string data;     // its data files
+    std::optional<std::uint32_t> seed;
+    std::string scene;
+    std::optional<Vec2> screen;
+    std::optional<std::string> prefs;  // the preferences as the run began, one JSON object
+    std::vector<float> steps;          // every frame's time step, in order
+    struct Check {
+        std::size_t frame;  // after this many frames
+        std::string text;
+    };
+    std::vector<Check> checks;
 
     // Ten fingers, as a phone tracks them.
     static constexpr int kMaxFinger = 9;
@@ -62,15 +105,24 @@ public:
     // by its own size over that one, so the same script presses the same controls.
     static constexpr float kReferenceWidth = 1920.0f;
     static constexpr float kReferenceHeight = 1080.0f;
-    void setScreenSize(Vec2 pixels) { scale_ = pixels / Vec2(kReferenceWidth, kReferenceHeight); }
+    void setScreenSize(Vec2 pixels) {
+        screen_ = pixels;
+        scale_ = pixels / reference_;
+    }
 
+    // A script with a `screen` line is written for that screen instead of the reference one.
     void play(InputScript script);
-    bool finished() const { return next_ >= script_.events.size(); }
+    const InputScript& script() const { return script_; }
+    bool finished() const;
+    void frameStarting() override;
     void sampleInput() override;
 
 private:
     InputScript script_;
     std::size_t next_ = 0;
+    std::size_t nextBetween_ = 0;
+    Vec2 reference_{kReferenceWidth, kReferenceHeight};
+    Vec2 screen_{kReferenceWidth, kReferenceHeight};
     Vec2 scale_{1.0f};
 };
 

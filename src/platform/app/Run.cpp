@@ -1,15 +1,19 @@
 #include "platform/app/Run.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/app/Browser.h"
 #include "platform/app/DesktopLinks.h"
+#include "platform/app/Fingerprint.h"
 #include "platform/app/Systems.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Random.h"
 #include "platform/gl/Context.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
 
 namespace engine::app {
 namespace {
@@ -44,11 +48,83 @@ void runHeadlessFrames(Engine& engine, std::int64_t frames, float dt) {
         engine.frame(dt);
 }
 
+void seedRun(std::uint32_t seed) {
+    application::setClock([seed] {
+        return kSeededClockBase + static_cast<std::int64_t>(seed) * kTicksPerSecond +
+               static_cast<std::int64_t>(static_cast<double>(engine::time()) * kTicksPerSecond);
+    });
+    Random::initState(static_cast<std::int32_t>(seed));
+    log::info("seed " + std::to_string(seed));
+}
+
+std::string checkText(const WindowHooks& hooks) {
+    std::string text;
+    if (hooks.debugLines)
+        for (const std::string& line : hooks.debugLines())
+            text += (text.empty() ? "" : " | ") + line;
+    return text;
+}
+
+namespace {
+
+// What a replay's file says about itself against this build: a note for each part that differs.
+void compareFingerprints(const InputScript& script, const WindowHooks& hooks) {
+    if (!script.version.empty() && script.version != programFingerprint())
+        log::warning("replay: the recording was made by another build of the program (" + script.version +
+                     ", this one is " + programFingerprint() + "); it may play differently");
+    if (!script.data.empty() && !hooks.dataDirectory.empty() &&
+        script.data != filesFingerprint(hooks.dataDirectory))
+        log::warning("replay: the data files changed since the recording (" + script.data + ", now " +
+                     filesFingerprint(hooks.dataDirectory) + "); it may play differently");
+}
+
+// Plays a recording's frames with their own steps, comparing each check line; 1 at the first
+// difference (logged), 0 when every check held.
+int replayFrames(Engine& engine, const InputScript& script, std::int64_t frames, const WindowHooks& hooks) {
+    std::size_t check = 0;
+    std::size_t done = 0;
+    auto compare = [&](std::size_t frame) {
+        for (; check < script.checks.size() && script.checks[check].frame <= frame; ++check) {
+            const std::string now = checkText(hooks);
+            if (script.checks[check].frame == frame && now != script.checks[check].text) {
+                log::error("replay differs from the recording after frame " + std::to_string(frame) +
+                           ": recorded '" + script.checks[check].text + "', replayed '" + now + "'");
+                return false;
+            }
+            ++done;
+        }
+        return true;
+    };
+    if (!compare(0)) return 1;
+    const std::size_t count = std::min<std::size_t>(script.steps.size(), static_cast<std::size_t>(frames));
+    for (std::size_t i = 0; i < count && !engine.quitRequested(); ++i) {
+        engine.frame(script.steps[i]);
+        if (!compare(i + 1)) return 1;
+    }
+    log::info("replay matches the recording (" + std::to_string(done) + " checks over " +
+              std::to_string(count) + " frames)");
+    return 0;
+}
+
+}  // namespace
+
 int run(const Options& options, const SceneSetup& registerScenes, const WindowHooks& hooks) {
     auto session = std::make_unique<Session>(registerScenes);
     Engine& engine = session->engine();
 
-    std::string scene = options.scene.empty() ? defaultScene(engine.scenes()) : options.scene;
+    InputScript script;
+    if (!options.inputPath.empty()) {
+        InputScript::Parsed parsed = InputScript::load(options.inputPath);
+        if (!parsed.ok()) {
+            std::fprintf(stderr, "apnea: %s\n", parsed.error.c_str());
+            return 2;
+        }
+        script = std::move(parsed.script);
+    }
+
+    std::string scene = !options.scene.empty()  ? options.scene
+                        : !script.scene.empty() ? script.scene
+                                                : defaultScene(engine.scenes());
     if (!engine.scenes().find(scene)) {
         std::string known;
         for (const std::string& name : engine.scenes().names())
@@ -63,36 +139,54 @@ int run(const Options& options, const SceneSetup& registerScenes, const WindowHo
         return 2;
     }
 
-    if (!options.inputPath.empty()) {
-        InputScript::Parsed script = InputScript::load(options.inputPath);
-        if (!script.ok()) {
-            std::fprintf(stderr, "apnea: %s\n", script.error.c_str());
+    session->installedGlobals();
+    if (script.prefs) {
+        // A replay starts from the recording's preferences: in memory, or in the file --prefs names.
+        std::unique_ptr<ValuePrefs> store;
+        if (options.prefsPath.empty())
+            store = std::make_unique<MemoryPrefs>();
+        else
+            store = std::make_unique<FilePrefs>(defaultPrefsPath(options.prefsPath));
+        std::string problem;
+        if (!store->fromJson(*script.prefs, &problem)) {
+            std::fprintf(stderr, "apnea: %s: its preferences cannot be read (%s)\n",
+                         options.inputPath.c_str(), problem.c_str());
             return 2;
         }
-        session->systems().script().play(std::move(script.script));
-    }
-
-    session->installedGlobals();
-    setPrefs(std::make_unique<FilePrefs>(defaultPrefsPath(options.prefsPath)));
-
-    std::uint32_t seed = 0;
-    // A screenshot is the same picture on every run: without a seed of its own it takes seed 1.
-    const std::optional<std::uint32_t> chosen =
-        options.seed ? options.seed : (options.screenshotPath.empty() ? std::nullopt : std::optional(1u));
-    if (chosen) {
-        seed = *chosen;
-        application::setClock([seed] {
-            return kSeededClockBase + static_cast<std::int64_t>(seed) * kTicksPerSecond +
-                   static_cast<std::int64_t>(static_cast<double>(engine::time()) * kTicksPerSecond);
-        });
+        setPrefs(std::move(store));
     } else {
-        seed = static_cast<std::uint32_t>(application::localDateTimeTicks());
+        setPrefs(std::make_unique<FilePrefs>(defaultPrefsPath(options.prefsPath)));
     }
-    Random::initState(static_cast<std::int32_t>(seed));
-    log::info("seed " + std::to_string(seed));
+    compareFingerprints(script, hooks);
+    if (script.screen) {
+        screen::setSize(static_cast<int>(script.screen->x), static_cast<int>(script.screen->y));
+        ui::setScreenSize(*script.screen);
+        session->systems().script().setScreenSize(*script.screen);
+    }
+    const bool replay = !script.steps.empty();
+    session->systems().script().play(std::move(script));
+    const InputScript& played = session->systems().script().script();
+
+    // A screenshot is the same picture on every run: without a seed of its own it takes seed 1. A
+    // recording replays only from its seed, so a recorded run is always seeded.
+    std::optional<std::uint32_t> chosen = options.seed ? options.seed : played.seed;
+    if (!chosen && !options.screenshotPath.empty()) chosen = 1u;
+    if (!chosen && !options.recordPath.empty())
+        chosen = static_cast<std::uint32_t>(application::localDateTimeTicks());
+    if (options.seed && played.seed && *options.seed != *played.seed)
+        log::warning("replay: --seed " + std::to_string(*options.seed) + " overrides the recording's seed " +
+                     std::to_string(*played.seed));
+    if (chosen) {
+        seedRun(*chosen);
+    } else {
+        const auto seed = static_cast<std::uint32_t>(application::localDateTimeTicks());
+        Random::initState(static_cast<std::int32_t>(seed));
+        log::info("seed " + std::to_string(seed));
+    }
 
     if (options.headless) {
         engine.loadSceneNow(scene);
+        if (replay) return replayFrames(engine, played, options.frames.value_or(INT64_MAX), hooks);
         runHeadlessFrames(engine, options.frames.value_or(kDefaultHeadlessFrames), options.dt);
         return 0;
     }
@@ -101,7 +195,8 @@ int run(const Options& options, const SceneSetup& registerScenes, const WindowHo
 #else
     installDesktopURLOpener();
 #endif
-    return runWindow(std::move(session), options, hooks, scene);
+    RunStart start{scene, chosen.value_or(0)};
+    return runWindow(std::move(session), options, hooks, start);
 }
 
 }  // namespace engine::app

@@ -7,11 +7,15 @@
 #include <ctime>
 
 #include "platform/app/Browser.h"
+#include "platform/app/Fingerprint.h"
 #include "platform/app/MemoryBudget.h"
+#include "platform/app/Recorder.h"
+#include "platform/app/Run.h"
 #include "platform/app/Session.h"
 #include "platform/app/WindowInput.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
 #include "platform/gl/Context.h"
 #include "platform/gl/Renderer.h"
 #include "platform/gl/Screenshot.h"
@@ -57,13 +61,14 @@ bool syncScreenSize(gl::Context& context, WindowInput& input, ScriptedInput* scr
     return true;
 }
 
-std::string screenshotName(std::uint64_t frame) {
+std::string screenshotName(std::uint64_t frame, bool recording) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return "apnea-" + std::string(stamp) + "-f" + std::to_string(frame) + ".png";
+    return "apnea-" + std::string(stamp) + "-f" + std::to_string(frame) + (recording ? "-recording" : "") +
+           ".png";
 }
 
 namespace {
@@ -73,12 +78,18 @@ namespace {
 class WindowLoop {
 public:
     WindowLoop(std::unique_ptr<Session> session, std::unique_ptr<gl::Context> context, const Options& options,
-               const WindowHooks& hooks, const std::string& scene)
+               const WindowHooks& hooks, const RunStart& start)
         : audio_(hooks.startAudio ? hooks.startAudio() : nullptr),
           session_(std::move(session)),
           context_(std::move(context)),
           painter_(hooks.makeUiPainter ? hooks.makeUiPainter() : nullptr),
-          overlay_(hooks.debugLines),
+          overlay_([this] {
+              std::vector<std::string> lines =
+                  hooks_.debugLines ? hooks_.debugLines() : std::vector<std::string>{};
+              if (recorder_.recording()) lines.push_back("recording " + recorder_.path());
+              return lines;
+          }),
+          hooks_(hooks),
           screenshotPath_(options.screenshotPath),
           dt_(options.dt) {
         renderer_.setOffscreen(screenshotRun());
@@ -86,11 +97,20 @@ public:
         systems().render().setBackend(&renderer_);
         // The canvases lay out for the window from the scene's first frame on.
         syncScreenSize(*context_, input_, &systems().script());
-        engine().loadSceneNow(scene);
+        if (!options.recordPath.empty()) startRecording(options.recordPath, start);
+        engine().loadSceneNow(start.scene);
         frames_ = options.frames.value_or(screenshotRun() ? kScreenshotFrames : -1);
         if (screenshotRun() && frames_ < 1) frames_ = 1;
     }
-    ~WindowLoop() { systems().render().setBackend(nullptr); }
+    ~WindowLoop() {
+        if (recorder_.recording()) {
+            recorder_.check(checkText(hooks_));
+            recorder_.close();
+            log::info("recorded " + recorder_.path());
+        }
+        engine().removeSystem(recorder_);
+        systems().render().setBackend(nullptr);
+    }
     WindowLoop(const WindowLoop&) = delete;
     WindowLoop& operator=(const WindowLoop&) = delete;
 
@@ -104,7 +124,9 @@ public:
             input_.handle(event, &engine());
         }
         if (lost()) return false;
-        syncScreenSize(*context_, input_, &systems().script());
+        if (syncScreenSize(*context_, input_, &systems().script()) && recorder_.recording())
+            recorder_.resized(
+                Vec2(static_cast<float>(screen::width()), static_cast<float>(screen::height())));
         if (!screenshotRun() && n_ > 0) {
             const Clock::time_point now = Clock::now();
             dt_ = static_cast<float>(std::chrono::duration<double>(now - last_).count());
@@ -114,13 +136,17 @@ public:
         renderer_.setMeasuring(overlay_.visible());
         const Clock::time_point start = Clock::now();
         if (n_ == 0) last_ = start;
+        recorder_.frame(dt_);
         engine().frame(dt_);
+        if (recorder_.recording() && engine().frameCount() % kCheckEvery == 0)
+            recorder_.check(checkText(hooks_));
         const double total = millisSince(start);
         const gl::RenderTimes& r = renderer_.lastTimes();
         FrameTimes times{std::max(total - r.sceneDraw - r.postProcessing - r.ui, 0.0), r.sceneDraw,
                          r.postProcessing, r.ui};
 
-        if (input::getKeyDown(Key::F12)) saveScreen(renderer_, screenshotName(engine().frameCount()));
+        if (input::getKeyDown(Key::F12))
+            saveScreen(renderer_, screenshotName(engine().frameCount(), recorder_.recording()));
         if (input::getKeyDown(Key::F11)) context_->setFullscreen(!context_->fullscreen());
         if (input::getKeyDown(Key::F3)) overlay_.setVisible(!overlay_.visible());
         overlay_.update(times);
@@ -138,6 +164,28 @@ public:
     int code() const { return code_; }
 
 private:
+    // A check line every half second of frames: a replay that drifts is caught near where it began.
+    static constexpr std::uint64_t kCheckEvery = 30;
+
+    void startRecording(const std::string& path, const RunStart& start) {
+        RecordingHeader header;
+        header.version = programFingerprint();
+        header.data = hooks_.dataDirectory.empty() ? "unknown" : filesFingerprint(hooks_.dataDirectory);
+        header.seed = start.seed;
+        header.scene = start.scene;
+        header.screen = Vec2(static_cast<float>(screen::width()), static_cast<float>(screen::height()));
+        const auto* values = dynamic_cast<const ValuePrefs*>(&prefs());
+        header.prefs = values ? values->toJson() : "{}";
+        std::string error;
+        if (!recorder_.open(path, header, &error)) {
+            log::error("record: " + error);
+            code_ = 1;
+            open_ = false;
+            return;
+        }
+        engine().addSystem(recorder_);
+        log::info("recording " + path);
+    }
     bool screenshotRun() const { return !screenshotPath_.empty(); }
     // A lost display ends the run as a quit would, with code 1 and a line saying why; what the game saved
     // is as it left it, since every change was saved at once.
@@ -159,6 +207,8 @@ private:
     std::unique_ptr<gl::UiPainter> painter_;
     WindowInput input_;
     DebugOverlay overlay_;
+    WindowHooks hooks_;
+    Recorder recorder_;
     std::string screenshotPath_;
     std::int64_t frames_ = -1;
     std::int64_t n_ = 0;
@@ -171,7 +221,7 @@ private:
 }  // namespace
 
 int runWindow(std::unique_ptr<Session> session, const Options& options, const WindowHooks& hooks,
-              const std::string& scene) {
+              const RunStart& start) {
     const bool screenshotRun = !options.screenshotPath.empty();
     gl::ContextOptions contextOptions;
     if (options.size) {
@@ -208,7 +258,7 @@ int runWindow(std::unique_ptr<Session> session, const Options& options, const Wi
                      drawable.width, drawable.height, largest.width, largest.height);
         return 2;
     }
-    auto loop = std::make_unique<WindowLoop>(std::move(session), std::move(context), options, hooks, scene);
+    auto loop = std::make_unique<WindowLoop>(std::move(session), std::move(context), options, hooks, start);
 #ifdef __EMSCRIPTEN__
     std::shared_ptr<WindowLoop> shared = std::move(loop);
     runInBrowser([shared] { return shared->frame(); },

@@ -139,6 +139,8 @@ void Engine::frame(float dt) {
         log::error("a frame cannot start inside another");
         return;
     }
+    for (System* s : std::vector<System*>(systems_))
+        s->frameStarting();
     if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
     dt = std::min(dt, kMaximumDeltaTime);
     inFrame_ = true;
@@ -182,9 +184,13 @@ void Engine::frame(float dt) {
 
 void Engine::setApplicationPaused(bool paused) {
     scene_->applicationPause(paused);
+    for (System* s : std::vector<System*>(systems_))
+        s->applicationPaused(paused);
 }
 void Engine::setApplicationFocus(bool focused) {
     scene_->applicationFocus(focused);
+    for (System* s : std::vector<System*>(systems_))
+        s->applicationFocused(focused);
 }
 
 void Engine::scheduleCall(Behaviour& owner, detail::MethodKey key, std::function<void()> call, float delay) {

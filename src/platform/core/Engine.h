@@ -22,12 +22,15 @@ namespace engine {
 class System {
 public:
     virtual ~System() = default;
-    virtual void sceneStarting(Scene&) {}  // a fresh scene exists and is about to be built
-    virtual void sceneEnding(Scene&) {}    // the scene is about to be torn down (also when the engine goes)
-    virtual void physicsStep(float) {}     // after every fixedUpdate of the step
-    virtual void sampleInput() {}          // before the frame ticks
-    virtual void render() {}               // after the late ticks
-    virtual void engineEnding() {}         // the engine is going: forget it, do not call it again
+    virtual void frameStarting() {}          // a frame begins: game time is still the last frame's
+    virtual void sceneStarting(Scene&) {}    // a fresh scene exists and is about to be built
+    virtual void sceneEnding(Scene&) {}      // the scene is about to be torn down (also when the engine goes)
+    virtual void physicsStep(float) {}       // after every fixedUpdate of the step
+    virtual void sampleInput() {}            // before the frame ticks
+    virtual void render() {}                 // after the late ticks
+    virtual void engineEnding() {}           // the engine is going: forget it, do not call it again
+    virtual void applicationPaused(bool) {}  // after the scene heard it
+    virtual void applicationFocused(bool) {}  // after the scene heard it
 };
 
 class SceneRegistry {

@@ -406,6 +406,24 @@ void writeAtomically(const std::filesystem::path& path, const std::string& text,
 
 // ---- ValuePrefs and MemoryPrefs -----------------------------------------------------------------
 
+std::string ValuePrefs::toJson() const {
+    // The file's own text on one line: JSON keeps its line breaks only between values.
+    std::string text = prefsText(values_);
+    std::erase(text, '\n');
+    return text;
+}
+
+bool ValuePrefs::fromJson(const std::string& text, std::string* problem) {
+    Values values;
+    std::string why;
+    if (!parsePrefsText(text, values, why)) {
+        if (problem) *problem = why;
+        return false;
+    }
+    values_ = std::move(values);
+    return true;
+}
+
 int ValuePrefs::getInt(std::string_view key, int defaultValue) const {
     return lookupInt(values_, key, defaultValue);
 }

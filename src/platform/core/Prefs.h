@@ -53,6 +53,12 @@ public:
 
     bool has(std::string_view key) const { return values_.find(key) != values_.end(); }
     std::size_t size() const { return values_.size(); }
+    const Values& values() const { return values_; }
+
+    // Every value as one line of JSON, as the file holds them; and back, replacing every value (false,
+    // with the reason, for text the file would be refused for).
+    std::string toJson() const;
+    bool fromJson(const std::string& text, std::string* problem = nullptr);
 
 protected:
     Values values_;

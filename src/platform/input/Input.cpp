@@ -7,12 +7,7 @@
 namespace engine {
 namespace {
 
-struct Event {
-    enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp } kind;
-    int finger = 0;
-    Vec2 position{0.0f};
-    Key key = Key::Escape;
-};
+using Event = input::FedEvent;
 
 constexpr std::size_t kKeys = static_cast<std::size_t>(Key::F12) + 1;
 
@@ -22,6 +17,7 @@ struct State {
     std::array<bool, kKeys> held{};
     std::array<bool, kKeys> down{};
     std::array<bool, kKeys> up{};
+    std::function<void(const Event&)> listener;
 };
 
 State& state() {
@@ -82,6 +78,9 @@ void keyUp(Key key) {
 void reset() {
     state() = State{};
 }
+void setListener(std::function<void(const FedEvent&)> listener) {
+    state().listener = std::move(listener);
+}
 
 }  // namespace input
 
@@ -122,6 +121,7 @@ void InputSystem::sampleInput() {
             later.push_back(e);
             continue;
         }
+        if (s.listener) s.listener(e);
         switch (e.kind) {
             case Event::Kind::TouchDown: {
                 if (findTouch(s.touches, e.finger)) break;  // already down: a backend glitch

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,20 @@ void touchMove(int fingerId, Vec2 position);
 void touchUp(int fingerId, Vec2 position);
 void keyDown(Key key);
 void keyUp(Key key);
-// Drops every queued event and every touch and key held.
+// Drops every queued event, every touch and key held, and the listener.
 void reset();
+
+// ---- what a recording hears ----
+// One event a backend fed, as the input system takes it in (a frame's queue may hold one back to
+// the next frame); a recorder that writes these down with the frame's time replays them exactly.
+struct FedEvent {
+    enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp } kind;
+    int finger = 0;
+    Vec2 position{0.0f};
+    Key key = Key::Escape;
+};
+// Called with every event taken in; an empty function stops it.
+void setListener(std::function<void(const FedEvent&)> listener);
 
 }  // namespace input
 

@@ -85,3 +85,52 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--headless", "--screenshot", "a.png"}, "leave out --headless"}));
 
 }  // namespace
+
+namespace {
+
+TEST(Flags, ReadsTheRecordingTheBotAndTheSoak) {
+    using engine::app::parseFlags;
+    auto rec = parseFlags({"--record", "dive.txt"});
+    ASSERT_TRUE(rec.ok()) << rec.error;
+    EXPECT_EQ(rec.options.recordPath, "dive.txt");
+    auto bot = parseFlags(
+        {"--bot", "--site", "3", "--gear", "FN_Fibre,WS_Camo5", "--xp", "2.5", "--dives=4", "--coins", "0"});
+    ASSERT_TRUE(bot.ok()) << bot.error;
+    EXPECT_TRUE(bot.options.bot);
+    EXPECT_TRUE(bot.options.headless);
+    EXPECT_EQ(bot.options.site, 3);
+    EXPECT_EQ(bot.options.gear, (std::vector<std::string>{"FN_Fibre", "WS_Camo5"}));
+    EXPECT_EQ(bot.options.xp, 2.5f);
+    EXPECT_EQ(bot.options.dives, 4);
+    EXPECT_EQ(bot.options.coins, 0);
+    auto soak = parseFlags({"--headless", "--soak", "300"});
+    ASSERT_TRUE(soak.ok()) << soak.error;
+    EXPECT_EQ(soak.options.soak, 300);
+}
+
+TEST(Flags, RefusesRecordingBotAndSoakFlagsThatCannotGoTogether) {
+    struct Case {
+        std::vector<std::string_view> args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"--headless", "--record", "a.txt"}, "--record writes down a run in the window"},
+        {{"--record", "a.txt", "--input", "b.txt"}, "it takes no --input"},
+        {{"--record", ""}, "--record needs a file path"},
+        {{"--soak", "10"}, "--soak runs headless"},
+        {{"--bot", "--headless", "--soak", "10"}, "--bot and --soak are two runs"},
+        {{"--site", "2"}, "are the bot's: add --bot"},
+        {{"--bot", "--site", "0"}, "--site takes a whole number from 1"},
+        {{"--bot", "--xp", "51"}, "--xp takes experience from 1 to 50"},
+        {{"--bot", "--gear", "FN_Fibre,"}, "--gear takes item codes"},
+        {{"--bot", "--scene", "Main"}, "leave out --input, --scene"},
+        {{"--bot", "--dives", "-3"}, "--dives takes a whole number"},
+    };
+    for (const Case& c : cases) {
+        auto r = engine::app::parseFlags(c.args);
+        EXPECT_FALSE(r.ok()) << c.expected;
+        EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
+    }
+}
+
+}  // namespace

@@ -133,3 +133,95 @@ TEST(InputScript, PlaysEachEventWhenItsTimeComes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recording's own lines: its header, a step per frame and the checks after them.
+TEST(InputScript, ReadsARecordingsHeaderStepsAndChecks) {
+    auto parsed = InputScript::parse(
+        "version 1234abcd\n"
+        "data 99ff\n"
+        "seed 4000000000\n"
+        "scene Game\n"
+        "screen 1280 720\n"
+        "prefs {\"Coins\":430,\"XP\":2}\n"
+        "check state Paused\n"
+        "dt 0.0166666675\n"
+        "0.016666667535901070 down 0 100.5 200.5\n"
+        "dt 0.02\n"
+        "0.036666667535901071 background\n"
+        "check state Running | depth 0.35 m\n"
+        "0.04 resize 640 360\n");
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const InputScript& s = parsed.script;
+    EXPECT_EQ(s.version, "1234abcd");
+    EXPECT_EQ(s.data, "99ff");
+    EXPECT_EQ(s.seed, 4000000000u);
+    EXPECT_EQ(s.scene, "Game");
+    EXPECT_EQ(s.screen, Vec2(1280, 720));
+    EXPECT_EQ(s.prefs, "{\"Coins\":430,\"XP\":2}");
+    ASSERT_EQ(s.steps.size(), 2u);
+    EXPECT_EQ(s.steps[0], 0.0166666675f);
+    ASSERT_EQ(s.checks.size(), 2u);
+    EXPECT_EQ(s.checks[0].frame, 0u);
+    EXPECT_EQ(s.checks[1].frame, 2u);
+    EXPECT_EQ(s.checks[1].text, "state Running | depth 0.35 m");
+    ASSERT_EQ(s.events.size(), 3u);
+    EXPECT_DOUBLE_EQ(s.events[0].time, 0.016666667535901070);  // to the last bit, not a float's
+    EXPECT_EQ(s.events[1].kind, InputEvent::Kind::Background);
+    EXPECT_EQ(s.events[2].size, Vec2(640, 360));
+}
+
+TEST(InputScript, RefusesABadRecordingLineAndNamesIt) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"seed -1", "line 1: 'seed' takes a 32-bit whole number"},
+        {"seed 4294967296", "'seed' takes a 32-bit whole number"},
+        {"screen 1280", "'screen' takes a width and a height"},
+        {"screen 0 720", "'screen' takes a width and a height"},
+        {"dt 2", "'dt' takes a frame's time step"},
+        {"dt 0.1 0.2", "unexpected '0.2' after the dt"},
+        {"scene", "'scene' needs a value"},
+        {"1 resize 10.5 20", "'resize' takes a width and a height"},
+        {"1 background now", "unexpected 'now' after the background"},
+    };
+    for (const Case& c : cases) {
+        auto parsed = InputScript::parse(c.text);
+        EXPECT_FALSE(parsed.ok()) << c.text;
+        EXPECT_NE(parsed.error.find(c.expected), std::string::npos) << c.text << " -> " << parsed.error;
+    }
+}
+
+struct Heard : Behaviour {
+    std::vector<std::string>* log = nullptr;
+    void update() override { log->push_back("frame"); }
+    void onApplicationPause(bool paused) override { log->push_back(paused ? "pause" : "resume"); }
+    void onApplicationFocus(bool focused) override { log->push_back(focused ? "focus" : "blur"); }
+};
+
+// The application's events play between frames, where the window has them: before the frame after
+// the one whose time they carry.
+TEST(InputScript, PlaysTheApplicationsEventsBetweenFrames) {
+    input::reset();
+    std::vector<std::string> heard;
+    Engine engine;
+    engine.scenes().add("S", 0,
+                        [&](Scene& scene) { scene.createObject("o").addComponent<Heard>().log = &heard; });
+    engine.loadSceneNow("S");
+    app::ScriptedInput player;
+    engine.addSystem(player);
+    player.play(InputScript::parse("0.05 background\n0.05 foreground\n0.1 blur\n").script);
+    engine.frame(0.05f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"frame"}));
+    engine.frame(0.05f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"frame", "pause", "resume", "frame"}));
+    engine.frame(0.05f);
+    EXPECT_EQ(heard.back(), "frame");
+    EXPECT_EQ(heard[heard.size() - 2], "blur");
+    engine.removeSystem(player);
+}
+
+}  // namespace

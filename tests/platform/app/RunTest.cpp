@@ -17,28 +17,12 @@
 #include "platform/core/Random.h"
 #include "platform/ui/EventSystem.h"
 #include "support/GameGlobals.h"
+#include "support/RunApnea.h"
 
 namespace {
 
-struct Result {
-    int exitCode;
-    std::string output;
-};
-
-// Runs the real binary, as a player's shell or a bot would.
-Result runApnea(const std::string& args, const std::string& environment = "") {
-    std::string command = environment;
-    command.append(APNEA_BINARY).append(" ").append(args).append(" 2>&1");
-    Result r{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe))
-        r.output += buffer.data();
-    int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using testing_support::Result;
+using testing_support::runApnea;
 
 std::string tempPrefs(const char* name) {
     return (std::filesystem::path(::testing::TempDir()) / name).string();

@@ -13,29 +13,14 @@
 
 #include "platform/gl/Context.h"
 #include "support/DiveScene.h"
+#include "support/RunApnea.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int exitCode = -1;
-    std::string output;
-};
-
-Result runApnea(const std::string& args) {
-    std::string command = APNEA_BINARY;
-    command.append(" ").append(args).append(" 2>&1");
-    Result r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe))
-        r.output += buffer.data();
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using testing_support::Result;
+using testing_support::runApnea;
 
 struct Picture {
     int width = 0, height = 0;

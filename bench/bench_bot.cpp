@@ -1,0 +1,78 @@
+// What the bot's dives cost headless, and what the bot itself costs a frame.
+//
+// BM_BotDive/N is one whole dive of site N played by the bot with the free gear (the scene built, the
+// dive played to the level-end window and read); its "game_s" counter is the dive's length in game time
+// and "ms_per_game_minute" what a minute of that dive costs. BM_BotFrame is the bot's own look at the
+// screen and its touches in one frame, on the floor of the first site with its fish about.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "bot/Bot.h"
+#include "bot/BotRun.h"
+#include "content/GameData.h"
+#include "content/Scenes.h"
+#include "platform/app/Run.h"
+#include "platform/app/Session.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/input/Input.h"
+
+namespace {
+
+const content::Content& shipped() {
+    static const content::Content c = [] {
+        content::LoadedData loaded = content::loadGameData(content::dataDirectory());
+        return content::Content(std::move(loaded.data));
+    }();
+    return c;
+}
+
+void BM_BotDive(benchmark::State& state) {
+    engine::log::setStderrEnabled(false);
+    bot::Profile profile;
+    profile.site = static_cast<int>(state.range(0));
+    double gameSeconds = 0.0;
+    std::uint32_t seed = 1;
+    for (auto _ : state) {
+        const auto reports = bot::playDives(shipped(), profile, 1, seed++);
+        if (!reports.empty()) gameSeconds += reports.front().seconds;
+    }
+    engine::log::setStderrEnabled(true);
+    const double perDive = gameSeconds / static_cast<double>(state.iterations());
+    state.counters["game_s"] = perDive;
+    // Real time a dive over its game minutes: the time of a minute of play, in seconds (kInvert of a rate).
+    state.counters["s_per_game_minute"] = benchmark::Counter(
+        perDive / 60.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BotDive)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BotFrame(benchmark::State& state) {
+    engine::log::setStderrEnabled(false);
+    {
+        auto session = std::make_unique<engine::app::Session>(
+            [](engine::SceneRegistry& registry) { content::registerScenes(registry, shipped()); });
+        session->installedGlobals();
+        engine::setPrefs(std::make_unique<engine::MemoryPrefs>());
+        bot::fillProfile(shipped().data, bot::Profile{}, nullptr);
+        engine::app::seedRun(5);
+        bot::Bot player(5);
+        engine::Engine& engine = session->engine();
+        engine.addSystem(player);
+        engine.loadSceneNow("Game");
+        // Dived and lying on the floor, the fish come in.
+        for (int i = 0; i < 60 * 25; ++i)
+            engine.frame(1.0f / 60.0f);
+        engine.removeSystem(player);
+        for (auto _ : state) {
+            player.frameStarting();
+            engine::input::reset();
+        }
+    }
+    engine::log::setStderrEnabled(true);
+}
+BENCHMARK(BM_BotFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,142 @@
+// A dive played with the mouse in a real window, recorded, then replayed headless: the replay must
+// show what the window showed at every check of the recording.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/gl/Context.h"
+#include "support/RunApnea.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::runApnea;
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> linesStarting(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    return out;
+}
+
+struct RecordReplayEndToEnd : ::testing::Test {
+    fs::path dir = fs::path(::testing::TempDir()) / ("record-replay-" + std::to_string(getpid()));
+    fs::path recording = dir / "dive.txt";
+
+    void SetUp() override {
+        if (!engine::gl::displayAvailable())
+            GTEST_SKIP() << "no display and no Xvfb: recording needs a window";
+        if (std::system("command -v xdotool >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "no xdotool to play the window (scripts/install-deps installs it)";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        // The free gear worn, as after a first visit to the shop.
+        std::ofstream(dir / "prefs.json") << R"({"ItemEquipped_SG_Sparrow60": 1, "ItemEquipped_WS_Shorty3": 1,
+            "ItemEquipped_FN_Plastic": 1, "ItemEquipped_MK_Classic": 1, "ItemEquipped_WB_Lead1": 1})";
+    }
+
+    // Plays a short dive in the window with the mouse: DIVE, a drag on the joystick's side, UP; then
+    // waits for the level-end window and closes the program as a desktop would (SIGTERM).
+    void recordADive() {
+        const std::string prefs = (dir / "prefs.json").string();
+        const std::string record = recording.string();
+        std::vector<std::string> args{APNEA_BINARY, "--scene", "Game",     "--size", "1280x720",
+                                      "--prefs",    prefs,     "--record", record};
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, APNEA_BINARY, nullptr, nullptr, argv.data(), environ), 0);
+
+        // The window is 1280×720, two thirds of the reference screen: DIVE and UP sit at (1060, 500)
+        // from its top left, the joystick's side is the left of the screen.
+        const int played = std::system(
+            "timeout 60 xdotool search --sync --name '^Apnea$' "
+            "mousemove --window %1 1060 500 sleep 0.3 click 1 sleep 1.5 "
+            "mousemove --window %1 300 300 mousedown 1 sleep 0.2 mousemove --window %1 300 330 sleep 0.2 "
+            "mousemove --window %1 320 360 sleep 0.2 mouseup 1 sleep 2 "
+            "mousemove --window %1 1060 500 sleep 0.3 click 1");
+        bool over = false;
+        for (int i = 0; i < 600 && played == 0 && !over; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            over = readAll(recording).find("check state LevelCompleted |") != std::string::npos;
+        }
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_EQ(played, 0) << "xdotool could not play the window";
+        ASSERT_TRUE(over) << "the dive played in the window never completed:\n" << readAll(recording);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the window run did not end cleanly";
+    }
+};
+
+TEST_F(RecordReplayEndToEnd, ADivePlayedInTheWindowReplaysHeadlessToTheSameEndEndToEnd) {
+    recordADive();
+    const std::string text = readAll(recording);
+    // What it started from, and the mouse as fingers in the window's pixels.
+    EXPECT_EQ(linesStarting(text, "seed ").size(), 1u) << text;
+    EXPECT_EQ(linesStarting(text, "scene Game").size(), 1u);
+    EXPECT_EQ(linesStarting(text, "screen 1280 720").size(), 1u);
+    EXPECT_NE(linesStarting(text, "prefs {").at(0).find("\"ItemEquipped_FN_Plastic\": 1"), std::string::npos)
+        << text.substr(0, 600);
+    ASSERT_NE(text.find(" down 0 "), std::string::npos) << "the clicks were not recorded";
+    ASSERT_NE(text.find(" move 0 "), std::string::npos) << "the drag was not recorded";
+    const auto checks = linesStarting(text, "check ");
+    ASSERT_FALSE(checks.empty());
+    EXPECT_NE(text.find("(under water)"), std::string::npos) << "the recorded dive never went under";
+    EXPECT_NE(checks.back().find("state LevelCompleted |"), std::string::npos) << checks.back();
+
+    const auto replay = runApnea("--headless --input " + recording.string());
+    EXPECT_EQ(replay.exitCode, 0) << replay.output;
+    EXPECT_NE(
+        replay.output.find("replay matches the recording (" + std::to_string(checks.size()) + " checks"),
+        std::string::npos)
+        << replay.output;
+    EXPECT_EQ(replay.output.find("it may play differently"), std::string::npos) << replay.output;
+    EXPECT_NE(replay.output.find("Level Completed"), std::string::npos) << replay.output;
+
+    // The same file with the drag's first move a little elsewhere plays another dive, and says where.
+    std::string moved = text;
+    const auto at = moved.find(" move 0 ");
+    const auto end = moved.find('\n', at);
+    moved.replace(at, end - at, " move 0 300.5 100.5");
+    std::ofstream(dir / "moved.txt") << moved;
+    const auto differs = runApnea("--headless --input " + (dir / "moved.txt").string());
+    EXPECT_EQ(differs.exitCode, 1) << differs.output;
+    EXPECT_NE(differs.output.find("replay differs from the recording after frame"), std::string::npos)
+        << differs.output;
+
+    // A recording of other data files replays, saying so.
+    std::string otherData = text;
+    const auto data = otherData.find("\ndata ");
+    otherData.replace(data, otherData.find('\n', data + 1) - data, "\ndata 0000000000000000");
+    std::ofstream(dir / "other-data.txt") << otherData;
+    const auto warned = runApnea("--headless --input " + (dir / "other-data.txt").string());
+    EXPECT_NE(warned.output.find("the data files changed since the recording"), std::string::npos)
+        << warned.output;
+}
+
+}  // namespace
