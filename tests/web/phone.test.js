@@ -155,6 +155,18 @@ test('EndToEnd: the saved progress outlives a reload', async () => {
   assert.ok(phone.dived, 'no dive was played');
   const first = await savedValues(1);
   assert.equal(first.LevelsPlayed, 1, JSON.stringify(first));
+  // The log is saved as the level-end window opens, which on a slow machine comes frames after the
+  // progress: reload only once the first dive is stored, as the check below counts on it.
+  const diveLogged = async (n) => {
+    for (let i = 0; i < 200; i++) {
+      const text = await savedPreferences('divelog.json');
+      const log = text && JSON.parse(text);
+      if (log && log.dives.length === n) return log;
+      await sleep(100);
+    }
+    return null;
+  };
+  assert.ok(await diveLogged(1), 'the first dive never reached the dive log in the browser storage');
 
   const from = phone.log.length;
   await phone.page.reload({ waitUntil: 'load' });
@@ -173,14 +185,7 @@ test('EndToEnd: the saved progress outlives a reload', async () => {
   const second = await savedValues(2);
   assert.equal(second.LevelsPlayed, 2, JSON.stringify(second));
   // The dive log beside the save is kept the same way: it holds both dives.
-  let log = null;
-  for (let i = 0; i < 100 && !(log && log.dives.length === 2); i++) {
-    const text = await savedPreferences('divelog.json');
-    log = text && JSON.parse(text);
-    if (!(log && log.dives.length === 2)) await sleep(100);
-  }
-  assert.ok(log, 'no dive log in the browser storage');
-  assert.equal(log.dives.length, 2, 'the reloaded game lost the first dive of its log');
+  assert.ok(await diveLogged(2), 'the reloaded game lost the first dive of its log');
 });
 
 test('EndToEnd: with the server gone the page still plays', async () => {
