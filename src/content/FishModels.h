@@ -1,12 +1,12 @@
 #pragma once
-// The four species' models, built by code from data/species.json: a body bent by the swimming wave, its
+// The four species' models, built by code from data/fish.json: a body bent by the swimming wave, its
 // fins, two eyes, a painted skin, the colliders the shot reads, and the level-end window's picture of
 // it. Everything is a pure function of the species' data, so a fish looks the same on every run.
 
 #include <array>
 #include <string>
 
-#include "content/data/Species.h"
+#include "content/data/FishKinds.h"
 #include "fish/FishManager.h"
 #include "platform/core/Math.h"
 #include "platform/render/Mesh.h"

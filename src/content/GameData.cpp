@@ -22,7 +22,7 @@ std::vector<TableInfo> noTables() {
 
 constexpr DataFileReader kDataFiles[] = {
     {"levels.json", [](const DataNode& root, GameData& d) { d.levels = readLevels(root); }, levelsTables},
-    {"species.json", [](const DataNode& root, GameData& d) { d.species = readSpecies(root); }, speciesTables},
+    {"fish.json", [](const DataNode& root, GameData& d) { d.species = readSpecies(root); }, speciesTables},
     {"tips.json", [](const DataNode& root, GameData& d) { d.tips = readTips(root); }, noTables},
     {"equipment.json", [](const DataNode& root, GameData& d) { d.equipment = readEquipment(root); },
      equipmentTables},

@@ -10,10 +10,10 @@
 #include "content/data/Ads.h"
 #include "content/data/DataFile.h"
 #include "content/data/Equipment.h"
+#include "content/data/FishKinds.h"
 #include "content/data/Levels.h"
 #include "content/data/Map.h"
 #include "content/data/Shop.h"
-#include "content/data/Species.h"
 #include "content/data/Stores.h"
 
 namespace content {

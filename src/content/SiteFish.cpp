@@ -6,7 +6,7 @@
 
 #include "content/FishModels.h"
 #include "content/Layers.h"
-#include "content/data/Species.h"
+#include "content/data/FishKinds.h"
 #include "fish/AIPath.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"

@@ -218,30 +218,30 @@ TEST(GameData, ABrokenFileIsReportedByFileAndField) {
              j["levels"][0]["geometry"]["rockSize"] = {2.0, 1.0};
          },
          nullptr, "field \"levels[0].geometry.rockSize\": must be [smallest, largest]"},
-        {"spookiness past 1", "species.json",
+        {"spookiness past 1", "fish.json",
          [](nlohmann::json& j) { j["species"]["orata"]["spookiness"] = 1.5; }, nullptr,
          "field \"species.orata.spookiness\": must lie between 0 and 1"},
-        {"size draw backwards", "species.json",
+        {"size draw backwards", "fish.json",
          [](nlohmann::json& j) {
              j["species"]["seaBass"]["minScale"] = 2.0;
              j["species"]["seaBass"]["maxScale"] = 3.0;
          },
          nullptr, "field \"species.seaBass.minScale\": must not exceed 0.6 x maxScale"},
-        {"species missing", "species.json", [](nlohmann::json& j) { j["species"].erase("barracuda"); },
-         nullptr, "field \"species.barracuda\": is missing"},
-        {"flock size a fraction", "species.json",
+        {"species missing", "fish.json", [](nlohmann::json& j) { j["species"].erase("barracuda"); }, nullptr,
+         "field \"species.barracuda\": is missing"},
+        {"flock size a fraction", "fish.json",
          [](nlohmann::json& j) { j["species"]["amberjack"]["maxFlockSize"] = 4.5; }, nullptr,
          "field \"species.amberjack.maxFlockSize\": must be a whole number"},
-        {"marking back to front", "species.json",
+        {"marking back to front", "fish.json",
          [](nlohmann::json& j) {
              j["species"]["barracuda"]["model"]["markings"][0]["along"] = {0.8, 0.2};
          },
          nullptr, "field \"species.barracuda.model.markings[0].along\": must be [start, end]"},
-        {"model too long", "species.json",
+        {"model too long", "fish.json",
          [](nlohmann::json& j) { j["species"]["orata"]["model"]["length"] = 9; }, nullptr,
          "field \"species.orata.model.length\": must lie between 0.05 and 5"},
-        {"no name", "species.json", [](nlohmann::json& j) { j["species"]["orata"]["fishName"] = ""; },
-         nullptr, "field \"species.orata.fishName\": must not be empty"},
+        {"no name", "fish.json", [](nlohmann::json& j) { j["species"]["orata"]["fishName"] = ""; }, nullptr,
+         "field \"species.orata.fishName\": must not be empty"},
         {"path node above the fish band", "levels.json",
          [](nlohmann::json& j) {
              j["levels"][0]["fish"]["orata"]["path"][2] = {1.0, -1.0, 1.0};
@@ -282,10 +282,7 @@ TEST(GameData, ABrokenFileIsReportedByFileAndField) {
          nullptr, "field \"markers[3].levelIndex\": level 2 has another marker"},
         {"experience out of reach", "map.json", [](nlohmann::json& j) { j["markers"][4]["requiredXP"] = 60; },
          nullptr, "field \"markers[4].requiredXP\": must lie between 0 and 50"},
-        {"off the map", "map.json",
-         [](nlohmann::json& j) {
-             j["markers"][2]["position"] = {0.5, 1.2};
-         },
+        {"off the map", "map.json", [](nlohmann::json& j) { j["markers"][2]["position"] = {0.5, 1.2}; },
          nullptr, "field \"markers[2].position[1]\": must lie between 0 and 1"},
     };
     for (const Case& c : cases) {
@@ -330,12 +327,11 @@ TEST(GameData, EveryShippedFieldIsRequired) {
         {"equipment.json", ptr("/masks/1"), "masks[1]."},
         {"equipment.json", ptr("/weights/0/model"), "weights[0].model."},
         {"levels.json", ptr("/levels/2/fish/orata"), "levels[2].fish.orata."},
-        {"species.json", ptr("/species/seaBass"), "species.seaBass."},
-        {"species.json", ptr("/species/orata/model"), "species.orata.model."},
-        {"species.json", ptr("/species/barracuda/model/analFin"), "species.barracuda.model.analFin."},
-        {"species.json", ptr("/species/amberjack/model/markings/1"), "species.amberjack.model.markings[1]."},
-        {"species.json", ptr("/species/amberjack/model/dorsalFins/0"),
-         "species.amberjack.model.dorsalFins[0]."},
+        {"fish.json", ptr("/species/seaBass"), "species.seaBass."},
+        {"fish.json", ptr("/species/orata/model"), "species.orata.model."},
+        {"fish.json", ptr("/species/barracuda/model/analFin"), "species.barracuda.model.analFin."},
+        {"fish.json", ptr("/species/amberjack/model/markings/1"), "species.amberjack.model.markings[1]."},
+        {"fish.json", ptr("/species/amberjack/model/dorsalFins/0"), "species.amberjack.model.dorsalFins[0]."},
         {"tips.json", ptr(""), ""},
         {"ads.json", ptr(""), ""},
         {"stores.json", ptr(""), ""},

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "content/data/FishKinds.h"
 #include "content/data/Schools.h"
-#include "content/data/Species.h"
 
 namespace content {
 namespace {

@@ -29,7 +29,7 @@ struct LevelGeometry {
 };
 
 // One site of the file: the Level's own settings, its name, its geometry and its fish (the four
-// species in the spawner's order, as data/species.json keys them).
+// species in the spawner's order, as data/fish.json keys them).
 struct LevelEntry : LevelSettings {
     std::string name;
     LevelGeometry geometry;

@@ -1,5 +1,5 @@
 #pragma once
-// The reader of data/species.json: the four species of the hunt, each with every value its fish are
+// The reader of data/fish.json: the four species of the hunt, each with every value its fish are
 // configured with and the shape and colours of its procedural model.
 
 #include <array>

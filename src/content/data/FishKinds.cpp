@@ -1,4 +1,4 @@
-#include "content/data/Species.h"
+#include "content/data/FishKinds.h"
 
 #include <string>
 
@@ -136,10 +136,10 @@ SpeciesEntry readOne(const DataNode& n) {
 
 std::vector<TableInfo> speciesTables() {
     const std::string where = "species.*", model = where + ".model";
-    return {describe("species.json", where, kSpeciesFields), describe("species.json", model, kShapeFields),
-            describe("species.json", model + ".dorsalFins[]", kFinFields),
-            describe("species.json", model + ".analFin", kFinFields),
-            describe("species.json", model + ".markings[]", kMarkingFields)};
+    return {describe("fish.json", where, kSpeciesFields), describe("fish.json", model, kShapeFields),
+            describe("fish.json", model + ".dorsalFins[]", kFinFields),
+            describe("fish.json", model + ".analFin", kFinFields),
+            describe("fish.json", model + ".markings[]", kMarkingFields)};
 }
 
 SpeciesData readSpecies(const DataNode& root) {
