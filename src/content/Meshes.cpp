@@ -68,6 +68,15 @@ void addTwoSided(Mesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, std
     addQuad(m, a, d, c, b);
 }
 
+// Joins a ribbon's rows of left and right points (pushed left first, from the mesh's first point) into
+// two-sided quads, `segments` of them.
+void stitchRibbon(Mesh& m, int segments) {
+    for (int i = 0; i < segments; ++i) {
+        const auto a = static_cast<std::uint32_t>(i * 2);
+        addTwoSided(m, a, a + 2, a + 3, a + 1);
+    }
+}
+
 }  // namespace
 
 float noise2(float x, float z, std::uint32_t seed) {
@@ -290,10 +299,7 @@ MeshPtr blade(float height, std::uint32_t seed) {
         m->uvs.push_back({0.0f, t});
         m->uvs.push_back({1.0f, t});
     }
-    for (int i = 0; i < segments; ++i) {
-        const auto a = static_cast<std::uint32_t>(i * 2);
-        addTwoSided(*m, a, a + 2, a + 3, a + 1);
-    }
+    stitchRibbon(*m, segments);
     m->recalculateNormals();
     return m;
 }
@@ -321,10 +327,7 @@ MeshPtr kelp(float height, std::uint32_t seed) {
         m->colors.push_back({shade, shade, shade * 0.9f, 1.0f});
         m->colors.push_back({shade, shade, shade * 0.9f, 1.0f});
     }
-    for (int i = 0; i < segments; ++i) {
-        const auto a = static_cast<std::uint32_t>(i * 2);
-        addTwoSided(*m, a, a + 2, a + 3, a + 1);
-    }
+    stitchRibbon(*m, segments);
     // Gas bladders: small diamonds at the root of the broad part, every half metre or so.
     for (float y = 0.6f; y < height * 0.85f; y += 0.45f + unit(state) * 0.3f) {
         const float t = y / height, a = twist * t * 3.14159f;
