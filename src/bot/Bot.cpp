@@ -26,15 +26,36 @@ using engine::Vec3;
 
 // How far the bot sees a fish and how far it shoots: the water's murk and a short gun's reach.
 constexpr float kSight = 25.0f;
-constexpr float kReach = 6.0f;
-constexpr float kAimDegrees = 3.0f;
-constexpr float kShaftSpeed = 15.0f;  // metres a second, about what a band gun gives its shaft
+constexpr float kReach = 4.0f;
+// Before it has seen a shot fly, the bot guesses 25 m/s, about what a shaft averages over a few metres
+// of braking water, and a frame or two from the tap to the shot.
+constexpr float kShaftSpeed = 25.0f;
+constexpr float kFireDelay = 0.03f;
+constexpr const char* kShaftName = "SpearShaft";
+// How far off the fish's head the line may pass: inside the head of the smallest fish.
+constexpr float kMissAllowed = 0.035f;
+// Degrees a second of turn for each degree off the line.
+constexpr float kAimGain = 5.0f;
+// Nearer the eye than this the shaft, which leaves a metre ahead of the gun, would start past the fish.
+constexpr float kClosest = 2.4f;
+// Lying on the floor the bot looks up into the water the fish cross.
+constexpr float kRestingPitch = 35.0f;
 // The view turns about 90 degrees a second with the stick at full; the bot turns gently, as a fish
 // near a turning view takes fright.
 constexpr float kDegreesPerFullStick = 90.0f;
 constexpr float kGentlest = 0.25f;
+constexpr float kBrisk = 0.7f;
+constexpr float kUnalarmed = 13.0f;
+// The picture reaches about 60 degrees off its middle; outside it a fish is seen only close by.
+constexpr float kInThePicture = 0.5f;
 constexpr float kStickRadius = 130.0f;
 constexpr int kFinger = 0;
+// The bar burns a little faster nearer the surface's pressure changes and the ascent's speed varies:
+// a quarter more than the last ascent took, and a few hundredths kept back.
+constexpr float kAscentMargin = 1.25f;
+constexpr float kReserve = 0.05f;
+// Once an ascent has shown what a metre costs: a little over it, as a deeper floor burns faster.
+constexpr float kLearntMargin = 1.1f;
 constexpr const char* kAdvertisementClose = "AdOverlay/Interstitial/CloseButton";
 
 Vec2 centre(engine::GameObject* go) {
@@ -141,6 +162,23 @@ void Bot::steer(Vec2 stick) {
     engine::input::touchMove(kFinger, at);
 }
 
+void Bot::holdStill() {
+    // The finger back on the stick's centre stops the turn at once; a lifted finger would leave the
+    // view turning on and slowing for a second.
+    if (fingerDown_) engine::input::touchMove(kFinger, stickAnchor_);
+}
+
+const engine::Transform* Bot::shaftRoot() {
+    engine::Camera* camera = engine::Camera::main();
+    const engine::Transform* diver = camera ? camera->transform().parent() : nullptr;
+    const engine::Transform* guns = diver ? diver->find("SpeargunRoot") : nullptr;
+    if (!guns) return nullptr;
+    for (const engine::Transform* gun : guns->children())
+        if (gun->gameObject().activeInHierarchy())
+            if (const engine::Transform* root = gun->find("ShaftRoot")) return root;
+    return nullptr;
+}
+
 void Bot::frameStarting() {
     engine::Engine* engine = engine::Engine::current();
     if (!engine || !canvas()) return;
@@ -202,7 +240,7 @@ void Bot::frameStarting() {
                 // A floor deeper than the breath reaches: turn back while the bar holds the way up.
                 const float spent = 1.0f - oxygenBar();
                 const float perSecond = spent / static_cast<float>(now - phaseSince_);
-                if (oxygenBar() < perSecond * 1.6f * depth / ascentRate_ + 0.06f) goUp(now, depth);
+                if (oxygenBar() < breathForTheWayUp(depth, perSecond)) goUp(now, depth);
             }
             break;
         }
@@ -218,6 +256,9 @@ void Bot::frameStarting() {
                     const double took = now - surfacingSince_;
                     if (took > 0.5)
                         ascentRate_ = std::clamp(surfacingDepth_ / static_cast<float>(took), 0.2f, 5.0f);
+                    if (surfacingDepth_ > 2.0f)
+                        breathPerMetre_ =
+                            std::max(0.0f, surfacingOxygen_ - current_.breathLeft) / surfacingDepth_;
                 }
             } else if (engine::GameObject* up = control(paths::kUpButton); up && now - phaseSince_ > 1.0) {
                 // The tap did not take (a window, a blocked press): again.
@@ -232,6 +273,59 @@ void Bot::frameStarting() {
     }
 }
 
+float Bot::breathForTheWayUp(float depth, float burnPerSecond) const {
+    // What the last ascent cost a metre, once one has been seen; before that the bar's burn over the
+    // time the ascent's speed would take, with a margin as that speed is a guess.
+    if (breathPerMetre_ > 0.0f) return breathPerMetre_ * depth * kLearntMargin + kReserve;
+    return burnPerSecond * kAscentMargin * depth / ascentRate_ + kReserve;
+}
+
+float Bot::flightTime(float range) const {
+    // From the tap on FIRE to the shaft being that far along its line, as the last shot was seen to fly.
+    if (flight_.size() < 2) return kFireDelay + range / kShaftSpeed;
+    for (std::size_t i = 1; i < flight_.size(); ++i)
+        if (flight_[i].distance >= range) {
+            const ShaftSighting& a = flight_[i - 1];
+            const ShaftSighting& b = flight_[i];
+            return a.seconds + (b.seconds - a.seconds) * (range - a.distance) / (b.distance - a.distance);
+        }
+    // Beyond what was seen: on at the last speed seen.
+    const ShaftSighting& a = flight_[flight_.size() - 2];
+    const ShaftSighting& b = flight_.back();
+    const float speed = (b.distance - a.distance) / std::max(b.seconds - a.seconds, 1e-3f);
+    return b.seconds + (range - b.distance) / std::max(speed, 1.0f);
+}
+
+void Bot::watchShaft(double now) {
+    const float since = static_cast<float>(now - firedAt_);
+    if (since > 0.6f) return;
+    if (!shaft_)
+        if (engine::GameObject* found = engine::find(kShaftName))
+            shaft_ = engine::Ref<engine::GameObject>(*found);
+    if (!shaft_) return;
+    const float along = glm::dot(shaft_->transform().position() - shaftFrom_, shaftLine_);
+    if (watching_.empty()) {
+        watching_.push_back({0.0f, 0.0f});  // it leaves its spawn point on the tap
+        watchedAll_ = false;
+    }
+    if (watchedAll_) return;
+    // Until it strikes and moves on with the fish, or slows down: the water takes a few hundredths of
+    // its speed a step, a fish stops it at once.
+    const ShaftSighting& last = watching_.back();
+    const float speed = (along - last.distance) / std::max(since - last.seconds, 1e-3f);
+    if (watching_.size() >= 3) {
+        const ShaftSighting& before = watching_[watching_.size() - 2];
+        const float lastSpeed =
+            (last.distance - before.distance) / std::max(last.seconds - before.seconds, 1e-3f);
+        if (speed < 0.7f * lastSpeed || speed < 3.0f) {
+            watchedAll_ = true;
+            return;
+        }
+    }
+    watching_.push_back({since, along});
+    if (watching_.size() >= 3) flight_ = watching_;
+}
+
 void Bot::goUp(double now, float depth) {
     steer(Vec2(0.0f));
     engine::GameObject* up = control(paths::kUpButton);
@@ -240,6 +334,7 @@ void Bot::goUp(double now, float depth) {
     lastTap_ = now;
     surfacingDepth_ = depth;
     surfacingSince_ = now;
+    surfacingOxygen_ = oxygenBar();
     surfaced_ = false;
     phase_ = Phase::Surfacing;
     phaseSince_ = now;
@@ -255,74 +350,116 @@ void Bot::onTheFloor(double now, float dt) {
     const float depth = depthShown();
     current_.depth = std::max(current_.depth, depth);
 
-    // Up while the bar still holds the way back: the ascent at the speed last seen, with a margin, as
-    // the bar burns faster swimming than lying still.
-    const float ascent = depth / ascentRate_;
-    const float needed = burnRate_ * 1.6f * ascent + 0.06f;
+    // Up while the bar still holds the way back.
+    const float needed = breathForTheWayUp(depth, burnRate_);
     const bool followDone = firedAt_ >= 0.0 && now - firedAt_ > 2.5;
     if (oxygen < needed || followDone) {
         goUp(now, depth);
         return;
     }
-    if (firedAt_ >= 0.0) return;  // the follow camera's turn
-
-    // The nearest fish in sight, and where it is from the view.
-    engine::Camera* camera = engine::Camera::main();
-    if (!camera) return;
-    const engine::Transform& view = camera->transform();
-    const Vec3 eye = view.position();
-    const Vec3 forward = view.forward();
-    FishAI* target = nullptr;
-    float nearest = kSight;
-    if (!FishManager::ins) return;
-    for (const engine::Ref<FishAI>& ref : FishManager::ins->getAllFishes()) {
-        FishAI* fish = ref.get();
-        if (!fish || !fish->gameObject().activeInHierarchy()) continue;
-        const Vec3 to = fish->transform().position() - eye;
-        const float distance = engine::magnitude(to);
-        if (distance < 0.1f || distance > nearest) continue;
-        // Out of the picture a fish is seen only close by, from the corner of the eye or turning round.
-        if (glm::dot(to / distance, forward) < 0.2f && distance > kReach * 1.5f) continue;
-        target = fish;
-        nearest = distance;
-    }
-    if (!target) {
-        steer(Vec2(0.0f));
+    if (firedAt_ >= 0.0) {  // the follow camera's turn; the bot watches its shaft fly
+        watchShaft(now);
         return;
     }
-    // Aimed where the fish will be when the shaft gets there, from how it moved since the last frame.
-    const Vec3 at = target->transform().position();
-    Vec3 velocity(0.0f);
-    if (target == lastTarget_.get() && dt > 0.0f) velocity = (at - lastTargetAt_) / dt;
+
+    engine::Camera* camera = engine::Camera::main();
+    const engine::Transform* muzzle = shaftRoot();
+    if (!camera || !muzzle || !FishManager::ins) {
+        holdStill();
+        return;
+    }
+    // The shaft leaves a metre ahead of the gun's mouth along the gun: that line, not the view's
+    // centre, is what has to pass through the fish.
+    const Vec3 gunForward = muzzle->forward();
+    const Vec3 from = muzzle->position() + gunForward;
+    const engine::Quat gunRotation = muzzle->rotation();
+    const Vec3 eye = camera->transform().position();
+    const Vec3 viewForward = camera->transform().forward();
+
+    // The fish to hunt: the one already followed while it stays in sight, else the nearest in sight.
+    FishAI* target = lastTarget_.get();
+    auto visible = [&](FishAI* fish, float within) {
+        if (!fish || !fish->gameObject().activeInHierarchy()) return false;
+        const Vec3 to = fish->transform().position() - eye;
+        const float distance = engine::magnitude(to);
+        if (distance < 0.1f || distance > within) return false;
+        // Out of the picture a fish is seen only close by, from the corner of the eye.
+        return glm::dot(to / distance, viewForward) > kInThePicture || distance < kReach;
+    };
+    if (!visible(target, kSight)) {
+        target = nullptr;
+        float nearest = kSight;
+        for (const engine::Ref<FishAI>& ref : FishManager::ins->getAllFishes()) {
+            FishAI* fish = ref.get();
+            if (!visible(fish, nearest)) continue;
+            target = fish;
+            nearest = engine::magnitude(fish->transform().position() - eye);
+        }
+    }
+    if (!target) {
+        lastTarget_ = {};
+        // Nothing in sight: look up into the water the fish cross.
+        const float fh = std::sqrt(viewForward.x * viewForward.x + viewForward.z * viewForward.z);
+        const float pitchNow = glm::degrees(std::atan2(viewForward.y, fh));
+        const float off = kRestingPitch - pitchNow;
+        if (std::abs(off) < 2.0f)
+            holdStill();
+        else
+            steer(Vec2(0.0f, std::clamp(off * 2.0f / kDegreesPerFullStick, -0.3f, 0.3f)));
+        return;
+    }
+    // Aimed at the head, where a strike stuns the fish at once; its velocity, smoothed over a few
+    // frames, leads it by the shaft's flight.
+    const engine::Transform* head = target->transform().find("Head");
+    const Vec3 at = head ? head->position() : target->transform().position();
+    if (target != lastTarget_.get()) {
+        targetVelocity_ = Vec3(0.0f);
+        trackedFor_ = 0.0;
+    } else if (dt > 0.0f) {
+        targetVelocity_ += ((at - lastTargetAt_) / dt - targetVelocity_) * std::min(1.0f, dt / 0.15f);
+        trackedFor_ += dt;
+    }
     lastTarget_ = engine::Ref<FishAI>(*target);
     lastTargetAt_ = at;
-    const Vec3 to = at + velocity * (nearest / kShaftSpeed) - eye;
-    const float yawError = engine::deltaAngle(glm::degrees(std::atan2(forward.x, forward.z)),
-                                              glm::degrees(std::atan2(to.x, to.z)));
-    const float horizontal = std::sqrt(to.x * to.x + to.z * to.z);
-    const float fHorizontal = std::sqrt(forward.x * forward.x + forward.z * forward.z);
-    // Above the view wants the stick pushed up, which lifts it.
+    const float range = engine::magnitude(at - from);
+    const Vec3 lead = at + targetVelocity_ * flightTime(range);
+    const Vec3 local = engine::rotate(engine::inverse(gunRotation), lead - from);
+    if (engine::magnitude(at - eye) < kClosest) {
+        holdStill();
+        return;
+    }
+    const float yawError = glm::degrees(std::atan2(local.x, local.z));
     const float pitchError =
-        glm::degrees(std::atan2(to.y, horizontal)) - glm::degrees(std::atan2(forward.y, fHorizontal));
-    if (nearest < kReach && std::abs(yawError) < kAimDegrees && std::abs(pitchError) < kAimDegrees) {
-        steer(Vec2(0.0f));
+        glm::degrees(std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z)));
+    const float miss = std::sqrt(local.x * local.x + local.y * local.y);
+
+    if (range < kReach && local.z > 0.0f && miss < kMissAllowed && trackedFor_ > 0.3) {
+        holdStill();
         if (engine::GameObject* fire = control(paths::kFireButton); fire && now - lastTap_ > 0.25) {
             tap(centre(fire));
             lastTap_ = now;
             firedAt_ = now;
             current_.fired = true;
+            shaft_ = {};
+            shaftFrom_ = from;
+            shaftLine_ = gunForward;
+            watching_.clear();
+            watchedAll_ = false;
         }
         return;
     }
-    // Only a fish close enough to shoot soon is worth turning for; the rest are watched until they come.
-    if (nearest > kReach * 1.5f) {
-        steer(Vec2(0.0f));
-        return;
-    }
-    // A gentle turn, a little each frame, towards the fish.
-    const float perSecond = kDegreesPerFullStick;
-    auto axis = [&](float error) { return std::clamp(error / (perSecond * 0.3f), -kGentlest, kGentlest); };
-    steer(Vec2(axis(yawError), axis(pitchError)));
+    // Turned at the rate the fish crosses the view, plus a rate in proportion to the error, so the view
+    // keeps up with a swimming fish and settles on the line without overshooting; gently, as a fish near
+    // a turning view takes fright.
+    const Vec3 across = engine::rotate(engine::inverse(gunRotation), targetVelocity_);
+    const float crossing = glm::degrees(1.0f / std::max(range, 1.0f));
+    // A fish still beyond the distance at which a turning view alarms it is turned to briskly, so the
+    // gun already points its way when it comes close.
+    const float most = engine::magnitude(at - eye) > kUnalarmed ? kBrisk : kGentlest;
+    auto axis = [&](float error, float follow) {
+        return std::clamp((follow * crossing + error * kAimGain) / kDegreesPerFullStick, -most, most);
+    };
+    steer(Vec2(axis(yawError, across.x), axis(pitchError, across.y)));
 }
 
 void Bot::readLevelEnd(double now) {

@@ -67,9 +67,14 @@ private:
     float depthShown();  // metres, positive under water
 
     void tap(engine::Vec2 point);
-    void steer(engine::Vec2 stick);  // the joystick, each axis -1 to 1; zero lifts the finger
+    void steer(engine::Vec2 stick);        // the joystick, each axis -1 to 1; zero lifts the finger
+    void holdStill();                      // the stick centred, the finger kept on it
+    const engine::Transform* shaftRoot();  // the held gun's shaft seat, as the diver sees the gun
     void onTheFloor(double now, float dt);
     void goUp(double now, float depth);
+    float breathForTheWayUp(float depth, float burnPerSecond) const;
+    float flightTime(float range) const;  // seconds from the tap on FIRE to the shaft at that range
+    void watchShaft(double now);
     void readLevelEnd(double now);
 
     engine::Ref<engine::GameObject> canvas_;
@@ -90,6 +95,8 @@ private:
     float burnRate_ = 0.0f;    // oxygen bar a second, on the floor
     float ascentRate_ = 0.5f;  // metres a second going up, learnt from the last ascent; a slow guess first
     float surfacingDepth_ = 0.0f;
+    float surfacingOxygen_ = 0.0f;
+    float breathPerMetre_ = 0.0f;  // the oxygen bar the last ascent took a metre; 0 until one is seen
     double surfacingSince_ = 0.0;
     double firedAt_ = -1.0;
     bool fingerDown_ = false;
@@ -98,6 +105,19 @@ private:
     bool surfaced_ = false;
     engine::Ref<FishAI> lastTarget_;
     engine::Vec3 lastTargetAt_{0.0f};
+    engine::Vec3 targetVelocity_{0.0f};
+    // The shaft's flight, seen after each shot: how far along its line it was how long after the tap.
+    struct ShaftSighting {
+        float seconds = 0.0f;
+        float distance = 0.0f;
+    };
+    std::vector<ShaftSighting> flight_;
+    std::vector<ShaftSighting> watching_;
+    bool watchedAll_ = false;
+    engine::Ref<engine::GameObject> shaft_;
+    engine::Vec3 shaftFrom_{0.0f};
+    engine::Vec3 shaftLine_{0.0f, 0.0f, 1.0f};
+    double trackedFor_ = 0.0;
 };
 
 }  // namespace bot
