@@ -32,8 +32,9 @@ constexpr float kReach = 4.0f;
 constexpr float kShaftSpeed = 25.0f;
 constexpr float kFireDelay = 0.03f;
 constexpr const char* kShaftName = "SpearShaft";
-// How far off the fish's head the line may pass: inside the head of the smallest fish.
-constexpr float kMissAllowed = 0.035f;
+// How far off the fish's head, or the spine from it to the tail, the line may pass: about the head's
+// size on a fish of the usual size.
+constexpr float kMissAllowed = 0.05f;
 // Degrees a second of turn for each degree off the line.
 constexpr float kAimGain = 5.0f;
 // Nearer the eye than this the shaft, which leaves a metre ahead of the gun, would start past the fish.
@@ -84,6 +85,16 @@ float leadingNumber(const std::string& text) {
 float bracketed(const std::string& text) {
     const auto open = text.find('(');
     return open == std::string::npos ? 0.0f : leadingNumber(text.substr(open + 1));
+}
+// The least distance between the line from `from` along the unit `along` and the segment a-b: seen
+// down the line, the nearest point of the segment's shadow to the line's.
+float lineToSegment(Vec3 from, Vec3 along, Vec3 a, Vec3 b) {
+    auto flat = [&](Vec3 v) { return v - along * glm::dot(v, along); };
+    const Vec3 start = flat(a - from);
+    const Vec3 span = flat(b - a);
+    const float length2 = glm::dot(span, span);
+    const float t = length2 > 1e-9f ? std::clamp(-glm::dot(start, span) / length2, 0.0f, 1.0f) : 0.0f;
+    return engine::magnitude(start + span * t);
 }
 }  // namespace
 
@@ -433,7 +444,12 @@ void Bot::onTheFloor(double now, float dt) {
         glm::degrees(std::atan2(local.y, std::sqrt(local.x * local.x + local.z * local.z)));
     const float miss = std::sqrt(local.x * local.x + local.y * local.y);
 
-    if (range < kReach && local.z > 0.0f && miss < kMissAllowed && trackedFor_ > 0.3) {
+    // The line passing the head fires; so does one crossing the body's spine from head to tail, as a
+    // fish crossing the view is shot where it can be.
+    float bodyMiss = miss;
+    if (const engine::Transform* tail = target->transform().find("Tail"); head && tail)
+        bodyMiss = lineToSegment(from, gunForward, lead, tail->position() + (lead - at));
+    if (range < kReach && local.z > 0.0f && std::min(miss, bodyMiss) < kMissAllowed && trackedFor_ > 0.3) {
         holdStill();
         if (engine::GameObject* fire = control(paths::kFireButton); fire && now - lastTap_ > 0.25) {
             tap(centre(fire));

@@ -48,7 +48,7 @@ TEST(GameData, TheShippedSitesRunFromShallowAndClearToDeepAndMurky) {
     EXPECT_FLOAT_EQ(levels.front().minFishSpawnDepth, -2.0f);
     EXPECT_FLOAT_EQ(levels.front().maxFishSpawnDepth, -5.0f);
     EXPECT_FLOAT_EQ(levels.front().murkiness, 1.0f);
-    EXPECT_NEAR(levels.back().waterBottomLevel, -35.0f, 1.0f);
+    EXPECT_NEAR(levels.back().waterBottomLevel, -23.0f, 1.0f);
     EXPECT_GT(levels.back().murkiness, 1.0f);
     for (std::size_t i = 1; i < levels.size(); ++i) {
         EXPECT_LT(levels[i].waterBottomLevel, levels[i - 1].waterBottomLevel)
@@ -144,7 +144,7 @@ TEST(GameData, ABrokenFileIsReportedByFileAndField) {
          nullptr, "field \"levels[0].schools[1].position\": must lie over the sea floor"},
         {"school in the hills", "levels.json",
          [](nlohmann::json& j) {
-             j["levels"][4]["schools"][1]["position"] = {0, -29.5, 0};
+             j["levels"][4]["schools"][1]["position"] = {-36, -19.0, 54};  // on a hill top
          },
          nullptr, "field \"levels[4].schools[1].position\": must lie floorClearance above the hills"},
         {"waypoint out of the band", "levels.json",

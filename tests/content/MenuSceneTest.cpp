@@ -89,8 +89,8 @@ TEST_F(MenuSceneTest, ItemCardsCompareTheirSlotsStatsWithTheBestOfTheCategory) {
     };
     const Case cases[] = {
         {"FN_Carbon", "Stat1", "Dive speed", 1.0f},
-        {"FN_Plastic", "Stat1", "Dive speed", 0.4f / 0.8f},
-        {"FN_Plastic", "Stat2", "Ascent speed", 0.5f / 0.9f},
+        {"FN_Plastic", "Stat1", "Dive speed", 0.4f / 1.0f},
+        {"FN_Plastic", "Stat2", "Ascent speed", 0.5f / 1.1f},
         {"SG_Pelagic110", "Stat1", "Power", 1.0f},
         {"SG_Sparrow60", "Stat1", "Power", 5.0f / 8.0f},
         {"SG_Sparrow60", "Stat2", "Reach", 0.6f / 1.1f},
