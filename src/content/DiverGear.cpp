@@ -180,17 +180,31 @@ GameObject& model(GameObject& root, const ItemEntry& d, GearSlot slot) {
     return go;
 }
 
+// Where the gun is held from the eye, and how far ahead its shaft's line crosses the view's middle.
+constexpr Vec3 kGunHeld{0.16f, -0.2f, 0.35f};
+constexpr float kSightedAt = 4.0f;
+
 GameObject* found(GameObject& parent, const char* path) {
     Transform* t = parent.transform().find(path);
     return t ? &t->gameObject() : nullptr;
 }
 
 void speargunModel(GameObject& root, const ItemEntry& d, ui::Image* crosshair, const Prefab& shaft) {
-    // Held low and to the right, pointing along the view; the diver records this as the aiming pose.
-    GameObject& gun = child(root, d.itemName, {0.16f, -0.2f, 0.35f});
+    // Held low and to the right, and turned in a little so that the shaft's line crosses the middle of
+    // the view, under the crosshair, at a fish's usual distance: a gun held parallel to the view would
+    // put every shot a hand's breadth low and right of what the crosshair covers. The diver records
+    // this as the aiming pose.
+    GameObject& gun = child(root, d.itemName, kGunHeld);
     gun.setActive(false);
     static_cast<ItemSettings&>(gun.addComponent<ItemInfo>()) = d;
     buildGearShape(gun, GearSlot::Speargun, d);
+    if (const GameObject* seat = found(gun, "ShaftRoot")) {
+        const Vec3 crossing{0.0f, 0.0f, kSightedAt};
+        Quat aim = identityQuat();
+        for (int i = 0; i < 3; ++i)  // the seat swings with the gun: a few rounds settle it
+            aim = lookRotation(crossing - (kGunHeld + rotate(aim, seat->transform().localPosition())));
+        gun.transform().setLocalRotation(aim);
+    }
 
     auto& speargun = gun.addComponent<Speargun>();
     speargun.crossHair = crosshair;

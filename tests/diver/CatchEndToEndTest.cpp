@@ -17,6 +17,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/ui/Format.h"
 #include "support/ScriptedDive.h"
@@ -248,6 +249,37 @@ TEST_F(CatchEndToEnd, AShotIntoOpenWaterComesBackOnItsLineAndTheDiveEndsWithoutA
     EXPECT_FALSE(shown(paths::kFishInfo));
     EXPECT_EQ(store->getInt("Coins", 0), coinsBefore);
     EXPECT_EQ(store->getInt("LevelsPlayed", 0), 1);
+}
+
+// The crosshair shows where the shot goes: fired from the floor with the view held still, the shaft
+// passes under the middle of the picture at a fish's usual distance, and close to it a metre either side.
+TEST_F(CatchEndToEnd, TheShaftFliesUnderTheCrosshairEndToEnd) {
+    start();
+    input({"click Canvas/DiveButton"}, 0.5);
+    ASSERT_TRUE(runWhile([&] { return !diver().isGrounded(); }, 90.0)) << "never reached the floor";
+    ASSERT_TRUE(runWhile([&] { return !shown(paths::kCrosshair); }, 10.0)) << "the gun never came up";
+    const Transform& eye = Camera::main()->transform();
+    const Vec3 from = eye.position();
+    const Vec3 middle = eye.forward();
+    input({"click " + std::string(paths::kCanvas) + "/" + paths::kFireButton}, 0.0);
+    ASSERT_TRUE(runWhile([&] { return !diver().getSpearShaft(); }, 1.0));
+    const Transform& shaft = diver().getSpearShaft()->transform();
+    // How far off the view's middle the shaft's point passed at each distance out.
+    float offAt4 = 1e9f, nearest4 = 1e9f, worst = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+        engine.frame(kFrame);
+        const Vec3 to = shaft.position() - from;
+        const float along = dot(to, middle);
+        const float off = magnitude(to - middle * along);
+        if (along > 3.0f && along < 5.0f) worst = std::max(worst, off);
+        if (std::abs(along - 4.0f) < nearest4) {
+            nearest4 = std::abs(along - 4.0f);
+            offAt4 = off;
+        }
+    }
+    EXPECT_LT(nearest4, 0.5f) << "the shaft never flew four metres";
+    EXPECT_LT(offAt4, 0.03f);
+    EXPECT_LT(worst, 0.08f);
 }
 
 }  // namespace
