@@ -1,10 +1,10 @@
 #pragma once
 // A player that is a program: it plays dives through the touches a player makes (button taps and
 // joystick drags fed to the input layer) and reads the game as a player does, from the screen: the
-// heads-up display's bars and labels, which buttons show, the level-end window, the view, and the fish
-// it can see. It never calls the game. It dives, lies still on the floor, turns the view gently towards
-// a fish in reach and fires, lets the follow camera work, and goes up while the oxygen bar still holds
-// the way back up.
+// heads-up display's bars and labels, which buttons show, the level-end window, the view, the gun it
+// holds and its shaft, and the fish it can see. It never calls the game. It dives, lies still on the
+// floor, turns the view until the gun's line leads a fish's head and fires, lets the follow camera work,
+// and goes up while the oxygen bar still holds the way back up, as its last ascent showed it costs.
 
 #include <cstdint>
 #include <map>
