@@ -6,9 +6,9 @@
 
 namespace {
 
-// Enough dives a site for the first ones to earn the gear the later ones need (about every other
-// dive lands a fish).
-constexpr int kDivesPerSite = 6;
+// Enough dives a site for the first ones to earn the gear the later ones need (two dives in five land
+// a fish): with six, about one seed in sixteen leaves the first site too poor to buy fins.
+constexpr int kDivesPerSite = 10;
 
 // A small seeded run of the fair-progression table: each site played by the bot as the player who
 // reaches it (its marker's experience, the gear the coins on the way buy) reaches its floor and comes
@@ -16,7 +16,7 @@ constexpr int kDivesPerSite = 6;
 // number of dives.
 TEST(Fairness, EverySiteIsCompletedByThePlayerWhoReachesItWithBreathNeitherGoneNorSpare) {
 #if defined(__SANITIZE_ADDRESS__)
-    // Thirty dives take minutes there; the bot's dives of every site run under the sanitizers in the
+    // Fifty dives take minutes there; the bot's dives of every site run under the sanitizers in the
     // soak.
     GTEST_SKIP() << "the table's sample is too long for the sanitizer build";
 #endif
