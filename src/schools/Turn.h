@@ -1,0 +1,44 @@
+#pragma once
+// A school fish's turn towards a heading, a fraction of the way each frame.
+
+#include <cmath>
+
+#include "platform/core/Math.h"
+
+namespace schools {
+
+// engine::slerp to within a few millionths, without the library's arc cosine, sine and cosine: every
+// member turns a little each frame, and those calls were a quarter of a school's cost. The angles stay
+// within a quarter turn on the shortest path, where short series are that close.
+inline engine::Quat turnedBy(engine::Quat a, engine::Quat b, float t) {
+    t = engine::clamp01(t);
+    float c = glm::dot(a, b);
+    if (c < 0.0f) {
+        b = -b;
+        c = -c;
+    }
+    if (c > 0.9995f) return engine::normalized(a + (b - a) * t);
+    // The angle between them as four-vectors, by Abramowitz and Stegun's 4.4.46 (within 2e-8).
+    const float theta =
+        std::sqrt(1.0f - c) *
+        (1.5707963050f +
+         c * (-0.2145988016f +
+              c * (0.0889789874f +
+                   c * (-0.0501743046f +
+                        c * (0.0308918810f +
+                             c * (-0.0170881256f + c * (0.0066700901f - c * 0.0012624911f)))))));
+    // Its fraction lies in [0, pi/2], where these series stop within 1e-7 of sin and cos.
+    const float x = t * theta, x2 = x * x;
+    const float sinX =
+        x * (1.0f + x2 * (-1.0f / 6 +
+                          x2 * (1.0f / 120 + x2 * (-1.0f / 5040 + x2 * (1.0f / 362880 - x2 / 39916800)))));
+    const float cosX =
+        1.0f +
+        x2 * (-0.5f + x2 * (1.0f / 24 + x2 * (-1.0f / 720 + x2 * (1.0f / 40320 +
+                                                                  x2 * (-1.0f / 3628800 + x2 / 479001600)))));
+    const float wb = sinX / std::sqrt(1.0f - c * c);
+    const float wa = cosX - c * wb;
+    return engine::normalized(a * wa + b * wb);
+}
+
+}  // namespace schools
