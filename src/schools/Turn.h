@@ -23,6 +23,7 @@ inline engine::Quat turnedBy(engine::Quat a, engine::Quat b, float t) {
     // summed in pairs of terms (Estrin's scheme) rather than term by term: every fish waits for its
     // turn before it moves, and the pairs halve the wait.
     const float c2 = c * c, c4 = c2 * c2;
+    const float inverseSin = 1.0f / std::sqrt(1.0f - c2);  // worked out meanwhile
     const float theta =
         std::sqrt(1.0f - c) *
         (((1.5707963050f - 0.2145988016f * c) + c2 * (0.0889789874f - 0.0501743046f * c)) +
@@ -32,9 +33,12 @@ inline engine::Quat turnedBy(engine::Quat a, engine::Quat b, float t) {
                             x8 * (1.0f / 362880 - x2 * (1.0f / 39916800)));
     const float cosX = ((1.0f - x2 * 0.5f) + x4 * (1.0f / 24 - x2 * (1.0f / 720))) +
                        x8 * ((1.0f / 40320 - x2 * (1.0f / 3628800)) + x4 * (1.0f / 479001600));
-    const float wb = sinX / std::sqrt(1.0f - c * c);
+    const float wb = sinX * inverseSin;
     const float wa = cosX - c * wb;
-    return engine::normalized(a * wa + b * wb);
+    // Both ends are unit and the weights within 1e-7 of true, so one step of Newton's iteration for
+    // 1 / length puts the result back on the unit sphere without a square root or a division.
+    const engine::Quat q = a * wa + b * wb;
+    return q * (1.5f - 0.5f * glm::dot(q, q));
 }
 
 }  // namespace schools
