@@ -22,6 +22,12 @@ void Swing::update() {
     auto a = propAxis(axis);
     if (!a) return;
     Transform& t = transform();
-    const Vec3 along = t.transformDirection(*a);
-    t.setPosition(t.position() + along * deltaTime() * speed * static_cast<float>(direction));
+    const float step = deltaTime() * speed * static_cast<float>(direction);
+    // Under a parent of unit scale a step along the prop's own axis is the same step in the parent's
+    // space: a dive's sea grass sways without working out and undoing its world pose every frame.
+    const Transform* parent = t.parent();
+    if (!parent || parent->lossyScale() == axis::one)
+        t.setLocalPosition(t.localPosition() + engine::rotate(t.localRotation(), *a) * step);
+    else
+        t.setPosition(t.position() + t.transformDirection(*a) * step);
 }

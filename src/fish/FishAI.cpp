@@ -351,14 +351,19 @@ void FishAI::updatePhysics() {
 }
 
 void FishAI::clampAngles() {
-    Vec3 e = eulerAngles(rotation);
-    const float pitch = e.x;
+    // The pitch alone decides, and nearly every tick it is within bounds: yaw and roll are read only
+    // when it is not.
+    const float pitch = eulerPitch(rotation);
+    float clamped = pitch;
     if (pitch > 180.0f) {
-        e.x = clamp(pitch, 310.0f, 360.0f);
+        clamped = clamp(pitch, 310.0f, 360.0f);
     } else if (pitch < 180.0f) {
-        e.x = clamp(pitch, 0.0f, 50.0f);
+        clamped = clamp(pitch, 0.0f, 50.0f);
     }
-    if (e.x != pitch) rotation = euler(e);
+    if (clamped == pitch) return;
+    Vec3 e = eulerAngles(rotation);
+    e.x = clamped;
+    rotation = euler(e);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "schools/GlobalFlock.h"
+#include "schools/Turn.h"
 
 using namespace engine;
 
@@ -29,7 +30,7 @@ void Fish::setSpeed(float value) {
 
 bool Fish::turnTowards(Quat& heading, Vec3 direction, float fraction) {
     if (sqrMagnitude(direction) < 1e-10f) return false;
-    heading = slerp(heading, lookRotation(direction), fraction);
+    heading = schools::turnedBy(heading, lookRotation(direction), fraction);
     return true;
 }
 
@@ -40,10 +41,17 @@ void Fish::readPose() {
 
 void Fish::setPose(Vec3 position, Quat rotation, bool turned) {
     Transform& t = *self_;
-    if (turned)
+    const Transform* parent = t.parent();
+    // Under a school folder that is only moved, never turned or scaled, the local pose is the world
+    // pose less the folder's position: no matrix to invert, no quaternion to undo.
+    if (parent && parent->rotation() == identityQuat() && parent->lossyScale() == axis::one) {
+        t.setLocalPosition(position - parent->position());
+        if (turned) t.setLocalRotation(rotation);
+    } else if (turned) {
         t.setPositionAndRotation(position, rotation);
-    else
+    } else {
         t.setPosition(position);
+    }
     stamp_ = t.changeStamp();
     pose_ = {position, rotation};
     posed_ = true;

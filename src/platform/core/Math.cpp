@@ -237,7 +237,16 @@ Quat euler(Vec3 degrees) {
     return euler(degrees.x, degrees.y, degrees.z);
 }
 
-Vec3 eulerAngles(Quat q) {
+namespace {
+
+// What eulerAngles reads the angles from; the pitch comes from the first four alone.
+struct HalfAngles {
+    float a0, a1, b0, b1;  // (w + x, y - z) and (w - x, y + z) of the normalised quaternion
+    float ra, rb;          // their lengths
+    float pitch;           // radians
+};
+
+HalfAngles halfAngles(Quat q) {
     // The same angles as pitch = asin(-f.y), yaw = atan2(f.x, f.z), roll = atan2(right.y, up.y), read
     // from the quaternion's half angles instead. For yaw * pitch * roll,
     //   (w + x, y - z) = (cos p/2 + sin p/2) * (cos, sin) of (yaw - roll) / 2
@@ -246,33 +255,44 @@ Vec3 eulerAngles(Quat q) {
     // each pick up an error that grows like 1 / cos(pitch). Here the well-defined combination stays
     // exact and the noisy one only matters in proportion to how little it weighs.
     q = normalized(q);
-    const float a0 = q.w + q.x;
-    const float a1 = q.y - q.z;
-    const float b0 = q.w - q.x;
-    const float b1 = q.y + q.z;
-    const float aa = a0 * a0 + a1 * a1;  // 1 + sin(pitch)
-    const float bb = b0 * b0 + b1 * b1;  // 1 - sin(pitch)
-    const float ra = std::sqrt(aa);
-    const float rb = std::sqrt(bb);
+    HalfAngles h;
+    h.a0 = q.w + q.x;
+    h.a1 = q.y - q.z;
+    h.b0 = q.w - q.x;
+    h.b1 = q.y + q.z;
+    const float aa = h.a0 * h.a0 + h.a1 * h.a1;  // 1 + sin(pitch)
+    const float bb = h.b0 * h.b0 + h.b1 * h.b1;  // 1 - sin(pitch)
+    h.ra = std::sqrt(aa);
+    h.rb = std::sqrt(bb);
+    h.pitch = std::atan2(aa - bb, 2.0f * h.ra * h.rb);
+    return h;
+}
 
-    const float pitch = std::atan2(aa - bb, 2.0f * ra * rb);
-    const float halfDiff = std::atan2(a1, a0);
-    const float halfSum = std::atan2(b1, b0);
+}  // namespace
+
+Vec3 eulerAngles(Quat q) {
+    const HalfAngles h = halfAngles(q);
+    const float halfDiff = std::atan2(h.a1, h.a0);
+    const float halfSum = std::atan2(h.b1, h.b0);
     float yaw;
     float roll;
     // Straight down or up, yaw and roll turn about the same axis: roll reads 0 and yaw takes it all.
-    if (rb < 2e-6f) {
+    if (h.rb < 2e-6f) {
         yaw = 2.0f * halfDiff;
         roll = 0.0f;
-    } else if (ra < 2e-6f) {
+    } else if (h.ra < 2e-6f) {
         yaw = 2.0f * halfSum;
         roll = 0.0f;
     } else {
         yaw = halfSum + halfDiff;
         roll = halfSum - halfDiff;
     }
-    return {wrapDegrees360(pitch * kRad2Deg), wrapDegrees360(yaw * kRad2Deg),
+    return {wrapDegrees360(h.pitch * kRad2Deg), wrapDegrees360(yaw * kRad2Deg),
             wrapDegrees360(roll * kRad2Deg)};
+}
+
+float eulerPitch(Quat q) {
+    return wrapDegrees360(halfAngles(q).pitch * kRad2Deg);
 }
 
 Quat angleAxis(float degrees, Vec3 axisDir) {

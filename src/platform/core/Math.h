@@ -94,6 +94,7 @@ Vec3 scale(Vec3 a, Vec3 b);  // component-wise
 Quat euler(float x, float y, float z);
 Quat euler(Vec3 degrees);
 Vec3 eulerAngles(Quat q);  // each in [0, 360)
+float eulerPitch(Quat q);  // eulerAngles(q).x to the bit, for a fraction of the cost
 Quat angleAxis(float degrees, Vec3 axis);
 // The rotation whose forward is `forward` and whose up is as close to `up` as it can be. A zero
 // forward gives identity; a forward parallel to up picks a stable perpendicular instead of NaN.

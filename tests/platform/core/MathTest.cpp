@@ -126,6 +126,26 @@ TEST(MathEuler, RoundTripsTheRotationAcrossPitchesInsideNinety) {
     }
 }
 
+TEST(MathEuler, ThePitchAloneIsTheFirstOfTheAnglesToTheBit) {
+    const testing_support::GameGlobals globals;
+    Random::initState(11);
+    std::vector<Quat> rotations = {identityQuat(),
+                                   euler(90, 0, 0),
+                                   euler(-90, 30, 0),
+                                   euler(89.999f, 200, 45),
+                                   euler(-10, 0, 0),
+                                   euler(50, 120, -30),
+                                   Quat(2.0f, 0.0f, 1.0f, 0.0f),
+                                   Quat(0.0f, 0.0f, 0.0f, 0.0f)};
+    for (int i = 0; i < 500; ++i)
+        rotations.push_back(Random::rotation());
+    for (const Quat& q : rotations) {
+        const float alone = eulerPitch(q), withTheOthers = eulerAngles(q).x;
+        ASSERT_EQ(std::memcmp(&alone, &withTheOthers, sizeof alone), 0)
+            << q.w << " " << q.x << " " << q.y << " " << q.z << ": " << alone << " vs " << withTheOthers;
+    }
+}
+
 TEST(MathEuler, RoundTripsArbitraryAndGimbalLockedRotations) {
     const testing_support::GameGlobals globals;
     Random::initState(7);
