@@ -71,6 +71,15 @@ struct RecordReplayEndToEnd : ::testing::Test {
         pid_t pid = 0;
         ASSERT_EQ(posix_spawn(&pid, APNEA_BINARY, nullptr, nullptr, argv.data(), environ), 0);
 
+        // Clicks are played once the game runs its frames (its first check line is written): a click
+        // while the window is still starting up is lost, which under the sanitizers' slow start-up
+        // left the dive started by the drag instead and UP pressed before it showed.
+        bool running = false;
+        for (int i = 0; i < 600 && !running; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            running = readAll(recording).find("\ncheck ") != std::string::npos;
+        }
+        ASSERT_TRUE(running) << "the window run never started its frames";
         // The window is 1280×720, two thirds of the reference screen: DIVE and UP sit at (1060, 500)
         // from its top left, the joystick's side is the left of the screen.
         const int played = std::system(
