@@ -25,9 +25,10 @@ namespace fs = std::filesystem;
 using testing_support::runApnea;
 
 // Two hundred kills and a dozen dives; fewer under the sanitizers, whose every start-up and dive take
-// several times as long.
+// several times as long. A killed run never gets to report what its sanitizers found, so there the
+// kills only repeat the file's check: a few are enough.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kKills = 50;
+constexpr int kKills = 15;
 constexpr const char* kDives = "6";
 constexpr const char* kByTheBot = "4";
 #else

@@ -112,19 +112,24 @@ TEST_F(FileFixture, ASaveKilledBeforeTheRenameLeavesTheOldLogIntact) {
 
 struct Broken : testing_support::Named {
     std::string text;
+    // Blanks after the text, written out by the test itself: a file past the size limit held in the table
+    // would be built (and copied) at the start of every one of the suite's processes.
+    std::size_t padding = 0;
+    std::string contents() const { return text + std::string(padding, ' '); }
 };
 
 class BrokenLog : public FileFixture, public ::testing::WithParamInterface<Broken> {};
 
 TEST_P(BrokenLog, IsMovedAsideAndAFreshLogStarts) {
-    writeAll(logFile, GetParam().text);
+    const std::string text = GetParam().contents();
+    writeAll(logFile, text);
     install();
     const DiveLog fresh = DiveLog::load();
     EXPECT_TRUE(fresh.dives().empty());
     EXPECT_FALSE(fs::exists(logFile));
     const auto aside = filesStarting(dir.path(), "divelog.json.corrupt-");
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(readAll(aside[0]), GetParam().text) << "the broken log is kept as it was";
+    EXPECT_EQ(readAll(aside[0]), text) << "the broken log is kept as it was";
     EXPECT_TRUE(log.contains(engine::log::Level::Error, aside[0].string()));
 
     // The game goes on logging into a fresh file.
@@ -145,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Broken{{"DivesNotAList"},
                              "{\"format\": \"apnea dive log\", \"version\": 1, \"dives\": {}, \"bests\": {}, "
                              "\"species\": {}}"},
-                      Broken{{"TooLarge"}, std::string(DiveLog::kMaxBytes + 1, ' ')}),
+                      Broken{{"TooLarge"}, "", DiveLog::kMaxBytes + 1}),
     testing_support::caseName);
 
 TEST_F(FileFixture, SomethingOtherThanAFileInItsPlaceIsLeftAloneAndNotSavedOver) {
