@@ -71,32 +71,37 @@ struct RecordReplayEndToEnd : ::testing::Test {
         pid_t pid = 0;
         ASSERT_EQ(posix_spawn(&pid, APNEA_BINARY, nullptr, nullptr, argv.data(), environ), 0);
 
-        // Clicks are played once the game runs its frames (its first check line is written): a click
-        // while the window is still starting up is lost, which under the sanitizers' slow start-up
-        // left the dive started by the drag instead and UP pressed before it showed.
-        bool running = false;
-        for (int i = 0; i < 600 && !running; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            running = readAll(recording).find("\ncheck ") != std::string::npos;
-        }
-        ASSERT_TRUE(running) << "the window run never started its frames";
+        // Each step waits for what the game shows before the mouse moves on, as a player would: a click
+        // while the window is still starting up is lost, and UP shows only once the diver is under
+        // water (under the sanitizers' slow start-up fixed delays lost DIVE and pressed UP too early).
+        auto waitFor = [&](const char* text) {
+            for (int i = 0; i < 600; ++i) {
+                if (readAll(recording).find(text) != std::string::npos) return true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            return false;
+        };
+        auto play = [](const std::string& moves) {
+            return std::system(("timeout 60 xdotool search --sync --name '^Apnea$' " + moves).c_str());
+        };
         // The window is 1280×720, two thirds of the reference screen: DIVE and UP sit at (1060, 500)
         // from its top left, the joystick's side is the left of the screen.
-        const int played = std::system(
-            "timeout 60 xdotool search --sync --name '^Apnea$' "
-            "mousemove --window %1 1060 500 sleep 0.3 click 1 sleep 1.5 "
-            "mousemove --window %1 300 300 mousedown 1 sleep 0.2 mousemove --window %1 300 330 sleep 0.2 "
-            "mousemove --window %1 320 360 sleep 0.2 mouseup 1 sleep 2 "
-            "mousemove --window %1 1060 500 sleep 0.3 click 1");
-        bool over = false;
-        for (int i = 0; i < 600 && played == 0 && !over; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            over = readAll(recording).find("check state LevelCompleted |") != std::string::npos;
-        }
+        const bool running = waitFor("\ncheck ");
+        int played = running ? play(
+                                   "mousemove --window %1 1060 500 sleep 0.3 click 1 sleep 1.5 "
+                                   "mousemove --window %1 300 300 mousedown 1 sleep 0.2 "
+                                   "mousemove --window %1 300 330 sleep 0.2 "
+                                   "mousemove --window %1 320 360 sleep 0.2 mouseup 1")
+                             : -1;
+        const bool under = played == 0 && waitFor("(under water)");
+        if (under) played = play("sleep 0.5 mousemove --window %1 1060 500 sleep 0.3 click 1");
+        const bool over = under && played == 0 && waitFor("check state LevelCompleted |");
         kill(pid, SIGTERM);
         int status = 0;
         waitpid(pid, &status, 0);
+        ASSERT_TRUE(running) << "the window run never started its frames";
         ASSERT_EQ(played, 0) << "xdotool could not play the window";
+        ASSERT_TRUE(under) << "the dive never went under:\n" << readAll(recording);
         ASSERT_TRUE(over) << "the dive played in the window never completed:\n" << readAll(recording);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the window run did not end cleanly";
     }
