@@ -435,7 +435,8 @@ void Bot::onTheFloor(double now, float dt) {
     const float range = engine::magnitude(at - from);
     const Vec3 lead = at + targetVelocity_ * flightTime(range);
     const Vec3 local = engine::rotate(engine::inverse(gunRotation), lead - from);
-    if (engine::magnitude(at - eye) < kClosest) {
+    const float seen = engine::magnitude(at - eye);
+    if (seen < kClosest) {
         holdStill();
         return;
     }
@@ -471,7 +472,7 @@ void Bot::onTheFloor(double now, float dt) {
     const float crossing = glm::degrees(1.0f / std::max(range, 1.0f));
     // A fish still beyond the distance at which a turning view alarms it is turned to briskly, so the
     // gun already points its way when it comes close.
-    const float most = engine::magnitude(at - eye) > kUnalarmed ? kBrisk : kGentlest;
+    const float most = seen > kUnalarmed ? kBrisk : kGentlest;
     auto axis = [&](float error, float follow) {
         return std::clamp((follow * crossing + error * kAimGain) / kDegreesPerFullStick, -most, most);
     };
