@@ -20,15 +20,25 @@ constexpr float kFrame = 1.0f / 60.0f;
 }  // namespace
 
 bool fillProfile(const content::GameData& data, const Profile& profile, std::string* error) {
+    // One item a slot: a diver wears one pair of fins, and of two the last would win without a word.
+    std::vector<std::pair<const content::SlotList*, std::string>> worn;
     for (const std::string& code : profile.gear) {
-        bool known = false;
+        const content::SlotList* slotOf = nullptr;
         for (const content::SlotList& slot : content::kSlotLists)
             for (const auto& item : data.equipment.*slot.items)
-                known = known || item.itemCode == code;
-        if (!known) {
+                if (item.itemCode == code) slotOf = &slot;
+        if (!slotOf) {
             if (error) *error = "no item has the code '" + code + "'";
             return false;
         }
+        for (const auto& [slot, other] : worn)
+            if (slot == slotOf) {
+                if (error)
+                    *error = "'" + other + "' and '" + code + "' are both " + slotOf->key +
+                             "; give one item a slot";
+                return false;
+            }
+        worn.emplace_back(slotOf, code);
     }
     saved::currentLevel.write(profile.site);
     saved::xp.write(profile.xp);

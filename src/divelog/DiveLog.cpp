@@ -7,6 +7,7 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/JsonKeys.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/ui/Format.h"
@@ -316,6 +317,9 @@ std::optional<DiveLog> DiveLog::fromText(std::string_view text, std::string& pro
         problem = std::string("is not JSON (") + e.what() + ")";
         return std::nullopt;
     }
+    // Read as the parser leaves it (the last one counts), but said.
+    if (auto doubled = engine::firstDoubledKey(text))
+        engine::log::warning("dive log: \"" + *doubled + "\" is given twice; reading the last one");
     if (!doc.is_object() || !doc.contains("format") || doc["format"] != kFormat) {
         problem = "is not a dive log";
         return std::nullopt;

@@ -30,7 +30,7 @@ TEST(BotEndToEnd, PlaysTheFirstSiteToTheEndOfEachDiveEndToEnd) {
     EXPECT_TRUE(log.contains("Level Completed"));
 }
 
-TEST(BotEndToEnd, TheCommandPrintsALinePerDiveAndASummaryAndRefusesAnUnknownItem) {
+TEST(BotEndToEnd, TheCommandPrintsALinePerDiveAndASummaryAndRefusesAnUnknownItemOrTwoOfOneSlot) {
     const auto run = runApnea("--bot --site 2 --dives 1 --seed 4 --gear FN_Fibre");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("site 2  completed"), std::string::npos) << run.output;
@@ -38,6 +38,10 @@ TEST(BotEndToEnd, TheCommandPrintsALinePerDiveAndASummaryAndRefusesAnUnknownItem
     const auto refused = runApnea("--bot --gear FN_Nope");
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.output.find("no item has the code 'FN_Nope'"), std::string::npos) << refused.output;
+    const auto twoFins = runApnea("--bot --gear FN_Fibre,FN_Carbon");
+    EXPECT_EQ(twoFins.exitCode, 2);
+    EXPECT_NE(twoFins.output.find("'FN_Fibre' and 'FN_Carbon' are both fins"), std::string::npos)
+        << twoFins.output;
 }
 
 }  // namespace

@@ -167,6 +167,47 @@ TEST_F(FileFixture, SomethingOtherThanAFileInItsPlaceIsLeftAloneAndNotSavedOver)
     EXPECT_TRUE(log.contains(engine::log::Level::Error, "not saving " + logFile.string()));
 }
 
+// A link in the log's place is treated as a link to the preferences is: the log it leads to is read
+// and saved through it, and the link stays; a link to something that is not a dive log is left as
+// it is, and nothing is saved over it.
+TEST_F(FileFixture, ALinkedLogIsSavedThroughTheLinkAndALinkToAForeignFileIsLeftAlone) {
+    const fs::path elsewhere = dir.path() / "elsewhere";
+    fs::create_directory(elsewhere);
+    const fs::path real = elsewhere / "mylog.json";
+    {
+        install();
+        DiveLog eight;
+        for (int i = 0; i < 8; ++i)
+            eight.add(dive(2.0f + static_cast<float>(i)));
+        writeAll(real, eight.toText());
+        fs::create_symlink(real, logFile);
+        DiveLog loaded = DiveLog::load();
+        ASSERT_EQ(loaded.dives().size(), 8u);
+        loaded.add(dive(12.0f));
+        loaded.save();
+        EXPECT_TRUE(fs::is_symlink(logFile));
+        EXPECT_EQ(DiveLog::load().dives().size(), 9u);
+        std::string problem;
+        const auto direct = DiveLog::fromText(readAll(real), problem);
+        ASSERT_TRUE(direct) << problem;
+        EXPECT_EQ(direct->dives().size(), 9u) << "the linked file holds the new dive";
+    }
+    {
+        const std::string notes = "not a dive log at all";
+        writeAll(real, notes);
+        install();
+        EXPECT_TRUE(DiveLog::load().dives().empty());
+        DiveLog next;
+        next.add(dive(3.0f));
+        next.save();
+        EXPECT_TRUE(fs::is_symlink(logFile));
+        EXPECT_EQ(readAll(real), notes);
+        EXPECT_TRUE(filesStarting(dir.path(), "divelog.json.corrupt-").empty());
+        EXPECT_TRUE(filesStarting(elsewhere, "mylog.json.corrupt-").empty());
+        EXPECT_TRUE(log.contains(engine::log::Level::Error, logFile.string() + " links to"));
+    }
+}
+
 TEST_F(FileFixture, ADiveOutOfBoundsIsLeftOutAndTheRestKept) {
     install();
     DiveLog saved;

@@ -6,6 +6,7 @@
 
 #include "platform/core/CharConv.h"
 #include "platform/core/FileRead.h"
+#include "platform/core/JsonKeys.h"
 
 namespace content {
 
@@ -222,7 +223,12 @@ ParsedFile parseText(const std::string& path, std::string_view text) {
         result.error = DataError{path, "", std::string("cannot be read (") + e.what() + ")"};
         return result;
     }
-    if (!result.json.is_object()) result.error = DataError{path, "", "must hold a JSON object"};
+    if (!result.json.is_object()) {
+        result.error = DataError{path, "", "must hold a JSON object"};
+    } else if (auto doubled = engine::firstDoubledKey(text)) {
+        // The parser keeps the last silently; which one the designer meant is theirs to say.
+        result.error = DataError{path, *doubled, "is given twice in one object; give each key once"};
+    }
     return result;
 }
 

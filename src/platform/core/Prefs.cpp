@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -117,6 +118,7 @@ class Loader final : public nlohmann::json_sax<Json> {
 public:
     Values values;
     std::string problem;
+    std::vector<std::string> doubled;  // keys given more than once, the last of each kept
 
     bool null() override { return reject("null"); }
     bool boolean(bool) override { return reject("a true/false value"); }
@@ -167,7 +169,9 @@ public:
 private:
     bool put(Value v) {
         if (depth_ != 1) return reject("a single value");
-        values.insert_or_assign(key_, v);
+        if (!values.insert_or_assign(key_, v).second &&
+            std::find(doubled.begin(), doubled.end(), key_) == doubled.end())
+            doubled.push_back(key_);
         return true;
     }
     bool reject(const char* what) {
@@ -297,7 +301,8 @@ std::string prefsText(const ValuePrefs::Values& values) {
     return text;
 }
 
-bool parsePrefsText(std::string_view text, ValuePrefs::Values& values, std::string& problem) {
+bool parsePrefsText(std::string_view text, ValuePrefs::Values& values, std::string& problem,
+                    std::vector<std::string>* doubled) {
     Loader loader;
     bool ok = false;
     try {
@@ -310,6 +315,7 @@ bool parsePrefsText(std::string_view text, ValuePrefs::Values& values, std::stri
         return false;
     }
     values = std::move(loader.values);
+    if (doubled) *doubled = std::move(loader.doubled);
     return true;
 }
 
@@ -469,12 +475,24 @@ FilePrefs::FilePrefs(std::filesystem::path path) : path_(std::move(path)) {
 }
 
 void FilePrefs::load() {
-    // A link to the file is kept: saves go to the file it points to.
+    // A link to the file is kept: saves go to the file it points to, but only once that file has read
+    // as preferences. Whatever else a link leads to (someone's notes, nothing at all) is another
+    // program's: never moved aside, never written, and nothing of ours is put beside it.
     std::error_code ec;
-    if (std::filesystem::is_symlink(path_, ec) && std::filesystem::is_regular_file(path_, ec)) {
+    const std::filesystem::path link = path_;
+    const bool linked = std::filesystem::is_symlink(path_, ec);
+    if (linked && std::filesystem::is_regular_file(path_, ec)) {
         if (auto target = std::filesystem::canonical(path_, ec); !ec) path_ = target;
     }
     FileRead file = readRegularFile(path_, kMaxPrefsBytes);
+    auto refuseLink = [&](const std::string& what) {
+        writable_ = false;
+        sideFilesRefused_ = true;
+        refusal_ = link.string() + " links to " + what;
+        log::error("prefs: " + link.string() + " links to " + what +
+                   "; nothing there is moved or written, and this run plays without saving");
+    };
+    if (linked && file.status == FileRead::Status::Missing) return refuseLink("nothing");
     if (file.status == FileRead::Status::Missing) return;
     if (file.status == FileRead::Status::NotRegular) {
         // Not a file we could have written: never moved, never replaced.
@@ -492,12 +510,18 @@ void FilePrefs::load() {
     } else {
         Values values;
         std::string why;
-        if (parsePrefsText(file.bytes, values, why)) {
+        std::vector<std::string> doubled;
+        if (parsePrefsText(file.bytes, values, why, &doubled)) {
+            // Kept as a hand edit would expect (the last one counts), but never silently.
+            for (const std::string& key : doubled)
+                log::warning("prefs: " + path_.string() + " gives \"" + key +
+                             "\" more than once; keeping the last one");
             values_ = std::move(values);
             return;
         }
         problem = "is corrupt (" + why + ")";
     }
+    if (linked) return refuseLink(path_.string() + ", which is not a preferences file (" + problem + ")");
 
     std::string why;
     if (auto aside = moveAside(path_, why)) {
@@ -555,7 +579,26 @@ std::optional<std::string> FilePrefs::readSideFile(std::string_view name, std::s
         log::error("prefs: \"" + std::string(name) + "\" is not a plain file name; nothing read");
         return std::nullopt;
     }
+    if (sideFilesRefused_) return std::nullopt;
     try {
+        // A link is read through, as the preferences are; it is written through only once what it
+        // leads to has read as ours (see setSideFileAside), and never moved aside or replaced.
+        std::error_code ec;
+        if (std::filesystem::is_symlink(path, ec)) {
+            std::filesystem::path target;
+            if (std::filesystem::is_regular_file(path, ec)) target = std::filesystem::canonical(path, ec);
+            FileRead file = target.empty() ? FileRead{} : readRegularFile(target, maxBytes);
+            if (file.status == FileRead::Status::Read) {
+                linkedSideFiles_.insert_or_assign(std::string(name), target);
+                return std::move(file.bytes);
+            }
+            lockedSideFiles_.emplace(name);
+            log::error("prefs: " + path.string() + " links to " +
+                       (target.empty() ? std::string("nothing that is a file")
+                                       : target.string() + ", which cannot be read (" + file.reason + ")") +
+                       "; starting it afresh and not saving it this run");
+            return std::nullopt;
+        }
         FileRead file = readRegularFile(path, maxBytes);
         switch (file.status) {
             case FileRead::Status::Read:
@@ -583,6 +626,14 @@ std::optional<std::string> FilePrefs::readSideFile(std::string_view name, std::s
 void FilePrefs::setSideFileAside(std::string_view name, const std::string& problem) {
     const std::filesystem::path path = sideFilePath(name);
     if (path.empty()) return;
+    if (auto linked = linkedSideFiles_.find(name); linked != linkedSideFiles_.end()) {
+        // What the link leads to is not ours after all: it stays exactly as it is.
+        lockedSideFiles_.emplace(name);
+        log::error("prefs: " + path.string() + " links to " + linked->second.string() + ", which " + problem +
+                   "; nothing there is moved or written, and it is not saved this run");
+        linkedSideFiles_.erase(linked);
+        return;
+    }
     std::string why;
     if (auto aside = moveAside(path, why)) {
         log::error("prefs: " + path.string() + " " + problem + "; moved it to " + aside->string() +
@@ -595,14 +646,26 @@ void FilePrefs::setSideFileAside(std::string_view name, const std::string& probl
 }
 
 void FilePrefs::writeSideFile(std::string_view name, const std::string& text) {
-    const std::filesystem::path path = sideFilePath(name);
+    std::filesystem::path path = sideFilePath(name);
     if (path.empty()) {
         log::error("prefs: \"" + std::string(name) + "\" is not a plain file name; nothing saved");
+        return;
+    }
+    if (sideFilesRefused_) {
+        log::error("prefs: not saving " + path.string() + ": " + refusal_);
         return;
     }
     if (lockedSideFiles_.count(name) != 0) {
         log::error("prefs: not saving " + path.string() +
                    ": the file there could not be read or moved aside, and saving would destroy it");
+        return;
+    }
+    std::error_code ec;
+    if (auto linked = linkedSideFiles_.find(name); linked != linkedSideFiles_.end()) {
+        path = linked->second;
+    } else if (std::filesystem::is_symlink(path, ec)) {
+        log::error("prefs: not saving " + path.string() +
+                   ": it is a link to a file this run has not read as its own");
         return;
     }
     try {

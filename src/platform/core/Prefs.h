@@ -89,7 +89,9 @@ private:
 
 // Backed by a JSON file. Loading happens at construction. A missing file means defaults; a corrupt or
 // unreadable one is moved aside next to itself (never deleted), an error line names both paths, and
-// play starts from defaults. save() writes a temporary file, flushes it to disk and renames it over
+// play starts from defaults. A link is followed only to a preferences file (and a side file's link
+// only to a file its reader accepts); a link to anything else is refused with an error line, nothing
+// is moved or written, and the run plays without saving. save() writes a temporary file, flushes it to disk and renames it over
 // the old one, so a process killed at any moment leaves the old file or the new one, never a torn one.
 class FilePrefs : public ValuePrefs {
 public:
@@ -119,11 +121,16 @@ private:
     std::string refusal_;  // why saves are refused, when they are
     bool failBeforeRename_ = false;
     std::set<std::string, std::less<>> lockedSideFiles_;  // could not be read nor moved aside
+    // Side files reached through a link, and the file each link led to when it was read.
+    std::map<std::string, std::filesystem::path, std::less<>> linkedSideFiles_;
+    bool sideFilesRefused_ = false;  // the preferences are a link to something not ours
 };
 
 // The file's text and the values it holds, both ways: what FilePrefs loads and saves. Parsing refuses
-// every shape the store does not write (nesting, arrays, null, wide integers), saying which.
-bool parsePrefsText(std::string_view text, ValuePrefs::Values& values, std::string& problem);
+// every shape the store does not write (nesting, arrays, null, wide integers), saying which. A key given
+// twice keeps its last value; `doubled` gets each such key.
+bool parsePrefsText(std::string_view text, ValuePrefs::Values& values, std::string& problem,
+                    std::vector<std::string>* doubled = nullptr);
 std::string prefsText(const ValuePrefs::Values& values);
 
 // Where the store lives: `override` (the --prefs flag) when not empty, else $APNEA_PREFS, else

@@ -327,8 +327,7 @@ TEST(FilePrefs, ReadsAHandEditedFile) {
     writeBytes(path, R"({
         "int min": -2147483648, "int max": 2147483647,
         "exponent": 1e3, "upper exponent": 2.5E-3, "negative zero": -0.0,
-        "n": "nan", "p": "inf", "m": "-inf",
-        "twice": 1, "twice": 2
+        "n": "nan", "p": "inf", "m": "-inf"
     })");
     log::Capture capture;
     FilePrefs p(path);
@@ -343,7 +342,6 @@ TEST(FilePrefs, ReadsAHandEditedFile) {
     EXPECT_TRUE(std::isnan(p.getFloat("n")));
     EXPECT_EQ(p.getFloat("p"), std::numeric_limits<float>::infinity());
     EXPECT_EQ(p.getFloat("m"), -std::numeric_limits<float>::infinity());
-    EXPECT_EQ(p.getInt("twice"), 2);
 }
 
 TEST(FilePrefs, MissingFileGivesDefaultsQuietly) {
@@ -505,6 +503,67 @@ TEST(FilePrefs, ALinkToTheFileIsKeptAndSavedThrough) {
     p.save();
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(FilePrefs(real).getInt("lives"), 4);
+}
+
+// A link is followed only to a preferences file. Whatever else it leads to stays exactly as it was:
+// not moved aside, not written into, and nothing of ours (the dive log) is put beside it.
+TEST(FilePrefs, ALinkToAForeignFileOrToNothingIsRefusedAndNothingIsTouched) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> target;  // none: the link leads nowhere
+    };
+    const Case cases[] = {
+        {"notes", std::string("shopping: bread, eggs\n")},
+        {"an empty file", std::string()},
+        {"a JSON list", std::string("[1, 2]")},
+        {"nothing", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        fs::create_directory(dir.path() / "h");
+        fs::create_directory(dir.path() / "v");
+        const fs::path link = dir.path() / "h" / "prefs.json", notes = dir.path() / "v" / "notes.txt";
+        if (c.target) writeBytes(notes, *c.target);
+        fs::create_symlink("../v/notes.txt", link);
+
+        log::Capture capture;
+        FilePrefs p(link);
+        EXPECT_FALSE(p.writable());
+        const auto errors = capture.texts(Level::Error);
+        ASSERT_EQ(errors.size(), 1u) << joined(errors);
+        EXPECT_NE(errors[0].find(link.string() + " links to"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("without saving"), std::string::npos) << errors[0];
+
+        p.setInt("Coins", 5);
+        p.save();
+        p.writeSideFile("divelog.json", "{}");
+        EXPECT_EQ(p.getInt("Coins"), 5);  // the run plays on from memory
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(dirNames(dir.path() / "h"), std::vector<std::string>{"prefs.json"});
+        if (c.target) {
+            EXPECT_EQ(readBytes(notes), *c.target);
+            EXPECT_EQ(dirNames(dir.path() / "v"), std::vector<std::string>{"notes.txt"});
+        } else {
+            EXPECT_TRUE(dirNames(dir.path() / "v").empty());
+        }
+    }
+}
+
+// A doubled key is read as a hand edit would expect, the last one winning, but it is said.
+TEST(FilePrefs, ADoubledKeyKeepsTheLastValueAndIsNamed) {
+    TempDir dir;
+    const fs::path path = dir.path() / "prefs.json";
+    writeBytes(path, R"({"Coins": 5, "XP": 2.5, "Coins": 1000})");
+    log::Capture capture;
+    FilePrefs p(path);
+    EXPECT_EQ(p.getInt("Coins"), 1000);
+    EXPECT_FLOAT_EQ(p.getFloat("XP"), 2.5f);
+    EXPECT_TRUE(p.writable());
+    EXPECT_TRUE(asideFiles(path).empty());
+    const auto warnings = capture.texts(Level::Warning);
+    ASSERT_EQ(warnings.size(), 1u) << joined(warnings);
+    EXPECT_NE(warnings[0].find("\"Coins\" more than once"), std::string::npos) << warnings[0];
 }
 
 TEST(FilePrefs, FileStaysWholeWhenTheSavingProcessIsKilled) {
