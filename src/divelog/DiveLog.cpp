@@ -23,7 +23,7 @@ constexpr int kVersion = 1;
 constexpr std::size_t kMaxSamples = 16384;
 constexpr float kMaxSeconds = 86400.0f;
 constexpr float kMaxMetres = 1000.0f;
-constexpr std::size_t kMaxName = 200;
+constexpr std::size_t kMaxText = 200;  // a date, a result: written by the game itself
 constexpr std::size_t kMaxGear = 16;
 
 // Figures are written to the centimetre or the hundredth of a second: enough for a chart, and the
@@ -71,14 +71,14 @@ public:
         }
         return static_cast<int>(v);
     }
-    std::string text(const char* key) {
+    std::string text(const char* key, std::size_t most = kMaxText) {
         if (!ok()) return {};
         if (!object_.contains(key) || !object_[key].is_string()) {
             fail(where_ + "." + key + " is missing or not a text");
             return {};
         }
         std::string s = object_[key].get<std::string>();
-        if (s.size() > kMaxName) fail(where_ + "." + key + " is too long");
+        if (s.size() > most) fail(where_ + "." + key + " is longer than " + std::to_string(most) + " bytes");
         return s;
     }
     bool flag(const char* key) {
@@ -108,7 +108,7 @@ std::optional<Best> readBest(const Json& j, const std::string& where, float hi, 
     Best b;
     b.value = r.number("value", 0.0f, hi);
     b.date = r.text("date");
-    b.site = r.text("site");
+    b.site = r.text("site", kMaxSiteName);
     if (!r.ok()) {
         problem = r.problem();
         return std::nullopt;
@@ -161,14 +161,14 @@ std::optional<HitZone> zoneNamed(const std::string& name) {
 std::optional<DiveRecord> readDive(const Json& j, const std::string& where, std::string& problem) {
     Reader r(j, where);
     DiveRecord d;
-    d.site = r.text("site");
+    d.site = r.text("site", kMaxSiteName);
     d.level = r.integer("level", 1, 1000);
     d.date = r.text("date");
     if (r.ok() && (!j.contains("gear") || !j["gear"].is_array() || j["gear"].size() > kMaxGear))
         r.fail(where + ".gear is missing or not a short list");
     if (r.ok())
         for (const Json& g : j["gear"]) {
-            if (!g.is_string() || g.get<std::string>().size() > kMaxName) {
+            if (!g.is_string() || g.get<std::string>().size() > kMaxGearName) {
                 r.fail(where + ".gear holds something other than a name");
                 break;
             }
@@ -223,7 +223,7 @@ std::optional<DiveRecord> readDive(const Json& j, const std::string& where, std:
     if (r.has("fish")) {
         Reader f(r.at("fish"), where + ".fish");
         Catch c;
-        c.species = f.text("species");
+        c.species = f.text("species", kMaxSpeciesName);
         c.weight = f.number("weight", 0.0f, 10000000.0f);
         const std::optional<HitZone> zone = zoneNamed(f.text("zone"));
         if (f.ok() && !zone) f.fail(where + ".fish.zone is unknown");
@@ -359,8 +359,11 @@ std::optional<DiveLog> DiveLog::fromText(std::string_view text, std::string& pro
     bestAt("longestBottom", kMaxSeconds, log.bests_.longestBottom);
     if (bests.contains("heaviest") && bests["heaviest"].is_object())
         for (const auto& [name, value] : bests["heaviest"].items()) {
-            std::string why;
-            if (auto b = readBest(value, "bests.heaviest." + name, 10000000.0f, why))
+            std::string why = "bests.heaviest has a species name longer than " +
+                              std::to_string(kMaxSpeciesName) + " bytes";
+            std::optional<Best> b;
+            if (name.size() <= kMaxSpeciesName) b = readBest(value, "bests.heaviest." + name, 10000000.0f, why);
+            if (b)
                 log.bests_.heaviest.insert_or_assign(name, *b);
             else
                 engine::log::warning("dive log: leaving out a best: " + why);
@@ -368,10 +371,12 @@ std::optional<DiveLog> DiveLog::fromText(std::string_view text, std::string& pro
 
     for (const auto& [name, value] : doc["species"].items()) {
         Reader r(value, "species." + name);
+        if (name.size() > kMaxSpeciesName)
+            r.fail("species has a name longer than " + std::to_string(kMaxSpeciesName) + " bytes");
         SpeciesState s;
         s.seen = r.flag("seen");
         s.landed = r.integer("landed", 0, 1000000000);
-        if (r.ok() && name.size() <= kMaxName)
+        if (r.ok())
             log.species_.insert_or_assign(name, s);
         else
             engine::log::warning("dive log: leaving out a species: " + r.problem());

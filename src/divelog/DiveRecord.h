@@ -4,11 +4,18 @@
 // paid and how it ended. Depths are metres below the surface (positive down); times are seconds from the
 // press of the dive button; breath is the oxygen left, 0 to 1.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace divelog {
+
+// The longest names a dive keeps, in bytes of UTF-8. The data files' readers hold a site's, an item's
+// and a species' name to these, so every dive the game can log reads back whole.
+inline constexpr std::size_t kMaxSiteName = 200;
+inline constexpr std::size_t kMaxGearName = 200;
+inline constexpr std::size_t kMaxSpeciesName = 200;
 
 enum class Result { Completed, Blackout };
 

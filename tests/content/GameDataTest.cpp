@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -276,6 +278,92 @@ TEST(GameData, ABrokenFileIsReportedByFileAndField) {
          nullptr, "field \"items[1].itemPrice\": must be a whole number"},
         {"no items", "shop.json", [](nlohmann::json& j) { j["items"] = nlohmann::json::array(); }, nullptr,
          "field \"items\": must be a non-empty list"},
+        // Names the dive log keeps, codes the preferences keep, and what start-up builds per site: each
+        // held to what the game can keep or afford.
+        {"site name longer than the dive log keeps", "levels.json",
+         [](nlohmann::json& j) { j["levels"][0]["name"] = std::string(201, 's'); }, nullptr,
+         "field \"levels[0].name\": must be at most 200 bytes long"},
+        {"item name longer than the dive log keeps", "equipment.json",
+         [](nlohmann::json& j) { j["fins"][0]["itemName"] = std::string(201, 'f'); }, nullptr,
+         "field \"fins[0].itemName\": must be at most 200 bytes long"},
+        {"fish name longer than the dive log keeps", "fish.json",
+         [](nlohmann::json& j) { j["species"]["orata"]["fishName"] = std::string(201, 'o'); }, nullptr,
+         "field \"species.orata.fishName\": must be at most 200 bytes long"},
+        {"item code too long for its saved keys", "shop.json",
+         [](nlohmann::json& j) { j["items"][3]["itemCode"] = std::string(600000, 'x'); }, nullptr,
+         "field \"items[3].itemCode\": must be at most 64 bytes long"},
+        {"model code too long for its saved keys", "equipment.json",
+         [](nlohmann::json& j) { j["spearguns"][1]["itemCode"] = std::string(65, 'x'); }, nullptr,
+         "field \"spearguns[1].itemCode\": must be at most 64 bytes long"},
+        {"category name too long for its saved keys", "shop.json",
+         [](nlohmann::json& j) { j["categories"][1]["categoryName"] = std::string(65, 'c'); }, nullptr,
+         "field \"categories[1].categoryName\": must be at most 64 bytes long"},
+        {"too many shop items", "shop.json",
+         [](nlohmann::json& j) {
+             for (int i = 0; i < 500; ++i)
+                 j["items"].push_back(j["items"][0]);
+         },
+         nullptr, "field \"items\": must hold at most 500 items"},
+        {"path of too many nodes", "levels.json",
+         [](nlohmann::json& j) {
+             nlohmann::json& path = j["levels"][0]["fish"]["orata"]["path"];
+             while (path.size() <= 1000)
+                 path.push_back(path[0]);
+         },
+         nullptr, "field \"levels[0].fish.orata.path\": must hold at most 1000 items"},
+        {"too many schools", "levels.json",
+         [](nlohmann::json& j) {
+             nlohmann::json& schools = j["levels"][1]["schools"];
+             while (schools.size() <= 20)
+                 schools.push_back(schools[0]);
+         },
+         nullptr, "field \"levels[1].schools\": must hold at most 20 items"},
+        {"too many school fish on a site", "levels.json",
+         [](nlohmann::json& j) {
+             nlohmann::json& schools = j["levels"][4]["schools"];
+             const nlohmann::json school = schools[0];
+             schools = nlohmann::json::array();
+             for (int i = 0; i < 11; ++i) {
+                 schools.push_back(school);
+                 schools.back()["name"] = "School " + std::to_string(i);
+                 schools.back()["numFish"] = 60;
+             }
+         },
+         nullptr, "field \"levels[4].schools[10].numFish\": takes the site's schools past 600 fish in all"},
+        // Mistakes a reader can see only by looking across slots, species or fields.
+        {"a speargun in the fins' list", "equipment.json",
+         [](nlohmann::json& j) {
+             j["fins"][1] = j["spearguns"][1];
+             j["spearguns"].erase(1);
+         },
+         nullptr, "field \"fins[1].power\": must be 0: only a speargun fires"},
+        {"a gun's bands on a mask", "equipment.json",
+         [](nlohmann::json& j) { j["masks"][0]["model"]["rubbers"] = 1; }, nullptr,
+         "field \"masks[0].model.rubbers\": belongs to a speargun's model only"},
+        {"every speargun the default", "equipment.json",
+         [](nlohmann::json& j) {
+             for (auto& gun : j["spearguns"])
+                 gun["defaultItem"] = true;
+         },
+         nullptr, "field \"spearguns[1].defaultItem\": spearguns[0] is the default already"},
+        {"an unknown species at a site", "levels.json",
+         [](nlohmann::json& j) { j["levels"][2]["fish"]["shark"] = j["levels"][2]["fish"]["orata"]; }, nullptr,
+         "field \"levels[2].fish.shark\": is not one of the species"},
+        {"an unknown species in the file", "fish.json",
+         [](nlohmann::json& j) { j["species"]["shark"] = j["species"]["orata"]; }, nullptr,
+         "field \"species.shark\": is not one of the species"},
+        {"flock bounds crossed", "fish.json",
+         [](nlohmann::json& j) {
+             j["species"]["orata"]["minFlockSize"] = 10;
+             j["species"]["orata"]["maxFlockSize"] = 2;
+         },
+         nullptr, "field \"species.orata.minFlockSize\": must not exceed maxFlockSize"},
+        {"a line break in a store page", "stores.json",
+         [](nlohmann::json& j) { j["androidStore"] = "https://play.example/app\nmore"; }, nullptr,
+         "field \"androidStore\": must be a market://, itms-apps:// or https:// address, without spaces"},
+        {"a NUL in a store page", "stores.json",
+         [](nlohmann::json& j) { j["appleStore"] = std::string("itms-apps://app\0id", 19); }, nullptr,
+         "field \"appleStore\": must be a market://, itms-apps:// or https:// address, without spaces"},
         {"level 0", "map.json", [](nlohmann::json& j) { j["markers"][0]["levelIndex"] = 0; }, nullptr,
          "field \"markers[0].levelIndex\": must lie between 1 and 1000"},
         {"a level's second marker", "map.json", [](nlohmann::json& j) { j["markers"][3]["levelIndex"] = 2; },
@@ -378,6 +466,12 @@ TEST(GameData, BrokenLinksBetweenFilesNameTheCodeOrTheMarker) {
          "field \"items[9].itemCode\": \"FN_Rubber\" has no equipment model in"},
         {"a model on sale nowhere", "shop.json", [](nlohmann::json& j) { j["items"].erase(11); },
          "equipment.json", "field \"masks[1].itemCode\": \"MK_LowVolume\" is sold by no item of"},
+        {"a speargun filed under the fins", "shop.json",
+         [](nlohmann::json& j) { j["items"][1]["categoryName"] = "Fins"; }, "shop.json",
+         "field \"items[1].categoryName\": \"SG_Reef75\" is one of the spearguns of"},
+        {"fins filed under the spearguns", "shop.json",
+         [](nlohmann::json& j) { j["items"][8]["categoryName"] = "Spearguns"; }, "shop.json",
+         "field \"items[8].categoryName\": \"FN_Fibre\" is one of the fins of"},
         {"a marker past the last level", "map.json",
          [](nlohmann::json& j) { j["markers"][4]["levelIndex"] = 6; }, "map.json",
          "field \"markers[4].levelIndex\": the marker opens level 6, but"},
@@ -393,6 +487,39 @@ TEST(GameData, BrokenLinksBetweenFilesNameTheCodeOrTheMarker) {
         const std::string message = loaded.error->message();
         EXPECT_EQ(message.rfind((dir / c.named).string(), 0), 0u) << message;
         EXPECT_NE(message.find(c.expected), std::string::npos) << c.what << ": " << message;
+        fs::remove_all(dir);
+    }
+}
+
+// A key given twice in one object is refused, named by its path, in every data file: the parser would
+// keep the last one silently.
+TEST(GameData, AKeyGivenTwiceIsRefusedByItsPath) {
+    struct Case {
+        const char* file;
+        const char* find;     // the first occurrence of this text ...
+        const char* replace;  // ... becomes this
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"levels.json", "\"fogDensity\": ", "\"fogDensity\": 1e30, \"fogDensity\": ",
+         "field \"levels[0].fogDensity\": is given twice"},
+        {"shop.json", "\"itemPrice\": ", "\"itemPrice\": 0, \"itemPrice\": ", "field \"items[0].itemPrice\": is given twice"},
+        {"stores.json", "\"appleStore\"", "\"androidStore\": \"https://a.example\", \"appleStore\"",
+         "field \"androidStore\": is given twice"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::path dir = freshDir("twice");
+        copyShipped(dir);
+        std::ifstream in(dir / c.file);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const std::size_t at = text.find(c.find);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::strlen(c.find), c.replace);
+        writeText(dir / c.file, text);
+        auto loaded = loadGameData(dir.string());
+        ASSERT_TRUE(loaded.error);
+        EXPECT_NE(loaded.error->message().find(c.expected), std::string::npos) << loaded.error->message();
         fs::remove_all(dir);
     }
 }
@@ -553,7 +680,7 @@ struct Instance {
 // that meets its condition, the second item of each list tried first ("*" tries every member).
 std::optional<Instance> firstInstance(const nlohmann::json& file, const content::TableInfo& table) {
     std::vector<std::string> steps;
-    for (std::size_t from = 0, dot; from <= table.where.size(); from = dot + 1) {
+    for (std::size_t from = 0, dot; !table.where.empty() && from <= table.where.size(); from = dot + 1) {
         dot = std::min(table.where.find('.', from), table.where.size());
         steps.push_back(table.where.substr(from, dot - from));
     }

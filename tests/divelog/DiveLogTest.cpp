@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "divelog/DiveLog.h"
+#include "platform/core/Log.h"
 
 using namespace divelog;
 
@@ -76,6 +77,47 @@ TEST(DiveLogGuide, SpeciesAreSeenWhenMetAndLandedWhenBroughtUp) {
     EXPECT_EQ(log.species("Amberjack"), (SpeciesState{true, 2}));
     EXPECT_EQ(log.species("Orata"), (SpeciesState{true, 0})) << "struck is met, not landed";
     EXPECT_EQ(log.species("Sea Bass"), (SpeciesState{false, 0}));
+}
+
+// The data readers hold names to the log's limits, so a name at the limit must come back whole, its
+// dive, its bests and its species with it; past it the reason is said.
+TEST(DiveLogText, NamesAsLongAsTheReadersAllowReadBackWhole) {
+    DiveRecord d = withFish(dive(9.0f, 12.0f), "", 800.0f, true);
+    d.site = std::string(kMaxSiteName, 's');
+    d.fish->species = std::string(kMaxSpeciesName, 'f');
+    d.gear = {std::string(kMaxGearName, 'g'), std::string(kMaxGearName, 'h')};
+    DiveLog log;
+    log.add(d);
+    engine::log::Capture capture;
+    std::string problem;
+    const auto back = DiveLog::fromText(log.toText(), problem);
+    ASSERT_TRUE(back) << problem;
+    EXPECT_EQ(*back, log);
+    EXPECT_TRUE(capture.lines().empty());
+
+    DiveLog longer;
+    longer.markSeen(std::string(kMaxSpeciesName + 1, 'f'));
+    const auto refused = DiveLog::fromText(longer.toText(), problem);
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->allSpecies().empty());
+    EXPECT_TRUE(capture.contains(engine::log::Level::Warning, "has a name longer than 200 bytes"));
+}
+
+// A key given twice keeps what the parser keeps (the last), and the warning names it.
+TEST(DiveLogText, AKeyGivenTwiceIsNamed) {
+    DiveLog one;
+    one.add(dive(5.0f, 3.0f));
+    std::string text = one.toText();
+    const std::string dives = "\"dives\": [";
+    const std::size_t at = text.find(dives);
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at, "\"dives\": [], ");
+    engine::log::Capture capture;
+    std::string problem;
+    const auto back = DiveLog::fromText(text, problem);
+    ASSERT_TRUE(back) << problem;
+    EXPECT_EQ(back->dives().size(), 1u);
+    EXPECT_TRUE(capture.contains(engine::log::Level::Warning, "\"dives\" is given twice"));
 }
 
 TEST(DiveLogNotes, TheLevelEndSaysWhichBestsADiveMade) {

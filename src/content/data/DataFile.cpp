@@ -19,7 +19,8 @@ std::string DataError::message() const {
 }
 
 std::string TableInfo::objects() const {
-    return only ? where + " (" + only->key + " \"" + only->text + "\")" : where;
+    const std::string at = where.empty() ? "(top level)" : where;
+    return only ? at + " (" + only->key + " \"" + only->text + "\")" : at;
 }
 
 void DataNode::fail(const std::string& problem) const {
@@ -28,6 +29,14 @@ void DataNode::fail(const std::string& problem) const {
 
 bool DataNode::has(const std::string& key) const {
     return value_ && value_->is_object() && value_->contains(key);
+}
+
+std::vector<std::string> DataNode::keys() const {
+    std::vector<std::string> out;
+    if (value_ && value_->is_object())
+        for (const auto& [key, value] : value_->items())
+            out.push_back(key);
+    return out;
 }
 
 DataNode DataNode::field(const std::string& key) const {
@@ -59,6 +68,24 @@ std::vector<DataNode> DataNode::list(const std::string& key) const {
         return {};
     }
     return list.elements();
+}
+
+std::vector<DataNode> DataNode::items(const std::string& key, std::size_t most) const {
+    std::vector<DataNode> out = items(key);
+    if (out.size() > most) {
+        field(key).fail("must hold at most " + std::to_string(most) + " items");
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(most), out.end());
+    }
+    return out;
+}
+
+std::vector<DataNode> DataNode::list(const std::string& key, std::size_t most) const {
+    std::vector<DataNode> out = list(key);
+    if (out.size() > most) {
+        field(key).fail("must hold at most " + std::to_string(most) + " items");
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(most), out.end());
+    }
+    return out;
 }
 
 std::vector<DataNode> DataNode::elements() const {
@@ -143,6 +170,21 @@ std::string DataNode::text(const std::string& key) const {
         return {};
     }
     return n.value_->get<std::string>();
+}
+
+std::string DataNode::text(const std::string& key, Length length) const {
+    std::string s = text(key);
+    if (!has(key)) return s;
+    if (s.empty() && length.min > 0) {
+        field(key).fail("must not be empty");
+    } else if (s.size() < length.min) {
+        field(key).fail("must be at least " + std::to_string(length.min) + " bytes long");
+    } else if (s.size() > length.max) {
+        field(key).fail("must be at most " + std::to_string(length.max) + " bytes long");
+    } else {
+        return s;
+    }
+    return {};
 }
 
 std::vector<float> DataNode::numbers(std::size_t count, std::optional<Range> range) const {

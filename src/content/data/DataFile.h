@@ -32,6 +32,13 @@ struct Range {
     double max;
 };
 
+// The bounds of a text's length, in bytes of UTF-8, both included: a name the game saves (a key of the
+// preferences, a name in the dive log) must fit what the file that keeps it reads back.
+struct Length {
+    std::size_t min;
+    std::size_t max;
+};
+
 // The text a message and the README use for a bound: 2000, -0.5, 1e+09 written as 1000000000.
 std::string numberText(double value);
 
@@ -45,7 +52,11 @@ public:
     DataNode field(const std::string& key) const;
     std::vector<DataNode> items(const std::string& key) const;  // a non-empty array
     std::vector<DataNode> list(const std::string& key) const;   // an array, possibly empty
+    // The same, refused past `most` elements: what the game builds from one grows with their number.
+    std::vector<DataNode> items(const std::string& key, std::size_t most) const;
+    std::vector<DataNode> list(const std::string& key, std::size_t most) const;
     bool has(const std::string& key) const;
+    std::vector<std::string> keys() const;  // the members of an object, sorted
 
     // Numbers outside `range` are refused; without one, any finite float or 32-bit whole number goes.
     float number(std::optional<Range> range = std::nullopt) const;
@@ -55,6 +66,7 @@ public:
     int integer(const std::string& key, std::optional<Range> range = std::nullopt) const;
     bool boolean(const std::string& key) const;
     std::string text(const std::string& key) const;
+    std::string text(const std::string& key, Length length) const;
     engine::Color color(const std::string& key) const;  // [r, g, b, a], each 0..1
     engine::Vec2 vec2(const std::string& key, std::optional<Range> range = std::nullopt) const;
     engine::Vec3 vec3(const std::string& key, std::optional<Range> range = std::nullopt) const;
@@ -65,7 +77,10 @@ public:
     void read(const std::string& key, float& out, std::optional<Range> r) const { out = number(key, r); }
     void read(const std::string& key, int& out, std::optional<Range> r) const { out = integer(key, r); }
     void read(const std::string& key, bool& out, std::optional<Range>) const { out = boolean(key); }
-    void read(const std::string& key, std::string& out, std::optional<Range>) const { out = text(key); }
+    void read(const std::string& key, std::string& out, std::optional<Range> r) const {
+        out = r ? text(key, Length{static_cast<std::size_t>(r->min), static_cast<std::size_t>(r->max)})
+                : text(key);
+    }
     void read(const std::string& key, engine::Color& out, std::optional<Range>) const { out = color(key); }
     void read(const std::string& key, engine::Vec2& out, std::optional<Range> r) const { out = vec2(key, r); }
     void read(const std::string& key, engine::Vec3& out, std::optional<Range> r) const { out = vec3(key, r); }
@@ -113,6 +128,9 @@ struct Field {
     constexpr Field(const char* k, bool S::*m, const char* d = "") : key(k), member(m), range(), doc(d) {}
     constexpr Field(const char* k, std::string S::*m, const char* d = "")
         : key(k), member(m), range(), doc(d) {}
+    // A text the game keeps or saves, held to a length in bytes.
+    constexpr Field(const char* k, std::string S::*m, Length l, const char* d)
+        : key(k), member(m), range(Range{static_cast<double>(l.min), static_cast<double>(l.max)}), doc(d) {}
 };
 
 template <class S, std::size_t N>
@@ -134,7 +152,7 @@ struct FieldInfo {
 };
 struct TableInfo {
     std::string file;
-    std::string where;
+    std::string where;  // empty for the file's top level
     std::vector<FieldInfo> fields;
     // Set when the table holds only for the objects at `where` whose text field `key` reads `text`, as
     // a school's mover holds the fields of its "kind".
@@ -144,6 +162,17 @@ struct TableInfo {
     std::optional<Only> only;
     std::string objects() const;  // `where` and its condition, as the README says them
 };
+
+// How the README names a held text's range, and a list's.
+inline constexpr const char* kTextLengthKind = "text (bytes)";
+inline constexpr const char* kListLengthKind = "list (items)";
+
+// A row of the README for a text or a list that a reader holds to a length of its own (not through
+// a Field): a site's name, a path's nodes.
+inline FieldInfo lengthInfo(const char* key, const char* kind, std::size_t min, std::size_t max,
+                            const char* doc) {
+    return FieldInfo{key, kind, Range{static_cast<double>(min), static_cast<double>(max)}, doc, 0, true};
+}
 
 template <class S, std::size_t N>
 TableInfo describe(std::string file, std::string where, const Field<S> (&fields)[N],
@@ -163,7 +192,7 @@ TableInfo describe(std::string file, std::string where, const Field<S> (&fields)
                     info.kind = "true/false";
                     info.count = 0;
                 } else if constexpr (std::is_same_v<T, std::string>) {
-                    info.kind = "text";
+                    info.kind = info.range ? kTextLengthKind : "text";
                     info.count = 0;
                 } else if constexpr (std::is_same_v<T, engine::Color>) {
                     info.kind = "colour [r, g, b, a]";

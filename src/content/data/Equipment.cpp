@@ -1,15 +1,21 @@
 #include "content/data/Equipment.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+
+#include "divelog/DiveRecord.h"
 
 namespace content {
 namespace {
 
 // One table for every slot; a value a slot does not use is 0 in the shipped file.
 constexpr Field<ItemSettings> kItemFields[] = {
-    {"itemCode", &ItemSettings::itemCode, "the shop's saved keys use it: unique, case matters"},
-    {"itemName", &ItemSettings::itemName, "what the shop shows"},
+    {"itemCode",
+     &ItemSettings::itemCode,
+     {1, kMaxItemCode},
+     "the shop's saved keys use it: unique, case matters"},
+    {"itemName", &ItemSettings::itemName, {0, divelog::kMaxGearName}, "what the dive log keeps of it"},
     {"defaultItem", &ItemSettings::defaultItem, "the speargun taken when none is equipped"},
     {"diveSpeed", &ItemSettings::diveSpeed, {-0.5, 2}, "m/s added to the base dive speed of 0.6 (fins)"},
     {"upSpeed", &ItemSettings::upSpeed, {-0.4, 2}, "m/s added to the base ascent speed of 0.5 (fins)"},
@@ -41,13 +47,16 @@ constexpr Field<ItemModel> kGunModelFields[] = {
 ItemEntry readItem(const DataNode& n, bool speargun) {
     ItemEntry i;
     readFields(n, static_cast<ItemSettings&>(i), kItemFields);
-    if (i.itemCode.empty() && n.has("itemCode")) n.field("itemCode").fail("must not be empty");
     DataNode model = n.field("model");
     if (speargun) {
         readFields(model, i.model, kGunModelFields);
         if (i.power <= 0.0f) n.field("power").fail("must be greater than 0");
     } else {
         readFields(model, i.model, kModelFields);
+        // A speargun filed in another slot's list would be worn as that slot's item.
+        if (i.power != 0.0f) n.field("power").fail("must be 0: only a speargun fires");
+        for (const char* gunOnly : {"rubbers", "rubberColor"})
+            if (model.has(gunOnly)) model.field(gunOnly).fail("belongs to a speargun's model only");
     }
     return i;
 }
@@ -81,10 +90,16 @@ EquipmentData readEquipment(const DataNode& root) {
                 item.field("itemCode").fail("\"" + code + "\" is used by another item");
             codes.push_back(code);
         }
-    bool hasDefaultGun = false;
-    for (const ItemEntry& gun : e.spearguns)
-        hasDefaultGun = hasDefaultGun || gun.defaultItem;
-    if (!hasDefaultGun && !e.spearguns.empty())
+    const std::vector<DataNode> guns = root.list("spearguns");
+    std::optional<std::size_t> defaultGun;
+    for (std::size_t i = 0; i < e.spearguns.size() && i < guns.size(); ++i) {
+        if (!e.spearguns[i].defaultItem) continue;
+        if (defaultGun)
+            guns[i].field("defaultItem")
+                .fail("spearguns[" + std::to_string(*defaultGun) + "] is the default already: mark one");
+        defaultGun = defaultGun.value_or(i);
+    }
+    if (!defaultGun && !e.spearguns.empty())
         root.field("spearguns").fail("needs one speargun marked defaultItem");
     return e;
 }

@@ -2,6 +2,7 @@
 // The reader of data/equipment.json: every speargun, wetsuit, fins, mask and weight belt, with its
 // ItemInfo settings and how its model looks.
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct ItemEntry : ItemSettings {
 struct EquipmentData {
     std::vector<ItemEntry> spearguns, wetsuits, fins, masks, weights;
 };
+
+// An item code is the suffix of the item's saved keys: held short, so no shop the readers accept can
+// make a preferences file too large to read back (see Shop.cpp).
+inline constexpr std::size_t kMaxItemCode = 64;
 
 enum class GearSlot { Speargun, Wetsuit, Fins, Mask, Weights };
 

@@ -1,6 +1,9 @@
 #include "content/data/FishKinds.h"
 
+#include <algorithm>
 #include <string>
+
+#include "divelog/DiveRecord.h"
 
 namespace content {
 namespace {
@@ -9,7 +12,10 @@ using fish::SpeciesSettings;
 
 // The designer's bounds of each value: past them a fish cannot look or behave like one.
 constexpr Field<SpeciesSettings> kSpeciesFields[] = {
-    {"fishName", &SpeciesSettings::fishName, "shown when the fish is landed"},
+    {"fishName",
+     &SpeciesSettings::fishName,
+     {1, divelog::kMaxSpeciesName},
+     "shown when the fish is landed, and kept in the dive log"},
     {"minScale",
      &SpeciesSettings::minScale,
      {0.1, 5},
@@ -124,10 +130,10 @@ SpeciesEntry readOne(const DataNode& n) {
     readFields(n, static_cast<fish::SpeciesSettings&>(s), kSpeciesFields);
     s.fishImage.name = n.text("picture");
     s.about = n.text("about");
-    if (s.fishName.empty() && n.has("fishName")) n.field("fishName").fail("must not be empty");
     if (s.fishImage.name.empty() && n.has("picture")) n.field("picture").fail("must not be empty");
     // Sizes are drawn between minScale and 0.6 × maxScale; the other way round the draw runs backwards.
     if (s.minScale > 0.6f * s.maxScale) n.field("minScale").fail("must not exceed 0.6 x maxScale");
+    if (s.minFlockSize > s.maxFlockSize) n.field("minFlockSize").fail("must not exceed maxFlockSize");
     s.model = readShape(n.field("model"));
     return s;
 }
@@ -147,7 +153,14 @@ SpeciesData readSpecies(const DataNode& root) {
     DataNode all = root.field("species");
     for (std::size_t i = 0; i < kSpeciesKeys.size(); ++i)
         species[i] = readOne(all.field(kSpeciesKeys[i]));
+    refuseUnknownSpecies(all);
     return species;
+}
+
+void refuseUnknownSpecies(const DataNode& species) {
+    for (const std::string& key : species.keys())
+        if (std::find(kSpeciesKeys.begin(), kSpeciesKeys.end(), key) == kSpeciesKeys.end())
+            species.field(key).fail("is not one of the species: seaBass, orata, barracuda or amberjack");
 }
 
 }  // namespace content

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "divelog/DiveRecord.h"
+
 #include "content/data/FishKinds.h"
 #include "content/data/Schools.h"
 
@@ -77,7 +79,7 @@ fish::SiteSpecies readSiteSpecies(const DataNode& n, const LevelEntry& site) {
     fish::SiteSpecies s;
     readFields(n, s, kSiteSpeciesFields);
     const float reach = site.geometry.terrainSize * 0.5f;
-    for (const DataNode& node : n.items("path")) {
+    for (const DataNode& node : n.items("path", kMostPathNodes)) {
         const engine::Vec3 p = node.vec3();
         if (p.y < site.maxFishSpawnDepth || p.y > site.minFishSpawnDepth)
             node.fail("must stand in the site's fish band, between maxFishSpawnDepth and minFishSpawnDepth");
@@ -89,7 +91,7 @@ fish::SiteSpecies readSiteSpecies(const DataNode& n, const LevelEntry& site) {
 
 LevelEntry readLevel(const DataNode& n) {
     LevelEntry l;
-    l.name = n.text("name");
+    l.name = n.text("name", Length{0, divelog::kMaxSiteName});
     readFields(n, static_cast<LevelSettings&>(l), kLevelFields);
 
     // Each value lies in its range already; these are the checks between them: the floor under the
@@ -112,6 +114,7 @@ LevelEntry readLevel(const DataNode& n) {
     DataNode fish = n.field("fish");
     for (std::size_t i = 0; i < kSpeciesKeys.size(); ++i)
         l.siteFish[i] = readSiteSpecies(fish.field(kSpeciesKeys[i]), l);
+    refuseUnknownSpecies(fish);
     l.schools = readSchools(n, l, geo);
     return l;
 }
@@ -119,7 +122,17 @@ LevelEntry readLevel(const DataNode& n) {
 }  // namespace
 
 std::vector<TableInfo> levelsTables() {
-    std::vector<TableInfo> tables{describe("levels.json", "levels[]", kLevelFields),
+    TableInfo lists{"levels.json", "", {}, std::nullopt};
+    lists.fields = {lengthInfo("levels", kListLengthKind, 1, kMostLevels, "the dive sites, level 1 first")};
+    TableInfo site{"levels.json", "levels[]", {}, std::nullopt};
+    site.fields = {
+        lengthInfo("name", kTextLengthKind, 0, divelog::kMaxSiteName, "the site's name, kept in the dive log"),
+        lengthInfo("schools", kListLengthKind, 0, kMostSchools, "the site's ambient schools"),
+        lengthInfo("schools[].numFish", "whole number (sum)", 0, kMostSchoolFish,
+                   "fish in all the site's schools together")};
+    TableInfo path{"levels.json", "levels[].fish.*", {}, std::nullopt};
+    path.fields = {lengthInfo("path", kListLengthKind, 1, kMostPathNodes, "the nodes of the species' path")};
+    std::vector<TableInfo> tables{lists, site, path, describe("levels.json", "levels[]", kLevelFields),
                                   describe("levels.json", "levels[].geometry", kGeometryFields),
                                   describe("levels.json", "levels[].fish.*", kSiteSpeciesFields)};
     for (TableInfo& t : schoolsTables())
@@ -129,7 +142,7 @@ std::vector<TableInfo> levelsTables() {
 
 std::vector<LevelEntry> readLevels(const DataNode& root) {
     std::vector<LevelEntry> levels;
-    for (const DataNode& level : root.items("levels"))
+    for (const DataNode& level : root.items("levels", kMostLevels))
         levels.push_back(readLevel(level));
     return levels;
 }

@@ -14,6 +14,13 @@
 
 namespace content {
 
+// What a site may hold: a level's saved key each (the sites), and what start-up links and every frame
+// moves (a path's nodes, the schools and their fish).
+inline constexpr std::size_t kMostLevels = 1000;
+inline constexpr std::size_t kMostPathNodes = 1000;
+inline constexpr std::size_t kMostSchools = 20;
+inline constexpr int kMostSchoolFish = 600;
+
 struct LevelGeometry {
     int seed = 1;                // every procedural shape of the site comes from this
     float terrainSize = 160.0f;  // metres along each side of the square sea floor

@@ -14,6 +14,31 @@ std::optional<DataError> checkLinks(const ShopData& shop, const EquipmentData& e
             return DataError{files.shop, "items" + index(i) + ".itemCode",
                              "\"" + code + "\" has no equipment model in " + files.equipment};
     }
+    // A category is one slot's shelf: the shop keeps one item of each category equipped and the diver
+    // wears one of each slot, so a speargun filed under the fins would leave two guns and no fins.
+    auto slotKey = [](GearSlot slot) {
+        for (const SlotList& s : kSlotLists)
+            if (s.slot == slot) return std::string(s.key);
+        return std::string();
+    };
+    for (std::size_t i = 0; i < shop.items.size(); ++i) {
+        const menu::ItemSettings& item = shop.items[i];
+        const GearSlot slot = findItem(equipment, item.itemCode).slot;
+        for (std::size_t j = 0; j < i; ++j) {
+            const menu::ItemSettings& other = shop.items[j];
+            const GearSlot otherSlot = findItem(equipment, other.itemCode).slot;
+            if (other.categoryName == item.categoryName && otherSlot != slot)
+                return DataError{files.shop, "items" + index(i) + ".categoryName",
+                                 "\"" + item.itemCode + "\" is one of the " + slotKey(slot) + " of " +
+                                     files.equipment + ", but \"" + item.categoryName + "\" holds " +
+                                     slotKey(otherSlot) + " (items" + index(j) + ")"};
+            if (other.categoryName != item.categoryName && otherSlot == slot)
+                return DataError{files.shop, "items" + index(i) + ".categoryName",
+                                 "\"" + item.itemCode + "\" is one of the " + slotKey(slot) + " of " +
+                                     files.equipment + ", which \"" + other.categoryName + "\" holds (items" +
+                                     index(j) + "): one category a slot"};
+        }
+    }
     for (const SlotList& slot : kSlotLists) {
         const std::vector<ItemEntry>& list = equipment.*slot.items;
         for (std::size_t i = 0; i < list.size(); ++i) {

@@ -132,8 +132,14 @@ std::vector<SchoolSettings> readSchools(const DataNode& site, const LevelSetting
                                         const LevelGeometry& geometry) {
     std::vector<SchoolSettings> out;
     std::set<std::string> names;
-    for (const DataNode& school : site.list("schools")) {
+    int fish = 0;
+    for (const DataNode& school : site.list("schools", kMostSchools)) {
         out.push_back(readSchool(school, water, geometry));
+        // Every fish of every school steers each frame.
+        fish += out.back().numFish;
+        if (fish > kMostSchoolFish)
+            school.field("numFish").fail("takes the site's schools past " + std::to_string(kMostSchoolFish) +
+                                         " fish in all");
         // Schools are found by name in the level, so two of one name would hide each other.
         if (!names.insert(out.back().name).second)
             school.field("name").fail("\"" + out.back().name + "\" is used by another school of this site");

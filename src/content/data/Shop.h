@@ -10,6 +10,11 @@
 
 namespace content {
 
+// What the shop's saved keys grow with: each item has two keys, each category two (see flow/Saved.h).
+inline constexpr std::size_t kMostShopItems = 500;
+inline constexpr std::size_t kMostCategories = 50;
+inline constexpr std::size_t kMaxCategoryName = 64;
+
 struct ShopData {
     std::vector<menu::CategorySettings> categories;  // in the order the shop shows them
     std::vector<menu::ItemSettings> items;

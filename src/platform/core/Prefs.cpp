@@ -109,8 +109,6 @@ std::string errorText(int err) {
 
 // ---- Loading ------------------------------------------------------------------------------------
 
-// A preferences file is a few hundred bytes; anything past this is not one.
-constexpr std::size_t kMaxPrefsBytes = 1024 * 1024;
 
 // Builds the store straight from the parse events, so every shape we do not write (nesting, arrays,
 // null, wide integers) is refused at the point it appears, with a reason a designer can act on.

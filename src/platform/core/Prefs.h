@@ -17,6 +17,9 @@
 
 namespace engine {
 
+// A preferences file is a few kilobytes; anything past this is not one, and is refused when read.
+inline constexpr std::size_t kMaxPrefsBytes = 1024 * 1024;
+
 class PrefsStore {
 public:
     virtual ~PrefsStore() = default;
