@@ -88,6 +88,22 @@ BENCHMARK(FishPhysicsAndFrameTick)
     ->Args({1000, 0})
     ->Unit(benchmark::kMicrosecond);
 
+// Building a species' path of N nodes: the objects, their numbering and the links between neighbours.
+// Linking looks each neighbour up once: before, each looked among all the path's children by name.
+void BuildPath(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::vector<Vec3> points(count);
+    for (std::size_t i = 0; i < count; ++i)
+        points[i] = {static_cast<float>(i % 100), -5.0f, static_cast<float>(i / 100)};
+    for (auto _ : state) {
+        Engine engine;
+        AIPath& path = fish::buildPath(engine.scene(), "Path", points);
+        benchmark::DoNotOptimize(&path);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BuildPath)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,35 +1,46 @@
 #include "fish/AIPath.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 
 using namespace engine;
 
-namespace {
-
-AINode* childNode(const Transform& path, int number) {
-    Transform* t = path.find(std::to_string(number));
-    return t ? t->gameObject().getComponent<AINode>() : nullptr;
-}
-
-}  // namespace
-
 std::vector<fish::PathLine> AIPath::drawPath() {
     std::vector<fish::PathLine> lines;
-    const Transform& path = transform();
-    int counter = 1;
-    for (Transform* child : path.children()) {
+    const std::vector<Transform*> children = transform().children();
+    // The pass behaves as if each link looked its neighbour up by name among the children, first in
+    // child order, as they are named at that moment: the children the pass has reached bear their
+    // numbers already, the later ones still their old names. Those old names are indexed once, so a
+    // path of many nodes links in linear time rather than searching every child for every node.
+    std::unordered_map<std::string, std::vector<std::size_t>> laterByName;
+    for (std::size_t i = 0; i < children.size(); ++i)
+        laterByName[children[i]->gameObject().name()].push_back(i);
+    auto named = [&](int number, std::size_t at) -> AINode* {
+        Transform* t = nullptr;
+        if (number >= 1 && static_cast<std::size_t>(number) <= at + 1) {
+            t = children[static_cast<std::size_t>(number - 1)];
+        } else if (auto it = laterByName.find(std::to_string(number)); it != laterByName.end()) {
+            auto later = std::upper_bound(it->second.begin(), it->second.end(), at);
+            if (later != it->second.end()) t = children[*later];
+        }
+        return t ? t->gameObject().getComponent<AINode>() : nullptr;
+    };
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        Transform* child = children[i];
+        const int counter = static_cast<int>(i) + 1;
         GameObject& go = child->gameObject();
         AINode* node = go.getComponent<AINode>();
         if (!node) node = &go.addComponent<AINode>();
         go.setName(std::to_string(counter));
         node->number = counter;
-        if (AINode* next = childNode(path, counter + 1)) {
+        if (AINode* next = named(counter + 1, i)) {
             lines.push_back({child->position(), next->transform().position(), pathColor});
             node->nextNode = next;
         }
-        if (AINode* previous = childNode(path, counter - 1)) node->previousNode = previous;
-        ++counter;
+        if (AINode* previous = named(counter - 1, i)) node->previousNode = previous;
     }
     return lines;
 }

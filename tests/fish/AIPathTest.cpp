@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "fish/AINode.h"
@@ -70,6 +71,70 @@ TEST_F(AIPathTest, SuccessorsLinkOnlyOnceTheyBearTheirNumber) {
     EXPECT_EQ(lines[0].to, Vec3(10.0f, 0.0f, 0.0f));
     EXPECT_EQ(lines[1].to, Vec3(20.0f, 0.0f, 0.0f));
     EXPECT_EQ(lines[0].color, Color::green());
+}
+
+// The linking looks each neighbour up by name among the children as they are named at that moment, first
+// in child order. Against that rule, searched child by child as it reads, on children whose names
+// mislead (numbers out of order, twice, zero, words), renamed between drawings.
+TEST_F(AIPathTest, LinksFollowTheNamesTheChildrenBearAtEachStepOfThePass) {
+    auto reference = [](Transform& path) {
+        auto named = [&path](int number) -> AINode* {
+            Transform* t = path.find(std::to_string(number));
+            return t ? t->gameObject().getComponent<AINode>() : nullptr;
+        };
+        int counter = 1;
+        for (Transform* child : path.children()) {
+            GameObject& go = child->gameObject();
+            AINode* node = go.getComponent<AINode>();
+            if (!node) node = &go.addComponent<AINode>();
+            go.setName(std::to_string(counter));
+            node->number = counter;
+            if (AINode* next = named(counter + 1)) node->nextNode = next;
+            if (AINode* previous = named(counter - 1)) node->previousNode = previous;
+            ++counter;
+        }
+    };
+    auto indexOf = [](Transform& path, AINode* node) {
+        for (std::size_t i = 0; i < path.childCount(); ++i)
+            if (path.child(i)->gameObject().getComponent<AINode>() == node) return static_cast<int>(i);
+        return -1;
+    };
+    const char* names[] = {"0", "1", "2", "3", "4", "5", "6", "x", "7"};
+    std::mt19937 draw(29);
+    auto pick = [&draw](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi - 1)(draw); };
+    for (int round = 0; round < 40; ++round) {
+        const int count = pick(1, 9);
+        GameObject& a = createObject("A");
+        GameObject& b = createObject("B");
+        auto& path = a.addComponent<AIPath>();
+        for (int i = 0; i < count; ++i) {
+            const char* name = names[pick(0, 9)];
+            createObject(name, &a.transform());
+            createObject(name, &b.transform());
+        }
+        for (int drawing = 0; drawing < 3; ++drawing) {
+            path.drawPath();
+            reference(b.transform());
+            for (int i = 0; i < count; ++i) {
+                SCOPED_TRACE("round " + std::to_string(round) + ", drawing " + std::to_string(drawing) +
+                             ", child " + std::to_string(i));
+                const auto ui = static_cast<std::size_t>(i);
+                AINode& got = *a.transform().child(ui)->gameObject().getComponent<AINode>();
+                AINode& want = *b.transform().child(ui)->gameObject().getComponent<AINode>();
+                EXPECT_EQ(got.number, want.number);
+                EXPECT_EQ(indexOf(a.transform(), got.nextNode.get()), indexOf(b.transform(), want.nextNode.get()));
+                EXPECT_EQ(indexOf(a.transform(), got.previousNode.get()),
+                          indexOf(b.transform(), want.previousNode.get()));
+            }
+            // Misleading names again before the next drawing, the same on both.
+            for (int i = 0; i < count; ++i) {
+                if (pick(0, 2) == 0) continue;
+                const char* name = names[pick(0, 9)];
+                a.transform().child(static_cast<std::size_t>(i))->gameObject().setName(name);
+                b.transform().child(static_cast<std::size_t>(i))->gameObject().setName(name);
+            }
+        }
+    }
 }
 
 TEST_F(AIPathTest, LinksAreNeverCleared) {
