@@ -54,7 +54,7 @@ std::string restOf(std::istringstream& in) {
 
 bool readSize(std::istringstream& in, Vec2& out) {
     return readNumber(in, out.x) && readNumber(in, out.y) && out.x >= 1.0f && out.y >= 1.0f &&
-           out.x == std::floor(out.x) && out.y == std::floor(out.y) && out.x <= 16384.0f && out.y <= 16384.0f;
+           out.x == std::floor(out.x) && out.y == std::floor(out.y) && out.x <= InputScript::kMaxScreenSide && out.y <= InputScript::kMaxScreenSide;
 }
 
 bool readCoordinate(std::istringstream& in, float& out) {
@@ -81,7 +81,8 @@ InputScript::Parsed InputScript::parse(const std::string& text) {
     auto header = [&](const std::string& word, std::istringstream& in) -> std::optional<bool> {
         if (word == "version" || word == "data" || word == "scene" || word == "prefs" || word == "check") {
             std::string rest = restOf(in);
-            if (rest.empty()) {
+            // A check records the game's state text, which is empty outside a dive (the menu, a load).
+            if (rest.empty() && word != "check") {
                 fail("'" + word + "' needs a value");
                 return false;
             }
@@ -111,7 +112,7 @@ InputScript::Parsed InputScript::parse(const std::string& text) {
             script.screen = size;
         } else if (word == "dt") {
             float dt = 0.0f;
-            if (!readNumber(in, dt) || dt < 0.0f || dt > 1.0f) {
+            if (!readNumber(in, dt) || dt < 0.0f || dt > InputScript::kMaxFrameStep) {
                 fail("'dt' takes a frame's time step, 0 to 1 s");
                 return false;
             }

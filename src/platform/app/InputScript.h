@@ -82,6 +82,10 @@ struct InputScript {
     static constexpr int kMaxFinger = 9;
     // Points lie within this many pixels of the corner, either way: off the screen, never absurd.
     static constexpr float kMaxCoordinate = 100000.0f;
+    // The longest frame a recording holds; the window hands the game no longer one (a stall counts as this).
+    static constexpr float kMaxFrameStep = 1.0f;
+    // The largest side a screen or a resize may give: the largest picture any driver draws.
+    static constexpr float kMaxScreenSide = 16384.0f;
     // Hours of scripted play; a file past it is refused rather than read.
     static constexpr std::size_t kMaxBytes = 16 * 1024 * 1024;
 

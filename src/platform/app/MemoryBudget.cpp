@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -46,6 +47,21 @@ std::uint64_t windowMemoryNeed(int width, int height, bool screenshot) {
     const std::uint64_t pixels =
         static_cast<std::uint64_t>(std::max(width, 0)) * static_cast<std::uint64_t>(std::max(height, 0));
     return kBaseBytes + pixels * (screenshot ? kScreenshotBytesPerPixel : kWindowBytesPerPixel);
+}
+
+PictureSize affordablePicture(int width, int height, int largestWidth, int largestHeight, std::uint64_t budget) {
+    const double w = std::max(width, 1), h = std::max(height, 1);
+    double scale = std::min({1.0, std::max(largestWidth, 1) / w, std::max(largestHeight, 1) / h});
+    const std::uint64_t spare = budget > kBaseBytes ? budget - kBaseBytes : 0;
+    const double pixels = static_cast<double>(spare / kWindowBytesPerPixel);
+    scale = std::min(scale, std::sqrt(pixels / (w * h)));
+    PictureSize fit{std::max(1, static_cast<int>(w * scale)), std::max(1, static_cast<int>(h * scale))};
+    // The floor above can still land a pixel over the budget's square root; step down until it fits.
+    while (windowMemoryNeed(fit.width, fit.height, false) > budget && (fit.width > 1 || fit.height > 1)) {
+        fit.width = std::max(1, fit.width - std::max(1, fit.width / 64));
+        fit.height = std::max(1, fit.height - std::max(1, fit.height / 64));
+    }
+    return fit;
 }
 
 std::string bytesText(std::uint64_t bytes) {

@@ -17,6 +17,16 @@ std::uint64_t memoryBudget();
 // encoded (software rendering keeps all of it in main memory).
 std::uint64_t windowMemoryNeed(int width, int height, bool screenshot);
 
+// The largest picture of a window's shape, `width` by `height` pixels, that the driver draws (no side
+// past `largestWidth` and `largestHeight`) and `budget` bytes afford; the window's own size when it fits.
+// A side of 0 (a minimised window) draws one pixel.
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const PictureSize&, const PictureSize&) = default;
+};
+PictureSize affordablePicture(int width, int height, int largestWidth, int largestHeight, std::uint64_t budget);
+
 // "10.7 GB", for messages.
 std::string bytesText(std::uint64_t bytes);
 

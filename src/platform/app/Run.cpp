@@ -62,7 +62,12 @@ std::string checkText(const WindowHooks& hooks) {
     if (hooks.debugLines)
         for (const std::string& line : hooks.debugLines())
             text += (text.empty() ? "" : " | ") + line;
-    return text;
+    // In the form a recording's line reads back as: one line, no comment mark, no blanks at its ends.
+    for (char& c : text)
+        if (c == '#' || c == '\n' || c == '\r') c = ' ';
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
 }
 
 namespace {

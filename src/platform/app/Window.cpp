@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 
 #include "platform/app/Browser.h"
 #include "platform/app/Fingerprint.h"
+#include "platform/app/InputScript.h"
 #include "platform/app/MemoryBudget.h"
 #include "platform/app/Recorder.h"
 #include "platform/app/Run.h"
@@ -45,10 +47,46 @@ bool saveScreen(const gl::Renderer& renderer, const std::string& path) {
     return true;
 }
 
+// ---- The largest picture a resize may ask for ----
+
+// The check made before the window opens holds on every resize too: a window made larger than the
+// driver draws or this process may spend memory on (a window manager's 32767x32767) is drawn at the
+// largest picture of its shape that fits, and asked back to that size, said once a run. A recording
+// and its replay see the picture's size, which a recording's lines can always hold.
+gl::PixelSize affordable(gl::Context& context, gl::PixelSize drawable) {
+    static const std::uint64_t budget = memoryBudget();
+    static bool said = false;
+    static PictureSize asked{};
+    const gl::PixelSize largest = context.largestPicture();
+    const int side = static_cast<int>(InputScript::kMaxScreenSide);
+    const PictureSize fit = affordablePicture(drawable.width, drawable.height, std::min(largest.width, side),
+                                              std::min(largest.height, side), budget);
+    if (fit.width == drawable.width && fit.height == drawable.height) return drawable;
+    // A minimised window has no picture: the game keeps the size it had.
+    if (drawable.width < 1 || drawable.height < 1)
+        return screen::width() >= 1 && screen::height() >= 1 ? gl::PixelSize{screen::width(), screen::height()}
+                                                             : gl::PixelSize{fit.width, fit.height};
+    if (!said) {
+        log::warning("apnea: the window was made " + std::to_string(drawable.width) + "x" +
+                     std::to_string(drawable.height) + ", more than this machine draws or affords; drawing at " +
+                     std::to_string(fit.width) + "x" + std::to_string(fit.height));
+        said = true;
+    }
+    if (!(fit == asked)) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(context.window(), &w, &h);
+        // Window points, which a high-density screen counts fewer of than pixels.
+        context.resize(std::max(1, static_cast<int>(static_cast<long long>(w) * fit.width / drawable.width)),
+                       std::max(1, static_cast<int>(static_cast<long long>(h) * fit.height / drawable.height)));
+        asked = fit;
+    }
+    return {fit.width, fit.height};
+}
+
 }  // namespace
 
 bool syncScreenSize(gl::Context& context, WindowInput& input, ScriptedInput* script) {
-    const gl::PixelSize px = context.drawableSize();
+    const gl::PixelSize px = affordable(context, context.drawableSize());
     int w = 0, h = 0;
     SDL_GetWindowSize(context.window(), &w, &h);
     const Vec2 pixels(static_cast<float>(px.width), static_cast<float>(px.height));
@@ -129,7 +167,9 @@ public:
                 Vec2(static_cast<float>(screen::width()), static_cast<float>(screen::height())));
         if (!screenshotRun() && n_ > 0) {
             const Clock::time_point now = Clock::now();
-            dt_ = static_cast<float>(std::chrono::duration<double>(now - last_).count());
+            // A stall (a huge picture, a debugger) plays as one long frame a recording can hold.
+            dt_ = std::min(static_cast<float>(std::chrono::duration<double>(now - last_).count()),
+                           InputScript::kMaxFrameStep);
             last_ = now;
         }
 

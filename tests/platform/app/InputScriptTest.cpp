@@ -151,7 +151,8 @@ TEST(InputScript, ReadsARecordingsHeaderStepsAndChecks) {
         "dt 0.02\n"
         "0.036666667535901071 background\n"
         "check state Running | depth 0.35 m\n"
-        "0.04 resize 640 360\n");
+        "0.04 resize 640 360\n"
+        "check \n");  // outside a dive the game's state text is empty
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     const InputScript& s = parsed.script;
     EXPECT_EQ(s.version, "1234abcd");
@@ -162,10 +163,11 @@ TEST(InputScript, ReadsARecordingsHeaderStepsAndChecks) {
     EXPECT_EQ(s.prefs, "{\"Coins\":430,\"XP\":2}");
     ASSERT_EQ(s.steps.size(), 2u);
     EXPECT_EQ(s.steps[0], 0.0166666675f);
-    ASSERT_EQ(s.checks.size(), 2u);
+    ASSERT_EQ(s.checks.size(), 3u);
     EXPECT_EQ(s.checks[0].frame, 0u);
     EXPECT_EQ(s.checks[1].frame, 2u);
     EXPECT_EQ(s.checks[1].text, "state Running | depth 0.35 m");
+    EXPECT_EQ(s.checks[2].text, "");
     ASSERT_EQ(s.events.size(), 3u);
     EXPECT_DOUBLE_EQ(s.events[0].time, 0.016666667535901070);  // to the last bit, not a float's
     EXPECT_EQ(s.events[1].kind, InputEvent::Kind::Background);

@@ -2,12 +2,14 @@
 // show what the window showed at every check of the recording.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -151,6 +153,65 @@ TEST_F(RecordReplayEndToEnd, ADivePlayedInTheWindowReplaysHeadlessToTheSameEndEn
     const auto warned = runApnea("--headless --input " + (dir / "other-data.txt").string());
     EXPECT_NE(warned.output.find("the data files changed since the recording"), std::string::npos)
         << warned.output;
+}
+
+// Recorded from the first scene through the menu, with the window dragged about by a window manager
+// (one resize far past anything a driver draws): the window run draws at the largest picture it can
+// afford and says so, and the recording, its empty checks outside a dive included, replays headless.
+TEST_F(RecordReplayEndToEnd, AMenuRecordingThroughAResizeStormReplaysEndToEnd) {
+    const std::string prefs = (dir / "prefs.json").string(), record = recording.string(),
+                      log = (dir / "window.log").string();
+    std::vector<std::string> args{APNEA_BINARY, "--scene", "Boot",   "--size", "640x360",
+                                  "--prefs",    prefs,     "--record", record};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, APNEA_BINARY, &files, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    bool running = false;
+    for (int i = 0; i < 600 && !running; ++i) {
+        running = readAll(recording).find("\ncheck") != std::string::npos;
+        if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const int storm = running ? std::system("timeout 60 xdotool search --sync --name '^Apnea$' "
+                                            "windowsize %1 800 500 sleep 0.2 windowsize %1 32767 32767 "
+                                            "sleep 0.5 windowsize %1 300 200 sleep 0.2 windowsize %1 1000 700 "
+                                            "sleep 0.5")
+                              : -1;
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(running) << "the window run never started its frames:\n" << readAll(dir / "window.log");
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the window run did not end cleanly:\n" << readAll(dir / "window.log");
+    const std::string windowLog = readAll(dir / "window.log");
+    ASSERT_EQ(storm, 0) << "xdotool could not resize the window:\n" << windowLog;
+    EXPECT_EQ(windowLog.find("SIGSEGV"), std::string::npos) << windowLog;
+    const std::string said = "more than this machine draws or affords; drawing at";
+    const auto first = windowLog.find(said);
+    EXPECT_NE(first, std::string::npos) << windowLog;
+    EXPECT_EQ(windowLog.find(said, first + 1), std::string::npos) << "said more than once:\n" << windowLog;
+
+    const std::string text = readAll(recording);
+    EXPECT_FALSE(linesStarting(text, "check").empty()) << text;
+    for (const std::string& line : linesStarting(text, "check"))
+        EXPECT_EQ(line.find("Running"), std::string::npos) << "no dive was played: " << line;
+    for (const std::string& line : linesStarting(text, "")) {
+        const auto at = line.find(" resize ");
+        if (at == std::string::npos) continue;
+        int w = 0, h = 0;
+        ASSERT_EQ(std::sscanf(line.c_str() + at, " resize %d %d", &w, &h), 2) << line;
+        EXPECT_TRUE(w >= 1 && h >= 1 && w <= 16384 && h <= 16384) << line;
+    }
+    const auto replay = runApnea("--headless --input " + record);
+    EXPECT_EQ(replay.exitCode, 0) << replay.output;
+    EXPECT_NE(replay.output.find("replay matches the recording"), std::string::npos) << replay.output;
 }
 
 }  // namespace
