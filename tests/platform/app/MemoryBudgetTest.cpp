@@ -42,4 +42,22 @@ TEST(MemoryBudget, TheMachinesMemoryIsCounted) {
     EXPECT_GT(memoryBudget(), 0u);
 }
 
+
+// What a resize may ask for is brought down, in the window's shape, to what the driver draws and the
+// budget affords; what fits is left as it is.
+TEST(MemoryBudget, APictureTooLargeShrinksInItsShapeToWhatFits) {
+    using engine::app::affordablePicture;
+    using engine::app::PictureSize;
+    const std::uint64_t ample = 1ull << 40;
+    EXPECT_EQ(affordablePicture(1280, 720, 16384, 16384, ample), (PictureSize{1280, 720}));
+    EXPECT_EQ(affordablePicture(32767, 32767, 16384, 16384, ample), (PictureSize{16384, 16384}));
+    EXPECT_EQ(affordablePicture(32000, 16000, 16384, 16384, ample), (PictureSize{16384, 8192}));
+    EXPECT_EQ(affordablePicture(0, 0, 16384, 16384, ample), (PictureSize{1, 1}));
+    const std::uint64_t budget = 3'000'000'000;
+    const PictureSize fit = affordablePicture(16384, 9216, 16384, 16384, budget);
+    EXPECT_LE(windowMemoryNeed(fit.width, fit.height, false), budget);
+    EXPECT_GT(windowMemoryNeed(fit.width + 64, fit.height + 36, false), budget) << "no smaller than it must be";
+    EXPECT_NEAR(static_cast<double>(fit.width) / fit.height, 16.0 / 9.0, 0.01);
+}
+
 }  // namespace
