@@ -15,7 +15,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?= 100000
 FUZZ_SEED ?= 1
 
-.PHONY: all deps configure build play test bench format clean data-ranges fuzz fuzz-ci web serve-web test-web \
+.PHONY: all deps configure build play test bench format clean data-ranges fuzz fuzz-ci fuzz-play web serve-web test-web \
 	bench-web screenshots
 
 all: build
@@ -54,6 +54,12 @@ fuzz:
 
 fuzz-ci:
 	@JOBS=$(JOBS) scripts/fuzz ci $(FUZZ_RUNS) $(FUZZ_SEED)
+
+# The data files the readers accept, changed within their ranges and across files, each played by the
+# bot through one dive headless (src/tools/FuzzPlay.cpp): FUZZ_PLAYS of them from FUZZ_SEED.
+FUZZ_PLAYS ?= 200
+fuzz-play: build
+	@./$(BUILD)/apnea_fuzz_play --plays $(FUZZ_PLAYS) --seed $(FUZZ_SEED) --keep $(BUILD)/fuzz-play-findings
 
 # The browser build, into build-web/: emscripten and the web libraries (built once into .cache/web/) first.
 WEB_BUILD ?= build-web
