@@ -359,10 +359,11 @@ std::optional<DiveLog> DiveLog::fromText(std::string_view text, std::string& pro
     bestAt("longestBottom", kMaxSeconds, log.bests_.longestBottom);
     if (bests.contains("heaviest") && bests["heaviest"].is_object())
         for (const auto& [name, value] : bests["heaviest"].items()) {
-            std::string why = "bests.heaviest has a species name longer than " +
-                              std::to_string(kMaxSpeciesName) + " bytes";
+            std::string why =
+                "bests.heaviest has a species name longer than " + std::to_string(kMaxSpeciesName) + " bytes";
             std::optional<Best> b;
-            if (name.size() <= kMaxSpeciesName) b = readBest(value, "bests.heaviest." + name, 10000000.0f, why);
+            if (name.size() <= kMaxSpeciesName)
+                b = readBest(value, "bests.heaviest." + name, 10000000.0f, why);
             if (b)
                 log.bests_.heaviest.insert_or_assign(name, *b);
             else

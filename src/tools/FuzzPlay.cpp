@@ -26,8 +26,8 @@
 #include "content/GameData.h"
 #include "content/Scenes.h"
 #include "content/data/Links.h"
-#include "diver/PlayerController.h"
 #include "divelog/DiveLog.h"
+#include "diver/PlayerController.h"
 #include "platform/app/Run.h"
 #include "platform/app/Session.h"
 #include "platform/core/Log.h"
@@ -139,7 +139,8 @@ private:
         std::vector<std::pair<json*, std::string>> objects;
         objectsAt(files[n.table->file], steps, 0, "", *n.table, objects);
         if (objects.empty()) return false;
-        auto& [object, path] = objects[static_cast<std::size_t>(pick(0, static_cast<int>(objects.size()) - 1))];
+        auto& [object, path] =
+            objects[static_cast<std::size_t>(pick(0, static_cast<int>(objects.size()) - 1))];
         json& value = (*object)[n.field->key];
         auto put = [&](json& slot) {
             const double v = within(*n.field);
@@ -177,7 +178,8 @@ private:
         const auto c = static_cast<std::size_t>(pick(0, static_cast<int>(categories.size()) - 1));
         items[i]["categoryName"] = categories[c]["categoryName"];
         if (pick(0, 2) == 0) items[i]["defaultItem"] = !items[i].value("defaultItem", false);
-        said = "shop.json: items[" + std::to_string(i) + "] filed under " + categories[c]["categoryName"].dump();
+        said =
+            "shop.json: items[" + std::to_string(i) + "] filed under " + categories[c]["categoryName"].dump();
         return true;
     }
 
@@ -268,8 +270,9 @@ Played play(const content::GameData& data, int site, const std::vector<std::stri
             }
             if (y < floor || y > ceiling) {
                 char line[160];
-                std::snprintf(line, sizeof line, "the diver at %.2f m at %.1f s, outside the floor %.2f and %.2f",
-                              y, engine.time(), floor, ceiling);
+                std::snprintf(line, sizeof line,
+                              "the diver at %.2f m at %.1f s, outside the floor %.2f and %.2f", y,
+                              engine.time(), floor, ceiling);
                 out.fault = line;
                 break;
             }
@@ -302,7 +305,8 @@ Played play(const content::GameData& data, int site, const std::vector<std::stri
         } else if (!log.texts(engine::log::Level::Warning).empty()) {
             out.fault = "reading back: " + log.texts(engine::log::Level::Warning)[0];
         } else if (diveLog.dives().size() != 1) {
-            out.fault = "the dive log holds " + std::to_string(diveLog.dives().size()) + " dives, not the one played";
+            out.fault =
+                "the dive log holds " + std::to_string(diveLog.dives().size()) + " dives, not the one played";
         }
     }
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -324,17 +328,23 @@ int main(int argc, char** argv) {
     fs::path keepDir = "fuzz-play-findings";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
-        if (flag == "--plays") plays = std::atoi(argv[i + 1]);
-        else if (flag == "--seed") seed = static_cast<std::uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
-        else if (flag == "--bound") bound = std::atof(argv[i + 1]);
-        else if (flag == "--keep") keepDir = argv[i + 1];
+        if (flag == "--plays")
+            plays = std::atoi(argv[i + 1]);
+        else if (flag == "--seed")
+            seed = static_cast<std::uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+        else if (flag == "--bound")
+            bound = std::atof(argv[i + 1]);
+        else if (flag == "--keep")
+            keepDir = argv[i + 1];
         else {
-            std::fprintf(stderr, "usage: apnea_fuzz_play [--plays N] [--seed S] [--bound SECONDS] [--keep DIR]\n");
+            std::fprintf(stderr,
+                         "usage: apnea_fuzz_play [--plays N] [--seed S] [--bound SECONDS] [--keep DIR]\n");
             return 2;
         }
     }
     if (argc % 2 == 0 || plays < 1) {
-        std::fprintf(stderr, "usage: apnea_fuzz_play [--plays N] [--seed S] [--bound SECONDS] [--keep DIR]\n");
+        std::fprintf(stderr,
+                     "usage: apnea_fuzz_play [--plays N] [--seed S] [--bound SECONDS] [--keep DIR]\n");
         return 2;
     }
     engine::log::setStderrEnabled(false);
@@ -363,12 +373,14 @@ int main(int argc, char** argv) {
         for (const content::SlotList& slot : content::kSlotLists) {
             const auto& items = data->equipment.*slot.items;
             if (!items.empty() && mutator.pick(0, 1) == 0)
-                gear.push_back(items[static_cast<std::size_t>(mutator.pick(0, static_cast<int>(items.size()) - 1))]
-                                   .itemCode);
+                gear.push_back(
+                    items[static_cast<std::size_t>(mutator.pick(0, static_cast<int>(items.size()) - 1))]
+                        .itemCode);
         }
         fs::remove_all(scratch);
         fs::create_directories(scratch);
-        const Played result = play(*data, site, gear, seed + static_cast<std::uint32_t>(generated), scratch, bound);
+        const Played result =
+            play(*data, site, gear, seed + static_cast<std::uint32_t>(generated), scratch, bound);
         completed += result.completed ? 1 : 0;
         gameSeconds += result.gameSeconds;
         if (result.seconds > slowest) {
@@ -378,7 +390,8 @@ int main(int argc, char** argv) {
         if (!result.fault.empty()) {
             const fs::path dir = keepDir / ("case-" + std::to_string(generated));
             keep(files, dir);
-            std::printf("fuzz-play: case %d (seed %u), site %d: %s\n", generated, seed, site, result.fault.c_str());
+            std::printf("fuzz-play: case %d (seed %u), site %d: %s\n", generated, seed, site,
+                        result.fault.c_str());
             for (const std::string& c : changes)
                 std::printf("  %s\n", c.c_str());
             std::printf("  its data files are in %s (APNEA_DATA=%s apnea --bot --site %d)\n", dir.c_str(),
@@ -388,8 +401,9 @@ int main(int argc, char** argv) {
         }
     }
     fs::remove_all(scratch);
-    std::printf("fuzz-play: %d sets of files made, %d refused by the readers, %d played (seed %u): %d dives "
-                "completed, the rest blacked out, %.0f s of dives in all; slowest case %.2f s (case %d); no fault\n",
-                generated, generated - played, played, seed, completed, gameSeconds, slowest, slowestCase);
+    std::printf(
+        "fuzz-play: %d sets of files made, %d refused by the readers, %d played (seed %u): %d dives "
+        "completed, the rest blacked out, %.0f s of dives in all; slowest case %.2f s (case %d); no fault\n",
+        generated, generated - played, played, seed, completed, gameSeconds, slowest, slowestCase);
     return played < plays ? 1 : 0;
 }

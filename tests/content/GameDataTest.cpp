@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -516,7 +516,8 @@ TEST(GameData, AKeyGivenTwiceIsRefusedByItsPath) {
     const Case cases[] = {
         {"levels.json", "\"fogDensity\": ", "\"fogDensity\": 1e30, \"fogDensity\": ",
          "field \"levels[0].fogDensity\": is given twice"},
-        {"shop.json", "\"itemPrice\": ", "\"itemPrice\": 0, \"itemPrice\": ", "field \"items[0].itemPrice\": is given twice"},
+        {"shop.json", "\"itemPrice\": ", "\"itemPrice\": 0, \"itemPrice\": ",
+         "field \"items[0].itemPrice\": is given twice"},
         {"stores.json", "\"appleStore\"", "\"androidStore\": \"https://a.example\", \"appleStore\"",
          "field \"androidStore\": is given twice"},
     };

@@ -122,7 +122,8 @@ TEST_F(AIPathTest, LinksFollowTheNamesTheChildrenBearAtEachStepOfThePass) {
                 AINode& got = *a.transform().child(ui)->gameObject().getComponent<AINode>();
                 AINode& want = *b.transform().child(ui)->gameObject().getComponent<AINode>();
                 EXPECT_EQ(got.number, want.number);
-                EXPECT_EQ(indexOf(a.transform(), got.nextNode.get()), indexOf(b.transform(), want.nextNode.get()));
+                EXPECT_EQ(indexOf(a.transform(), got.nextNode.get()),
+                          indexOf(b.transform(), want.nextNode.get()));
                 EXPECT_EQ(indexOf(a.transform(), got.previousNode.get()),
                           indexOf(b.transform(), want.previousNode.get()));
             }

@@ -72,7 +72,8 @@ constexpr float kLeastDiveSpeed = 0.1f;
 constexpr float kLeastUpSpeed = 0.1f;
 
 // Index of the item whose `value` is the least (or, `most`, the greatest); none for an empty list.
-std::optional<std::size_t> extreme(const std::vector<ItemEntry>& items, float ItemSettings::*value, bool most) {
+std::optional<std::size_t> extreme(const std::vector<ItemEntry>& items, float ItemSettings::*value,
+                                   bool most) {
     std::optional<std::size_t> at;
     for (std::size_t i = 0; i < items.size(); ++i)
         if (!at || (most ? items[i].*value > items[*at].*value : items[i].*value < items[*at].*value)) at = i;
@@ -89,7 +90,9 @@ void checkTheDiverCanComeUp(const DataNode& root, const EquipmentData& e) {
             if (!at || term(items[i]) < term(items[*at])) at = i;
         return at;
     };
-    auto suitTerm = [](const ItemEntry& i) { return i.buoyancy > 0.0f ? 0.5f * i.buoyancy : 2.0f * i.buoyancy; };
+    auto suitTerm = [](const ItemEntry& i) {
+        return i.buoyancy > 0.0f ? 0.5f * i.buoyancy : 2.0f * i.buoyancy;
+    };
     auto beltTerm = [](const ItemEntry& i) { return i.buoyancy < 0.0f ? 1.5f * i.buoyancy : i.buoyancy; };
     const auto fins = least(e.fins, [](const ItemEntry& i) { return i.upSpeed; });
     const auto suit = least(e.wetsuits, suitTerm);
@@ -100,8 +103,8 @@ void checkTheDiverCanComeUp(const DataNode& root, const EquipmentData& e) {
     const float speed = finsSpeed + suitPull + beltPull;
     if (speed >= kLeastUpSpeed) return;
     char figures[96];
-    std::snprintf(figures, sizeof figures, "%.2f m/s at worst, under the %.1f m/s", static_cast<double>(speed),
-                  static_cast<double>(kLeastUpSpeed));
+    std::snprintf(figures, sizeof figures, "%.2f m/s at worst, under the %.1f m/s",
+                  static_cast<double>(speed), static_cast<double>(kLeastUpSpeed));
     const bool suitWorst = suit && suitPull <= beltPull && suitPull < 0.0f;
     const bool beltWorst = !suitWorst && belt && beltPull < 0.0f;
     const std::string where = suitWorst ? "wetsuits" : beltWorst ? "weights" : "fins";
@@ -111,7 +114,8 @@ void checkTheDiverCanComeUp(const DataNode& root, const EquipmentData& e) {
                              (suit ? ", wetsuits[" + std::to_string(*suit) + "]" : "") +
                              (belt ? ", weights[" + std::to_string(*belt) + "]" : "");
     if (index < list.size())
-        list[index].field(where == "fins" ? "upSpeed" : "buoyancy")
+        list[index]
+            .field(where == "fins" ? "upSpeed" : "buoyancy")
             .fail("worn with " + worn + " leaves the diver rising at " + figures +
                   " a way back needs: the diver would sink through the sea floor");
 }
@@ -131,13 +135,14 @@ void checkTheDiverCanDive(const DataNode& root, const EquipmentData& e) {
     char figures[64];
     std::snprintf(figures, sizeof figures, "%.2f m/s, under the %.1f m/s", static_cast<double>(speed),
                   static_cast<double>(kLeastDiveSpeed));
-    const std::string worn = std::string(fins && e.fins[*fins].diveSpeed < 0.0f
-                                             ? "fins[" + std::to_string(*fins) + "]"
-                                             : "the slowest fins") +
-                             (suit ? ", wetsuits[" + std::to_string(*suit) + "]" : "") +
-                             (belt && beltLift > 0.0f ? ", weights[" + std::to_string(*belt) + "]" : "");
-    const std::string where =
-        suitLift >= beltLift && suit ? "wetsuits" : belt && beltLift > 0.0f ? "weights" : "fins";
+    const std::string worn =
+        std::string(fins && e.fins[*fins].diveSpeed < 0.0f ? "fins[" + std::to_string(*fins) + "]"
+                                                           : "the slowest fins") +
+        (suit ? ", wetsuits[" + std::to_string(*suit) + "]" : "") +
+        (belt && beltLift > 0.0f ? ", weights[" + std::to_string(*belt) + "]" : "");
+    const std::string where = suitLift >= beltLift && suit ? "wetsuits"
+                              : belt && beltLift > 0.0f    ? "weights"
+                                                           : "fins";
     const std::vector<DataNode> list = root.list(where);
     const std::size_t index = where == "wetsuits" ? *suit : where == "weights" ? *belt : fins.value_or(0);
     const char* key = where == "fins" ? "diveSpeed" : "buoyancy";
@@ -180,7 +185,8 @@ EquipmentData readEquipment(const DataNode& root) {
     for (std::size_t i = 0; i < e.spearguns.size() && i < guns.size(); ++i) {
         if (!e.spearguns[i].defaultItem) continue;
         if (defaultGun)
-            guns[i].field("defaultItem")
+            guns[i]
+                .field("defaultItem")
                 .fail("spearguns[" + std::to_string(*defaultGun) + "] is the default already: mark one");
         defaultGun = defaultGun.value_or(i);
     }

@@ -125,14 +125,17 @@ std::vector<TableInfo> levelsTables() {
     TableInfo lists{"levels.json", "", {}, std::nullopt};
     lists.fields = {lengthInfo("levels", kListLengthKind, 1, kMostLevels, "the dive sites, level 1 first")};
     TableInfo site{"levels.json", "levels[]", {}, std::nullopt};
-    site.fields = {
-        lengthInfo("name", kTextLengthKind, 0, divelog::kMaxSiteName, "the site's name, kept in the dive log"),
-        lengthInfo("schools", kListLengthKind, 0, kMostSchools, "the site's ambient schools"),
-        lengthInfo("schools[].numFish", "whole number (sum)", 0, kMostSchoolFish,
-                   "fish in all the site's schools together")};
+    site.fields = {lengthInfo("name", kTextLengthKind, 0, divelog::kMaxSiteName,
+                              "the site's name, kept in the dive log"),
+                   lengthInfo("schools", kListLengthKind, 0, kMostSchools, "the site's ambient schools"),
+                   lengthInfo("schools[].numFish", "whole number (sum)", 0, kMostSchoolFish,
+                              "fish in all the site's schools together")};
     TableInfo path{"levels.json", "levels[].fish.*", {}, std::nullopt};
     path.fields = {lengthInfo("path", kListLengthKind, 1, kMostPathNodes, "the nodes of the species' path")};
-    std::vector<TableInfo> tables{lists, site, path, describe("levels.json", "levels[]", kLevelFields),
+    std::vector<TableInfo> tables{lists,
+                                  site,
+                                  path,
+                                  describe("levels.json", "levels[]", kLevelFields),
                                   describe("levels.json", "levels[].geometry", kGeometryFields),
                                   describe("levels.json", "levels[].fish.*", kSiteSpeciesFields)};
     for (TableInfo& t : schoolsTables())

@@ -42,7 +42,7 @@ bool contains(const std::vector<T>& list, Key key, const std::string& value, std
 // bytes a byte), with the levels' keys and a margin for the fixed ones, stays inside what the
 // preferences store reads back.
 constexpr std::size_t kLongestLine = 2 + 2 + 2 + 11 + 2;  // indent, quotes, ": ", -2147483648, ",\n"
-constexpr std::size_t kLongestPrefix = 32;                 // "DefaultItemChanged_" and the like
+constexpr std::size_t kLongestPrefix = 32;                // "DefaultItemChanged_" and the like
 static_assert(std::char_traits<char>::length(saved::defaultItemChanged.prefix) <= kLongestPrefix);
 constexpr std::size_t kLongestPrefs =
     kMostShopItems * 2 * (kLongestPrefix + 6 * kMaxItemCode + kLongestLine) +

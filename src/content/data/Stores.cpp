@@ -25,7 +25,8 @@ StorePages readStores(const DataNode& root) {
     auto check = [&root](const char* key, const std::string& url) {
         if (root.has(key) && !storeLink(url))
             root.field(key).fail(
-                "must be a market://, itms-apps:// or https:// address, without spaces or control characters");
+                "must be a market://, itms-apps:// or https:// address, without spaces or control "
+                "characters");
     };
     check("androidStore", p.android);
     check("appleStore", p.apple);

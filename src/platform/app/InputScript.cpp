@@ -54,7 +54,8 @@ std::string restOf(std::istringstream& in) {
 
 bool readSize(std::istringstream& in, Vec2& out) {
     return readNumber(in, out.x) && readNumber(in, out.y) && out.x >= 1.0f && out.y >= 1.0f &&
-           out.x == std::floor(out.x) && out.y == std::floor(out.y) && out.x <= InputScript::kMaxScreenSide && out.y <= InputScript::kMaxScreenSide;
+           out.x == std::floor(out.x) && out.y == std::floor(out.y) && out.x <= InputScript::kMaxScreenSide &&
+           out.y <= InputScript::kMaxScreenSide;
 }
 
 bool readCoordinate(std::istringstream& in, float& out) {

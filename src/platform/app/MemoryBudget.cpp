@@ -49,7 +49,8 @@ std::uint64_t windowMemoryNeed(int width, int height, bool screenshot) {
     return kBaseBytes + pixels * (screenshot ? kScreenshotBytesPerPixel : kWindowBytesPerPixel);
 }
 
-PictureSize affordablePicture(int width, int height, int largestWidth, int largestHeight, std::uint64_t budget) {
+PictureSize affordablePicture(int width, int height, int largestWidth, int largestHeight,
+                              std::uint64_t budget) {
     const double w = std::max(width, 1), h = std::max(height, 1);
     double scale = std::min({1.0, std::max(largestWidth, 1) / w, std::max(largestHeight, 1) / h});
     const std::uint64_t spare = budget > kBaseBytes ? budget - kBaseBytes : 0;

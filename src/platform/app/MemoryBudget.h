@@ -25,7 +25,8 @@ struct PictureSize {
     int height = 0;
     friend bool operator==(const PictureSize&, const PictureSize&) = default;
 };
-PictureSize affordablePicture(int width, int height, int largestWidth, int largestHeight, std::uint64_t budget);
+PictureSize affordablePicture(int width, int height, int largestWidth, int largestHeight,
+                              std::uint64_t budget);
 
 // "10.7 GB", for messages.
 std::string bytesText(std::uint64_t bytes);

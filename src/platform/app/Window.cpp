@@ -64,20 +64,23 @@ gl::PixelSize affordable(gl::Context& context, gl::PixelSize drawable) {
     if (fit.width == drawable.width && fit.height == drawable.height) return drawable;
     // A minimised window has no picture: the game keeps the size it had.
     if (drawable.width < 1 || drawable.height < 1)
-        return screen::width() >= 1 && screen::height() >= 1 ? gl::PixelSize{screen::width(), screen::height()}
-                                                             : gl::PixelSize{fit.width, fit.height};
+        return screen::width() >= 1 && screen::height() >= 1
+                   ? gl::PixelSize{screen::width(), screen::height()}
+                   : gl::PixelSize{fit.width, fit.height};
     if (!said) {
         log::warning("apnea: the window was made " + std::to_string(drawable.width) + "x" +
-                     std::to_string(drawable.height) + ", more than this machine draws or affords; drawing at " +
-                     std::to_string(fit.width) + "x" + std::to_string(fit.height));
+                     std::to_string(drawable.height) +
+                     ", more than this machine draws or affords; drawing at " + std::to_string(fit.width) +
+                     "x" + std::to_string(fit.height));
         said = true;
     }
     if (!(fit == asked)) {
         int w = 0, h = 0;
         SDL_GetWindowSize(context.window(), &w, &h);
         // Window points, which a high-density screen counts fewer of than pixels.
-        context.resize(std::max(1, static_cast<int>(static_cast<long long>(w) * fit.width / drawable.width)),
-                       std::max(1, static_cast<int>(static_cast<long long>(h) * fit.height / drawable.height)));
+        context.resize(
+            std::max(1, static_cast<int>(static_cast<long long>(w) * fit.width / drawable.width)),
+            std::max(1, static_cast<int>(static_cast<long long>(h) * fit.height / drawable.height)));
         asked = fit;
     }
     return {fit.width, fit.height};

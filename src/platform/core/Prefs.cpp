@@ -109,7 +109,6 @@ std::string errorText(int err) {
 
 // ---- Loading ------------------------------------------------------------------------------------
 
-
 // Builds the store straight from the parse events, so every shape we do not write (nesting, arrays,
 // null, wide integers) is refused at the point it appears, with a reason a designer can act on.
 class Loader final : public nlohmann::json_sax<Json> {

@@ -94,8 +94,9 @@ private:
 // unreadable one is moved aside next to itself (never deleted), an error line names both paths, and
 // play starts from defaults. A link is followed only to a preferences file (and a side file's link
 // only to a file its reader accepts); a link to anything else is refused with an error line, nothing
-// is moved or written, and the run plays without saving. save() writes a temporary file, flushes it to disk and renames it over
-// the old one, so a process killed at any moment leaves the old file or the new one, never a torn one.
+// is moved or written, and the run plays without saving. save() writes a temporary file, flushes it to disk
+// and renames it over the old one, so a process killed at any moment leaves the old file or the new one,
+// never a torn one.
 class FilePrefs : public ValuePrefs {
 public:
     explicit FilePrefs(std::filesystem::path path);

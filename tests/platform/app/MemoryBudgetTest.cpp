@@ -42,7 +42,6 @@ TEST(MemoryBudget, TheMachinesMemoryIsCounted) {
     EXPECT_GT(memoryBudget(), 0u);
 }
 
-
 // What a resize may ask for is brought down, in the window's shape, to what the driver draws and the
 // budget affords; what fits is left as it is.
 TEST(MemoryBudget, APictureTooLargeShrinksInItsShapeToWhatFits) {
@@ -56,7 +55,8 @@ TEST(MemoryBudget, APictureTooLargeShrinksInItsShapeToWhatFits) {
     const std::uint64_t budget = 3'000'000'000;
     const PictureSize fit = affordablePicture(16384, 9216, 16384, 16384, budget);
     EXPECT_LE(windowMemoryNeed(fit.width, fit.height, false), budget);
-    EXPECT_GT(windowMemoryNeed(fit.width + 64, fit.height + 36, false), budget) << "no smaller than it must be";
+    EXPECT_GT(windowMemoryNeed(fit.width + 64, fit.height + 36, false), budget)
+        << "no smaller than it must be";
     EXPECT_NEAR(static_cast<double>(fit.width) / fit.height, 16.0 / 9.0, 0.01);
 }
 

@@ -1,8 +1,8 @@
 // A dive played with the mouse in a real window, recorded, then replayed headless: the replay must
 // show what the window showed at every check of the recording.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -161,7 +161,7 @@ TEST_F(RecordReplayEndToEnd, ADivePlayedInTheWindowReplaysHeadlessToTheSameEndEn
 TEST_F(RecordReplayEndToEnd, AMenuRecordingThroughAResizeStormReplaysEndToEnd) {
     const std::string prefs = (dir / "prefs.json").string(), record = recording.string(),
                       log = (dir / "window.log").string();
-    std::vector<std::string> args{APNEA_BINARY, "--scene", "Boot",   "--size", "640x360",
+    std::vector<std::string> args{APNEA_BINARY, "--scene", "Boot",     "--size", "640x360",
                                   "--prefs",    prefs,     "--record", record};
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -179,17 +179,18 @@ TEST_F(RecordReplayEndToEnd, AMenuRecordingThroughAResizeStormReplaysEndToEnd) {
         running = readAll(recording).find("\ncheck") != std::string::npos;
         if (!running) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    const int storm = running ? std::system("timeout 60 xdotool search --sync --name '^Apnea$' "
-                                            "windowsize %1 800 500 sleep 0.2 windowsize %1 32767 32767 "
-                                            "sleep 0.5 windowsize %1 300 200 sleep 0.2 windowsize %1 1000 700 "
-                                            "sleep 0.5")
+    const int storm = running ? std::system(
+                                    "timeout 60 xdotool search --sync --name '^Apnea$' "
+                                    "windowsize %1 800 500 sleep 0.2 windowsize %1 32767 32767 "
+                                    "sleep 0.5 windowsize %1 300 200 sleep 0.2 windowsize %1 1000 700 "
+                                    "sleep 0.5")
                               : -1;
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(running) << "the window run never started its frames:\n" << readAll(dir / "window.log");
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "the window run did not end cleanly:\n" << readAll(dir / "window.log");
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the window run did not end cleanly:\n"
+                                                               << readAll(dir / "window.log");
     const std::string windowLog = readAll(dir / "window.log");
     ASSERT_EQ(storm, 0) << "xdotool could not resize the window:\n" << windowLog;
     EXPECT_EQ(windowLog.find("SIGSEGV"), std::string::npos) << windowLog;
