@@ -14,8 +14,8 @@ add_link_options(-fsanitize=address,undefined)
 file(WRITE ${CMAKE_BINARY_DIR}/coverage-ignore.txt "fun:_ZN8nlohmann*\nfun:_ZNK8nlohmann*\nfun:_ZNSt*\nfun:_ZNKSt*\nfun:_ZSt*\n")
 add_compile_options(-fsanitize-coverage-ignorelist=${CMAKE_BINARY_DIR}/coverage-ignore.txt)
 
-add_library(fuzz_core STATIC src/platform/core/FileRead.cpp src/platform/core/Log.cpp
-                             src/platform/core/Prefs.cpp)
+add_library(fuzz_core STATIC src/platform/core/FileRead.cpp src/platform/core/JsonKeys.cpp
+                             src/platform/core/Log.cpp src/platform/core/Prefs.cpp)
 target_include_directories(fuzz_core PUBLIC src tests/fuzz)
 target_link_libraries(fuzz_core PUBLIC nlohmann_json::nlohmann_json Threads::Threads)
 
