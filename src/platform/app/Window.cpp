@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 #include "platform/app/Browser.h"
 #include "platform/app/Fingerprint.h"
@@ -54,10 +55,13 @@ bool saveScreen(const gl::Renderer& renderer, const std::string& path) {
 // largest picture of its shape that fits, and asked back to that size, said once a run. A recording
 // and its replay see the picture's size, which a recording's lines can always hold.
 gl::PixelSize affordable(gl::Context& context, gl::PixelSize drawable) {
+#ifdef __EMSCRIPTEN__  // the page sizes the canvas, and the browser keeps its own memory
+    static const std::uint64_t budget = std::numeric_limits<std::uint64_t>::max();
+#else
     static const std::uint64_t budget = memoryBudget();
+#endif
     static bool said = false;
-    static PictureSize asked{};
-    const gl::PixelSize largest = context.largestPicture();
+    static const gl::PixelSize largest = context.largestPicture();  // the driver's, fixed for the run
     const int side = static_cast<int>(InputScript::kMaxScreenSide);
     const PictureSize fit = affordablePicture(drawable.width, drawable.height, std::min(largest.width, side),
                                               std::min(largest.height, side), budget);
@@ -74,6 +78,8 @@ gl::PixelSize affordable(gl::Context& context, gl::PixelSize drawable) {
                      "x" + std::to_string(fit.height));
         said = true;
     }
+#ifndef __EMSCRIPTEN__
+    static PictureSize asked{};
     if (!(fit == asked)) {
         int w = 0, h = 0;
         SDL_GetWindowSize(context.window(), &w, &h);
@@ -83,6 +89,7 @@ gl::PixelSize affordable(gl::Context& context, gl::PixelSize drawable) {
             std::max(1, static_cast<int>(static_cast<long long>(h) * fit.height / drawable.height)));
         asked = fit;
     }
+#endif
     return {fit.width, fit.height};
 }
 
