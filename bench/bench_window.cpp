@@ -9,7 +9,9 @@
 // away (the fourth and fifth). The sixth says where the diver is: floating at the surface looking at the
 // horizon (0), three metres down (1, the default), or lying on the floor looking along it (2); or (3) a
 // whole dive from the scene's load to the floor, drawn frame by frame, which reports its slowest frames:
-// the first, the slowest after it, and the first under water.
+// the first, the slowest after it, and the first under water. The seventh is the render scale in
+// hundredths (100 every pixel, 50 half each way), or 0 for AUTO, which first plays four seconds of
+// frames with their measured times so that it settles where this machine holds it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "content/GameData.h"
 #include "content/Scenes.h"
@@ -30,6 +33,7 @@
 #include "platform/gl/Context.h"
 #include "platform/gl/Renderer.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderScale.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 
@@ -73,6 +77,7 @@ void DiveSceneUnderWater(benchmark::State& state) {
     const int levelsPlayed = static_cast<int>(state.range(3));
     const bool fish = state.range(4) != 0;
     const int where = state.range(5);
+    const int scaleArg = static_cast<int>(state.range(6));
     log::setStderrEnabled(false);
     const auto options = gl::ContextOptions::offscreen(width, height);
     std::string error;
@@ -98,6 +103,7 @@ void DiveSceneUnderWater(benchmark::State& state) {
     {
         Engine engine;
         app::HeadlessSystems systems(engine);
+        if (scaleArg > 0) graphics::fixRenderScale(static_cast<float>(scaleArg) / 100.0f);
         content::registerScenes(engine.scenes(), content);
         // The dive seeds itself from the clock: a clock of the benchmark's own makes every run the same dive.
         application::setClock([] { return std::int64_t{1}; });
@@ -148,6 +154,18 @@ void DiveSceneUnderWater(benchmark::State& state) {
             systems.render().setBackend(&renderer);
             for (int i = 0; i < 10; ++i)
                 engine.frame(kStep);
+            if (scaleArg == 0) {
+                // AUTO follows the frames as the window's loop does, from the screen's guess.
+                const auto settleUntil = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+                auto last = std::chrono::steady_clock::now();
+                while (std::chrono::steady_clock::now() < settleUntil) {
+                    engine.frame(kStep);
+                    const auto now = std::chrono::steady_clock::now();
+                    systems.render().frameMeasured(
+                        std::chrono::duration<double, std::milli>(now - last).count());
+                    last = now;
+                }
+            }
             state.counters["school_fish"] = schoolFish;
             state.counters["depth_m"] = PlayerController::ins ? PlayerController::ins->getPlayerDepth() : 0.0;
             int inView = 0, spawned = 0;
@@ -182,26 +200,39 @@ void DiveSceneUnderWater(benchmark::State& state) {
             state.counters["scene_draw_ms"] = scene / n;
             state.counters["post_processing_ms"] = post / n;
             state.counters["ui_ms"] = ui / n;
+            state.counters["render_scale"] = graphics::renderScale();
             state.SetLabel(context->renderer());
             systems.render().setBackend(nullptr);
         }
     }
+    graphics::fixRenderScale(std::nullopt);
+    graphics::setQuality(GraphicsQuality::Sharp);
     application::setClock(nullptr);
     setPrefs(nullptr);
     screen::setSize(1920, 1080);
     ui::setScreenSize({1920, 1080});
 }
+// The render scales side by side, three metres down and on the floor, at both sizes: every pixel, three
+// quarters, half, and AUTO.
+void renderScales(benchmark::internal::Benchmark* b) {
+    for (auto [width, height] : {std::pair{1280, 720}, std::pair{2532, 1170}})
+        for (int where : {1, 2})
+            for (int scale : {100, 75, 50, 0})
+                b->Args({width, height, 1, 5, 1, where, scale});
+}
+
 BENCHMARK(DiveSceneUnderWater)
-    ->ArgNames({"width", "height", "schools", "dives", "fish", "where"})
-    ->Args({1280, 720, 0, 0, 0, 1})
-    ->Args({1280, 720, 1, 0, 0, 1})
-    ->Args({1280, 720, 1, 0, 1, 1})
-    ->Args({1280, 720, 1, 5, 1, 0})
-    ->Args({1280, 720, 1, 5, 1, 1})
-    ->Args({1280, 720, 1, 5, 1, 2})
-    ->Args({1280, 720, 1, 5, 1, 3})
+    ->ArgNames({"width", "height", "schools", "dives", "fish", "where", "scale"})
+    ->Args({1280, 720, 0, 0, 0, 1, 100})
+    ->Args({1280, 720, 1, 0, 0, 1, 100})
+    ->Args({1280, 720, 1, 0, 1, 1, 100})
+    ->Args({1280, 720, 1, 5, 1, 0, 100})
+    ->Args({1280, 720, 1, 5, 1, 1, 100})
+    ->Args({1280, 720, 1, 5, 1, 2, 100})
+    ->Args({1280, 720, 1, 5, 1, 3, 100})
     // The phone the browser tests emulate (390x844 points at 3x), held across.
-    ->Args({2532, 1170, 1, 5, 1, 1})
+    ->Args({2532, 1170, 1, 5, 1, 1, 100})
+    ->Apply(renderScales)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

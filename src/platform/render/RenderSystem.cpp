@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,13 @@ void RenderSystem::render() {
     record.screen = RenderTexture::screen();
     record.commands.clear();
     const float scale = scaleForNextFrame();
+    if (scale != graphics::renderScale() && graphics::quality() == GraphicsQuality::Auto &&
+        !graphics::fixedRenderScale()) {
+        // AUTO's every step, in the log: a player's report (and the browser test) says where it settled.
+        char line[64];
+        std::snprintf(line, sizeof line, "render scale %.3f (AUTO)", static_cast<double>(scale));
+        log::info(line);
+    }
     graphics::detail::setRenderScale(scale);
     record.scale = scale;
     RenderTexture* view = nullptr;
