@@ -1,7 +1,8 @@
 // A frame of the dive scene in the window's renderer: the diver three metres down at the first site,
 // looking along the floor, drawn at 1280×720 and at a phone's 2532×1170 (on CI and in containers that
 // is Mesa's software renderer). The counters split the frame the way the F3 overlay does: simulation,
-// scene draw (both cameras), post-processing (the underwater chain and the vignette) and the user interface.
+// scene draw (both cameras), post-processing (the underwater chain, the copy up from the render scale and
+// the vignette) and the user interface (drawn, at the window's full pixels).
 // The renderer waits for the GPU at each stage, so the split is true; the total is a little slower than play.
 // The same frame is timed with the site's ambient schools and without them (the third argument), whose
 // fish circle in front of the diver on the way down, and with the first site's fish of the hunt: for a
@@ -32,6 +33,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/gl/Context.h"
 #include "platform/gl/Renderer.h"
+#include "platform/gl/UiRenderer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderScale.h"
 #include "platform/render/Screen.h"
@@ -44,7 +46,8 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 
 // A whole dive drawn frame by frame, from the scene's load until the diver lies on the floor.
-void timeWholeDive(benchmark::State& state, Engine& engine) {
+// At AUTO the render system is told each frame's time, as the window's loop tells it.
+void timeWholeDive(benchmark::State& state, Engine& engine, RenderSystem& render) {
     const auto timed = [](auto&& work) {
         const auto start = std::chrono::steady_clock::now();
         work();
@@ -59,6 +62,7 @@ void timeWholeDive(benchmark::State& state, Engine& engine) {
         bool under = false;
         while (PlayerController::ins && !PlayerController::ins->isGrounded() && engine.time() < 120.0) {
             const double ms = timed([&] { engine.frame(kStep); });
+            render.frameMeasured(ms);
             worst = std::max(worst, ms);
             if (!under && PlayerController::ins->isUnderWater()) {
                 under = true;
@@ -69,6 +73,7 @@ void timeWholeDive(benchmark::State& state, Engine& engine) {
         state.counters["worst_frame_after_ms"] = worst;
         state.counters["first_under_water_ms"] = firstUnder;
         state.counters["depth_m"] = PlayerController::ins ? PlayerController::ins->getPlayerDepth() : 0.0;
+        state.counters["render_scale"] = graphics::renderScale();
     }
 }
 
@@ -119,11 +124,14 @@ void DiveSceneUnderWater(benchmark::State& state) {
         systems.script().setScreenSize(Vec2(static_cast<float>(width), static_cast<float>(height)));
         systems.script().play(std::move(script.script));
         gl::Renderer renderer;
+        // The interface as the player sees it, drawn last at the window's full pixels.
+        gl::UiRenderer painter;
+        renderer.setUiPainter(&painter);
         renderer.setOffscreen(true);
         renderer.setMeasuring(true);
         systems.render().setBackend(&renderer);
         if (where == 3) {
-            timeWholeDive(state, engine);
+            timeWholeDive(state, engine, systems.render());
             state.SetLabel(context->renderer());
             systems.render().setBackend(nullptr);
         } else {
@@ -227,11 +235,11 @@ BENCHMARK(DiveSceneUnderWater)
     ->Args({1280, 720, 1, 0, 0, 1, 100})
     ->Args({1280, 720, 1, 0, 1, 1, 100})
     ->Args({1280, 720, 1, 5, 1, 0, 100})
-    ->Args({1280, 720, 1, 5, 1, 1, 100})
-    ->Args({1280, 720, 1, 5, 1, 2, 100})
     ->Args({1280, 720, 1, 5, 1, 3, 100})
-    // The phone the browser tests emulate (390x844 points at 3x), held across.
-    ->Args({2532, 1170, 1, 5, 1, 1, 100})
+    // A whole dive on the phone at AUTO: its slowest frames once the scale has followed the first ones.
+    ->Args({2532, 1170, 1, 5, 1, 3, 0})
+    // Three metres down and on the floor at 1280x720 and at the phone the browser tests emulate (390x844
+    // points at 3x, held across), at each render scale.
     ->Apply(renderScales)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

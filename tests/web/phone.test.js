@@ -142,6 +142,7 @@ test('EndToEnd: a dive by touch: DIVE, the joystick and UP with two fingers, bac
   const settled = scales[scales.length - 1];
   assert.ok(settled >= 0.5 && settled <= 1, `AUTO settled at render scale ${settled}`);
   console.log(`AUTO settled at render scale ${settled} (steps: ${scales.join(', ')})`);
+  assert.ok(!phone.log.some((l) => /do not fold/.test(l)), 'the underwater passes did not fold in WebGL 2');
   phone.dived = true;
 });
 
