@@ -54,7 +54,7 @@ void timeWholeDive(benchmark::State& state, Engine& engine, RenderSystem& render
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
     for (auto _ : state) {
-        double worst = 0.0, firstUnder = 0.0;
+        double worst = 0.0, firstUnder = 0.0, worstAt = 0.0;
         const double first = timed([&] {
             engine.loadSceneNow("Game");
             engine.frame(kStep);
@@ -63,6 +63,7 @@ void timeWholeDive(benchmark::State& state, Engine& engine, RenderSystem& render
         while (PlayerController::ins && !PlayerController::ins->isGrounded() && engine.time() < 120.0) {
             const double ms = timed([&] { engine.frame(kStep); });
             render.frameMeasured(ms);
+            if (ms > worst) worstAt = engine.time();
             worst = std::max(worst, ms);
             if (!under && PlayerController::ins->isUnderWater()) {
                 under = true;
@@ -71,6 +72,7 @@ void timeWholeDive(benchmark::State& state, Engine& engine, RenderSystem& render
         }
         state.counters["first_frame_ms"] = first;
         state.counters["worst_frame_after_ms"] = worst;
+        state.counters["worst_frame_at_s"] = worstAt;
         state.counters["first_under_water_ms"] = firstUnder;
         state.counters["depth_m"] = PlayerController::ins ? PlayerController::ins->getPlayerDepth() : 0.0;
         state.counters["render_scale"] = graphics::renderScale();
