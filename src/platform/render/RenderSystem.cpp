@@ -100,7 +100,9 @@ void RenderSystem::render() {
     graphics::detail::setRenderScale(scale);
     record.scale = scale;
     RenderTexture* view = nullptr;
-    if (scale < 1.0f) {
+    const std::vector<Camera*> cameras = Camera::allInDrawOrder();
+    // Without a camera there is no view to bring up: the screen stays as the backend cleared it.
+    if (scale < 1.0f && !cameras.empty()) {
         const auto scaled = [scale](int pixels) {
             return std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels) * scale)));
         };
@@ -109,7 +111,7 @@ void RenderSystem::render() {
     } else {
         record.view = record.screen;
     }
-    for (Camera* camera : Camera::allInDrawOrder())
+    for (Camera* camera : cameras)
         renderCamera(record, *camera);
     if (view) {
         // The one filtered copy up to the screen; the interface is drawn over it at full pixels.

@@ -156,6 +156,17 @@ TEST_F(PostProcessingTest, BelowScaleOneTheCamerasDrawIntoAScaledViewThatOneCopy
     EXPECT_FALSE(up.material.has_value());
     EXPECT_EQ(RenderTexture::temporariesInUse(), 0);
 
+    // Without a camera nothing is copied up: the screen keeps the backend's clear, not an old view.
+    eye.gameObject().setActive(false);
+    overlay.gameObject().setActive(false);
+    graphics::fixRenderScale(0.5f);
+    engine.frame(0.02f);
+    graphics::fixRenderScale(std::nullopt);
+    EXPECT_TRUE(frameRecord().commands.empty());
+    EXPECT_TRUE(frameRecord().view.isScreen());
+    eye.gameObject().setActive(true);
+    overlay.gameObject().setActive(true);
+
     // Back at SHARP the view is the screen itself, and nothing is copied up.
     graphics::setQuality(GraphicsQuality::Sharp);
     engine.frame(0.02f);
