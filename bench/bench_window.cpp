@@ -12,7 +12,8 @@
 // whole dive from the scene's load to the floor, drawn frame by frame, which reports its slowest frames:
 // the first, the slowest after it, and the first under water. The seventh is the render scale in
 // hundredths (100 every pixel, 50 half each way), or 0 for AUTO, which first plays four seconds of
-// frames with their measured times so that it settles where this machine holds it.
+// frames with their measured times so that it settles where this machine holds it. The eighth (1 by
+// default) folds the underwater chain's one-sample passes into one; 0 draws them pass by pass.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -85,6 +86,7 @@ void DiveSceneUnderWater(benchmark::State& state) {
     const bool fish = state.range(4) != 0;
     const int where = state.range(5);
     const int scaleArg = static_cast<int>(state.range(6));
+    const bool folding = state.range(7) != 0;
     log::setStderrEnabled(false);
     const auto options = gl::ContextOptions::offscreen(width, height);
     std::string error;
@@ -131,6 +133,7 @@ void DiveSceneUnderWater(benchmark::State& state) {
         renderer.setUiPainter(&painter);
         renderer.setOffscreen(true);
         renderer.setMeasuring(true);
+        renderer.setFolding(folding);
         systems.render().setBackend(&renderer);
         if (where == 3) {
             timeWholeDive(state, engine, systems.render());
@@ -228,21 +231,24 @@ void renderScales(benchmark::internal::Benchmark* b) {
     for (auto [width, height] : {std::pair{1280, 720}, std::pair{2532, 1170}})
         for (int where : {1, 2})
             for (int scale : {100, 75, 50, 0})
-                b->Args({width, height, 1, 5, 1, where, scale});
+                b->Args({width, height, 1, 5, 1, where, scale, 1});
 }
 
 BENCHMARK(DiveSceneUnderWater)
-    ->ArgNames({"width", "height", "schools", "dives", "fish", "where", "scale"})
-    ->Args({1280, 720, 0, 0, 0, 1, 100})
-    ->Args({1280, 720, 1, 0, 0, 1, 100})
-    ->Args({1280, 720, 1, 0, 1, 1, 100})
-    ->Args({1280, 720, 1, 5, 1, 0, 100})
-    ->Args({1280, 720, 1, 5, 1, 3, 100})
+    ->ArgNames({"width", "height", "schools", "dives", "fish", "where", "scale", "fold"})
+    ->Args({1280, 720, 0, 0, 0, 1, 100, 1})
+    ->Args({1280, 720, 1, 0, 0, 1, 100, 1})
+    ->Args({1280, 720, 1, 0, 1, 1, 100, 1})
+    ->Args({1280, 720, 1, 5, 1, 0, 100, 1})
+    ->Args({1280, 720, 1, 5, 1, 3, 100, 1})
     // A whole dive on the phone at AUTO: its slowest frames once the scale has followed the first ones.
-    ->Args({2532, 1170, 1, 5, 1, 3, 0})
+    ->Args({2532, 1170, 1, 5, 1, 3, 0, 1})
     // Three metres down and on the floor at 1280x720 and at the phone the browser tests emulate (390x844
     // points at 3x, held across), at each render scale.
     ->Apply(renderScales)
+    // The underwater chain pass by pass, beside the folded rows above.
+    ->Args({1280, 720, 1, 5, 1, 1, 100, 0})
+    ->Args({2532, 1170, 1, 5, 1, 1, 100, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
