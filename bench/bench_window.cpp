@@ -1,7 +1,8 @@
 // A frame of the dive scene in the window's renderer: the diver three metres down at the first site,
 // looking along the floor, drawn at 1280×720 and at a phone's 2532×1170 (on CI and in containers that
 // is Mesa's software renderer). The counters split the frame the way the F3 overlay does: simulation,
-// scene draw (both cameras), post-processing (the underwater chain and the vignette) and the user interface.
+// scene draw (both cameras), post-processing (the underwater chain, the copy up from the render scale and
+// the vignette) and the user interface (drawn, at the window's full pixels).
 // The renderer waits for the GPU at each stage, so the split is true; the total is a little slower than play.
 // The same frame is timed with the site's ambient schools and without them (the third argument), whose
 // fish circle in front of the diver on the way down, and with the first site's fish of the hunt: for a
@@ -9,7 +10,10 @@
 // away (the fourth and fifth). The sixth says where the diver is: floating at the surface looking at the
 // horizon (0), three metres down (1, the default), or lying on the floor looking along it (2); or (3) a
 // whole dive from the scene's load to the floor, drawn frame by frame, which reports its slowest frames:
-// the first, the slowest after it, and the first under water.
+// the first, the slowest after it, and the first under water. The seventh is the render scale in
+// hundredths (100 every pixel, 50 half each way), or 0 for AUTO, which first plays four seconds of
+// frames with their measured times so that it settles where this machine holds it. The eighth (1 by
+// default) folds the underwater chain's one-sample passes into one; 0 draws them pass by pass.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +22,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "content/GameData.h"
 #include "content/Scenes.h"
@@ -29,7 +34,9 @@
 #include "platform/core/Prefs.h"
 #include "platform/gl/Context.h"
 #include "platform/gl/Renderer.h"
+#include "platform/gl/UiRenderer.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderScale.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 
@@ -40,14 +47,15 @@ namespace {
 constexpr float kStep = 1.0f / 60.0f;
 
 // A whole dive drawn frame by frame, from the scene's load until the diver lies on the floor.
-void timeWholeDive(benchmark::State& state, Engine& engine) {
+// At AUTO the render system is told each frame's time, as the window's loop tells it.
+void timeWholeDive(benchmark::State& state, Engine& engine, RenderSystem& render) {
     const auto timed = [](auto&& work) {
         const auto start = std::chrono::steady_clock::now();
         work();
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
     for (auto _ : state) {
-        double worst = 0.0, firstUnder = 0.0;
+        double worst = 0.0, firstUnder = 0.0, worstAt = 0.0;
         const double first = timed([&] {
             engine.loadSceneNow("Game");
             engine.frame(kStep);
@@ -55,6 +63,8 @@ void timeWholeDive(benchmark::State& state, Engine& engine) {
         bool under = false;
         while (PlayerController::ins && !PlayerController::ins->isGrounded() && engine.time() < 120.0) {
             const double ms = timed([&] { engine.frame(kStep); });
+            render.frameMeasured(ms);
+            if (ms > worst) worstAt = engine.time();
             worst = std::max(worst, ms);
             if (!under && PlayerController::ins->isUnderWater()) {
                 under = true;
@@ -63,8 +73,10 @@ void timeWholeDive(benchmark::State& state, Engine& engine) {
         }
         state.counters["first_frame_ms"] = first;
         state.counters["worst_frame_after_ms"] = worst;
+        state.counters["worst_frame_at_s"] = worstAt;
         state.counters["first_under_water_ms"] = firstUnder;
         state.counters["depth_m"] = PlayerController::ins ? PlayerController::ins->getPlayerDepth() : 0.0;
+        state.counters["render_scale"] = graphics::renderScale();
     }
 }
 
@@ -73,6 +85,8 @@ void DiveSceneUnderWater(benchmark::State& state) {
     const int levelsPlayed = static_cast<int>(state.range(3));
     const bool fish = state.range(4) != 0;
     const int where = state.range(5);
+    const int scaleArg = static_cast<int>(state.range(6));
+    const bool folding = state.range(7) != 0;
     log::setStderrEnabled(false);
     const auto options = gl::ContextOptions::offscreen(width, height);
     std::string error;
@@ -98,6 +112,7 @@ void DiveSceneUnderWater(benchmark::State& state) {
     {
         Engine engine;
         app::HeadlessSystems systems(engine);
+        if (scaleArg > 0) graphics::fixRenderScale(static_cast<float>(scaleArg) / 100.0f);
         content::registerScenes(engine.scenes(), content);
         // The dive seeds itself from the clock: a clock of the benchmark's own makes every run the same dive.
         application::setClock([] { return std::int64_t{1}; });
@@ -113,11 +128,15 @@ void DiveSceneUnderWater(benchmark::State& state) {
         systems.script().setScreenSize(Vec2(static_cast<float>(width), static_cast<float>(height)));
         systems.script().play(std::move(script.script));
         gl::Renderer renderer;
+        // The interface as the player sees it, drawn last at the window's full pixels.
+        gl::UiRenderer painter;
+        renderer.setUiPainter(&painter);
         renderer.setOffscreen(true);
         renderer.setMeasuring(true);
+        renderer.setFolding(folding);
         systems.render().setBackend(&renderer);
         if (where == 3) {
-            timeWholeDive(state, engine);
+            timeWholeDive(state, engine, systems.render());
             state.SetLabel(context->renderer());
             systems.render().setBackend(nullptr);
         } else {
@@ -148,6 +167,18 @@ void DiveSceneUnderWater(benchmark::State& state) {
             systems.render().setBackend(&renderer);
             for (int i = 0; i < 10; ++i)
                 engine.frame(kStep);
+            if (scaleArg == 0) {
+                // AUTO follows the frames as the window's loop does, from the screen's guess.
+                const auto settleUntil = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+                auto last = std::chrono::steady_clock::now();
+                while (std::chrono::steady_clock::now() < settleUntil) {
+                    engine.frame(kStep);
+                    const auto now = std::chrono::steady_clock::now();
+                    systems.render().frameMeasured(
+                        std::chrono::duration<double, std::milli>(now - last).count());
+                    last = now;
+                }
+            }
             state.counters["school_fish"] = schoolFish;
             state.counters["depth_m"] = PlayerController::ins ? PlayerController::ins->getPlayerDepth() : 0.0;
             int inView = 0, spawned = 0;
@@ -182,26 +213,42 @@ void DiveSceneUnderWater(benchmark::State& state) {
             state.counters["scene_draw_ms"] = scene / n;
             state.counters["post_processing_ms"] = post / n;
             state.counters["ui_ms"] = ui / n;
+            state.counters["render_scale"] = graphics::renderScale();
             state.SetLabel(context->renderer());
             systems.render().setBackend(nullptr);
         }
     }
+    graphics::fixRenderScale(std::nullopt);
+    graphics::setQuality(GraphicsQuality::Sharp);
     application::setClock(nullptr);
     setPrefs(nullptr);
     screen::setSize(1920, 1080);
     ui::setScreenSize({1920, 1080});
 }
+// The render scales side by side, three metres down and on the floor, at both sizes: every pixel, three
+// quarters, half, and AUTO.
+void renderScales(benchmark::internal::Benchmark* b) {
+    for (auto [width, height] : {std::pair{1280, 720}, std::pair{2532, 1170}})
+        for (int where : {1, 2})
+            for (int scale : {100, 75, 50, 0})
+                b->Args({width, height, 1, 5, 1, where, scale, 1});
+}
+
 BENCHMARK(DiveSceneUnderWater)
-    ->ArgNames({"width", "height", "schools", "dives", "fish", "where"})
-    ->Args({1280, 720, 0, 0, 0, 1})
-    ->Args({1280, 720, 1, 0, 0, 1})
-    ->Args({1280, 720, 1, 0, 1, 1})
-    ->Args({1280, 720, 1, 5, 1, 0})
-    ->Args({1280, 720, 1, 5, 1, 1})
-    ->Args({1280, 720, 1, 5, 1, 2})
-    ->Args({1280, 720, 1, 5, 1, 3})
-    // The phone the browser tests emulate (390x844 points at 3x), held across.
-    ->Args({2532, 1170, 1, 5, 1, 1})
+    ->ArgNames({"width", "height", "schools", "dives", "fish", "where", "scale", "fold"})
+    ->Args({1280, 720, 0, 0, 0, 1, 100, 1})
+    ->Args({1280, 720, 1, 0, 0, 1, 100, 1})
+    ->Args({1280, 720, 1, 0, 1, 1, 100, 1})
+    ->Args({1280, 720, 1, 5, 1, 0, 100, 1})
+    ->Args({1280, 720, 1, 5, 1, 3, 100, 1})
+    // A whole dive on the phone at AUTO: its slowest frames once the scale has followed the first ones.
+    ->Args({2532, 1170, 1, 5, 1, 3, 0, 1})
+    // Three metres down and on the floor at 1280x720 and at the phone the browser tests emulate (390x844
+    // points at 3x, held across), at each render scale.
+    ->Apply(renderScales)
+    // The underwater chain pass by pass, beside the folded rows above.
+    ->Args({1280, 720, 1, 5, 1, 1, 100, 0})
+    ->Args({2532, 1170, 1, 5, 1, 1, 100, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -2,11 +2,13 @@
 // where there is none and fades it by _BgFade towards _BgColor; neighbours are read _SampleDistance
 // texels away and a difference above _Threshold is an edge, but never one below a colour step: the
 // same texel read by two routes can differ in its last bits. The underwater view uses pass 4 with no
-// distance and no threshold: no edges at all, only the wash towards the water's colour.
+// distance and no threshold: no edges at all, only the wash towards the water's colour, which reads one
+// texel and so folds into the passes beside it (include/Fold.glsl) while _SampleDistance is 0.
 //   0  Roberts cross on brightness     1  Roberts cross on colour
 //   2  Sobel on brightness             3  Sobel on colour
 //   4  each colour channel against its four neighbours
 #pragma apnea passes 5
+#pragma apnea fold _SampleDistance
 #include "include/Blit.glsl"
 
 #ifdef FRAGMENT_SHADER
@@ -40,11 +42,20 @@ vec3 sobel() {
     return sqrt(gx * gx + gy * gy);
 }
 
+vec2 foldUv(vec2 uv) {
+    return uv;
+}
+
+vec4 foldColor(vec4 here) {
+    return vec4(mix(here.rgb, _BgColor.rgb, _BgFade), here.a);
+}
+
+#ifndef APNEA_FOLDED
 void main() {
     vec4 here = texture(_MainTex, v_UV);
     // No distance, no neighbours: every tap would be this texel, so there is no edge to look for.
     if (_SampleDistance == 0.0) {
-        fragColor = vec4(mix(here.rgb, _BgColor.rgb, _BgFade), here.a);
+        fragColor = foldColor(here);
         return;
     }
 #if PASS == 0
@@ -61,4 +72,5 @@ void main() {
     float keep = edge > max(_Threshold, 1.0 / 255.0) ? 0.0 : 1.0;
     fragColor = vec4(mix(here.rgb, _BgColor.rgb, _BgFade) * keep, here.a);
 }
+#endif
 #endif

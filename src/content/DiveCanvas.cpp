@@ -6,6 +6,7 @@
 #include "content/Textures.h"
 #include "content/UiKit.h"
 #include "flow/Captions.h"
+#include "flow/GraphicsSetting.h"
 #include "flow/HandMove.h"
 #include "flow/Saved.h"
 #include "flow/TextAnimation.h"
@@ -168,8 +169,8 @@ void pauseMenu(GameObject& canvas) {
 }
 
 void settingsWindow(GameObject& canvas) {
-    GameObject& settings = window(canvas, leaf(kSettingsWindow), {1000, 760});
-    label(settings, "TitleText", "SETTINGS", kCenter, {0, 290}, {900, 100}, 64).bold = true;
+    GameObject& settings = window(canvas, leaf(kSettingsWindow), {1000, 860});
+    label(settings, "TitleText", "SETTINGS", kCenter, {0, 340}, {900, 100}, 64).bold = true;
     Slider& sensitivity = slider(settings, leaf(kSensitivitySlider), kCenter, {0, 110}, {700, 70},
                                  saved::controlSensitivity.min, saved::controlSensitivity.max);
     sensitivity.setValueWithoutNotify(1.0f);
@@ -178,8 +179,10 @@ void settingsWindow(GameObject& canvas) {
     toggle(settings, leaf(kVibrationToggle), "Vibration", kCenter, {0, -10});
     toggle(settings, leaf(kSoundsToggle), "Sounds", kCenter, {0, -100});
     toggle(settings, leaf(kCaptionsToggle), "Captions", kCenter, {0, -190}).setIsOnWithoutNotify(false);
-    button(settings, leaf(kSettingsSaveButton), "SAVE", kCenter, {-200, -300}, {340, 100});
-    button(settings, leaf(kSettingsCancelButton), "CANCEL", kCenter, {200, -300}, {340, 100}, palette::panel);
+    button(settings, leaf(kGraphicsButton), graphicsSetting::caption(graphicsSetting::kAuto), kCenter,
+           {0, -280}, {520, 90}, palette::panel);
+    button(settings, leaf(kSettingsSaveButton), "SAVE", kCenter, {-200, -370}, {340, 100});
+    button(settings, leaf(kSettingsCancelButton), "CANCEL", kCenter, {200, -370}, {340, 100}, palette::panel);
 }
 
 void shopWindow(GameObject& canvas) {

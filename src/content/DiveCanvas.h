@@ -71,6 +71,9 @@ inline constexpr const char* kSensitivityText = "SettingsWindow/SensitivitySlide
 inline constexpr const char* kVibrationToggle = "SettingsWindow/VibrationToggle";
 inline constexpr const char* kSoundsToggle = "SettingsWindow/SoundsToggle";
 inline constexpr const char* kCaptionsToggle = "SettingsWindow/CaptionsToggle";
+// Each press shows the next "Graphics" choice on its caption; SAVE keeps it.
+inline constexpr const char* kGraphicsButton = "SettingsWindow/GraphicsButton";
+inline constexpr const char* kGraphicsText = "SettingsWindow/GraphicsButton/Label";
 inline constexpr const char* kSettingsSaveButton = "SettingsWindow/SaveButton";
 inline constexpr const char* kSettingsCancelButton = "SettingsWindow/CancelButton";
 
@@ -150,6 +153,8 @@ inline constexpr const char* kAll[] = {
     kVibrationToggle,
     kSoundsToggle,
     kCaptionsToggle,
+    kGraphicsButton,
+    kGraphicsText,
     kCaptions,
     kSettingsSaveButton,
     kSettingsCancelButton,

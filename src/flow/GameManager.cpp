@@ -6,6 +6,7 @@
 #include "fish/FishAI.h"
 #include "flow/DiveState.h"
 #include "flow/Game.h"
+#include "flow/GraphicsSetting.h"
 #include "flow/Saved.h"
 #include "flow/SoundManager.h"
 #include "flow/TextAnimation.h"
@@ -63,6 +64,8 @@ void GameManager::awake() {
     settingsWindow = canvasChild(paths::kSettingsWindow);
     bind(canvasChild(paths::kSettingsSaveButton), *this, &GameManager::saveAndCloseSettingsWindow);
     bind(canvasChild(paths::kSettingsCancelButton), *this, &GameManager::closeSettingsWindow);
+    bind(canvasChild(paths::kGraphicsButton), *this, &GameManager::nextGraphics);
+    graphicsSetting::applySaved();
 
     levelEndWindow = canvasChild(paths::kLevelEndWindow);
     bind(canvasChild(paths::kLevelEndRestartButton), *this, &GameManager::restartLevel);
@@ -391,7 +394,14 @@ void GameManager::showSettingsWindow() {
         t->setIsOnWithoutNotify(sounds == 1);
     if (auto* t = component<ui::Toggle>(canvasChild(paths::kCaptionsToggle)))
         t->setIsOnWithoutNotify(saved::captions.read() == 1);
+    graphicsShown = saved::graphics.read();
+    setText(canvasChild(paths::kGraphicsText), graphicsSetting::caption(graphicsShown));
     show(settingsWindow, true);
+}
+
+void GameManager::nextGraphics() {
+    graphicsShown = graphicsSetting::next(graphicsShown);
+    setText(canvasChild(paths::kGraphicsText), graphicsSetting::caption(graphicsShown));
 }
 
 void GameManager::OnSensivitySliderChanged() {
@@ -424,6 +434,11 @@ void GameManager::saveAndCloseSettingsWindow() {
     if (auto* captions = component<ui::Toggle>(canvasChild(paths::kCaptionsToggle));
         captions && (captions->isOn() ? 1 : 0) != saved::captions.read())
         saved::captions.write(captions->isOn() ? 1 : 0);
+    // So is the graphics choice, which takes effect at once.
+    if (canvasChild(paths::kGraphicsButton) && graphicsShown != saved::graphics.read()) {
+        saved::graphics.write(graphicsShown);
+        graphicsSetting::apply(graphicsShown);
+    }
     saved::save();  // once for them all
     if (Game::ins) Game::ins->onControlSensitivityChanged(sensitivity);
     show(settingsWindow, false);

@@ -146,6 +146,7 @@ private:
     engine::GameObject* topWindow() const;
     void showAds();
     void showSensitivity();
+    void nextGraphics();
     engine::Routine updateCoinsTextEnumerator(int start, int end);
     engine::Routine updateEarnedTextEnumerator(int start, int end);
 
@@ -157,4 +158,5 @@ private:
     int userRatedGame = 0;
     engine::Ref<engine::ui::RichText> feedbackText;
     int levelsPlayed = 0;
+    int graphicsShown = 0;  // the settings window's "Graphics" choice, kept only by SAVE
 };

@@ -93,6 +93,9 @@ inline constexpr IntKey userRatedGame{"UserRatedGame", 0, 0, 1};
 inline constexpr IntKey vibration{"Vibration", 1, 0, 1};
 inline constexpr IntKey sounds{"Sounds", 1, 0, 1};
 inline constexpr FloatKey controlSensitivity{"ControlSensitivity", 1.0f, 0.2f, 3.0f};
+// The 3D view's quality: 0 AUTO (the game picks the render scale from its frame times), 1 SHARP (every
+// pixel), 2 FAST (half the pixels each way). The interface is sharp in all three.
+inline constexpr IntKey graphics{"Graphics", 0, 0, 2};
 // Captions of the dive's sound cues at the screen's edge, for playing muted: 1 on, 0 off.
 inline constexpr IntKey captions{"Captions", 0, 0, 1};
 // Completed dives of at least 15 s of bottom time since the last interstitial, 0 to 2.

@@ -3,6 +3,7 @@
 #include "content/MenuCanvas.h"
 #include "divelog/DiveLogScreen.h"
 #include "divelog/FishGuide.h"
+#include "flow/GraphicsSetting.h"
 #include "flow/Saved.h"
 #include "flow/SoundManager.h"
 #include "menu/Category.h"
@@ -62,6 +63,7 @@ void ItemManager::awake() {
     // The screen never dims or locks while the menu runs.
     application::setSleepTimeout(application::kNeverSleep);
     ins = this;
+    graphicsSetting::applySaved();
 }
 
 void ItemManager::onDestroy() {

@@ -25,5 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!o.size || (o.size->width >= 1 && o.size->height >= 1 && o.size->width <= 16384 &&
                            o.size->height <= 16384));
     FUZZ_CHECK(!(o.headless && !o.screenshotPath.empty()));
+    FUZZ_CHECK(!o.renderScale || (*o.renderScale >= 0.25f && *o.renderScale <= 1.0f));
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
+#include "platform/render/RenderScale.h"
 #include "platform/ui/Format.h"
 
 namespace {
@@ -62,6 +63,11 @@ std::vector<Watched> watchedState() {
     keep(
         "the screen's sleep time-out", [] { return application::sleepTimeout(); },
         application::setSleepTimeout);
+    keep(
+        "the graphics quality", [] { return static_cast<int>(graphics::quality()); },
+        [](int q) { graphics::setQuality(static_cast<GraphicsQuality>(q)); });
+    keep(
+        "the fixed render scale", [] { return graphics::fixedRenderScale(); }, graphics::fixRenderScale);
     keep(
         "an audio backend installed", [] { return &audioBackend() == &audioRecorder(); },
         [](bool) { setAudioBackend(nullptr); });

@@ -1,7 +1,8 @@
 // The browser build's figures: what a phone downloads (raw, gzip -9 and brotli, as a server would send
 // them), the time from opening the page to the game's first frame, and frames per second under water,
-// in headless Chromium (software WebGL) on the emulated phone and at 1280x720. Prints a table; times
-// nothing in the tests. node tests/web/bench.js (make bench-web)
+// in headless Chromium (software WebGL) on the emulated phone (with the Graphics setting's AUTO, and at
+// every pixel) and at 1280x720. Prints a table; times nothing in the tests. node tests/web/bench.js
+// (make bench-web)
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -45,8 +46,20 @@ async function framesPerSecond(page, ms) {
     ms);
 }
 
-async function run(browser, server, viewport, label) {
+// `args` go to the game's command line (the page gives it none of its own).
+async function run(browser, server, viewport, label, args = []) {
   const phone = await phonePage(browser, viewport);
+  await phone.page.evaluateOnNewDocument((args) => {
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: (m) => {
+        module = m;
+        if (m && Array.isArray(m.arguments)) m.arguments.push(...args);
+      },
+    });
+  }, args);
   // The first frame: the first animation frame that ends after the game has started its loop.
   await phone.page.evaluateOnNewDocument(() => {
     const raf = window.requestAnimationFrame.bind(window);
@@ -66,16 +79,20 @@ async function run(browser, server, viewport, label) {
   await waitForLine(phone, /Camera under water/, 60000);
   await sleep(3000);
   const fps = await framesPerSecond(phone.page, 8000);
+  const steps = phone.log.map((l) => /render scale ([\d.]+) \(AUTO\)/.exec(l)).filter(Boolean);
+  const scale = args.length ? args[args.length - 1] : steps.length ? steps[steps.length - 1][1] : '1';
   const pixels = `${viewport.width * viewport.deviceScaleFactor}x${viewport.height * viewport.deviceScaleFactor}`;
   console.log(`${label.padEnd(28)} ${pixels.padEnd(10)} first frame ${first.toFixed(0).padStart(5)} ms   ` +
-              `menu ${menuFps.toFixed(1).padStart(5)} fps   under water ${fps.toFixed(1).padStart(5)} fps`);
+              `menu ${menuFps.toFixed(1).padStart(5)} fps   under water ${fps.toFixed(1).padStart(5)} fps   ` +
+              `render scale ${scale}`);
   await phone.page.close();
 }
 
 sizes();
 withBrowser(BUILD, async (browser, server) => {
   console.log(`\n${await browser.version()}, software WebGL 2 (SwiftShader)`);
-  await run(browser, server, LANDSCAPE, 'phone 390x844 at 3x, across');
+  await run(browser, server, LANDSCAPE, 'phone 390x844 at 3x, AUTO');
+  await run(browser, server, LANDSCAPE, 'phone 390x844 at 3x, SHARP', ['--render-scale', '1']);
   await run(browser, server, { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: true },
             'window 1280x720');
 });

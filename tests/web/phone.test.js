@@ -136,6 +136,13 @@ test('EndToEnd: a dive by touch: DIVE, the joystick and UP with two fingers, bac
   await touches(phone, 'touchEnd', []);
   await waitForLine(phone, /Camera out of water/, 120000, from);
   await waitForLine(phone, /Level Completed/, 60000, from);
+  // AUTO picked the 3D view's scale from the frames it measured; the log says each step it took.
+  const scales = phone.log.map((l) => /render scale ([\d.]+) \(AUTO\)/.exec(l)).filter(Boolean).map((m) => Number(m[1]));
+  assert.ok(scales.length > 0, 'AUTO never chose a render scale');
+  const settled = scales[scales.length - 1];
+  assert.ok(settled >= 0.5 && settled <= 1, `AUTO settled at render scale ${settled}`);
+  console.log(`AUTO settled at render scale ${settled} (steps: ${scales.join(', ')})`);
+  assert.ok(!phone.log.some((l) => /do not fold/.test(l)), 'the underwater passes did not fold in WebGL 2');
   phone.dived = true;
 });
 

@@ -37,7 +37,7 @@ std::string message(std::string_view flag, std::string_view problem) {
 
 std::string usage() {
     return "usage: apnea [--headless] [--scene NAME] [--frames N] [--seed S] [--dt SECONDS] [--prefs PATH]\n"
-           "             [--input FILE] [--screenshot FILE] [--size WxH] [--record FILE]\n"
+           "             [--input FILE] [--screenshot FILE] [--size WxH] [--render-scale S] [--record FILE]\n"
            "       apnea --bot [--site N] [--gear CODES] [--xp X] [--coins N] [--dives N] [--seed S]\n"
            "       apnea --headless --soak N [--seed S]\n"
            "  --headless      run without a window, audio or real time\n"
@@ -50,6 +50,8 @@ std::string usage() {
            "  --screenshot FILE  render --frames frames (default 60) in a hidden window at the fixed\n"
            "                  frame step, write the last one to FILE as a PNG and exit\n"
            "  --size WxH      the window's size in pixels (default 1280x720)\n"
+           "  --render-scale S  draw the 3D view at S (0.25 to 1) of the window's pixels, whatever the\n"
+           "                  Graphics setting says; the interface stays at full pixels\n"
            "  --record FILE   write the window's run down in FILE: seed, scene, preferences, every\n"
            "                  touch, key and frame step; `--headless --input FILE` replays it\n"
            "  --bot           headless: a bot plays dives through the touches a player makes and\n"
@@ -159,6 +161,14 @@ ParseResult parseFlags(const std::vector<std::string_view>& args) {
                 return r;
             }
             o.size = WindowSize{static_cast<int>(w), static_cast<int>(h)};
+        } else if (flag == "--render-scale") {
+            if (!value(v)) return r;
+            float scale = 0.0f;
+            if (!parseFloat(v, scale) || scale < 0.25f || scale > 1.0f) {
+                r.error = "--render-scale takes a scale from 0.25 to 1, not '" + std::string(v) + "'";
+                return r;
+            }
+            o.renderScale = scale;
         } else if (flag == "--record") {
             if (!value(v)) return r;
             if (v.empty()) {

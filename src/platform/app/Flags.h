@@ -21,10 +21,11 @@ struct Options {
     std::optional<std::uint32_t> seed;
     float dt = 1.0f / 60.0f;  // headless frame step
     std::string prefsPath;
-    std::string inputPath;           // a scripted-input file, empty for none
-    std::string screenshotPath;      // windowed: render the frames, write the last one here, exit
-    std::optional<WindowSize> size;  // windowed: the window's size in pixels (default 1280×720)
-    std::string recordPath;          // windowed: write the run down here for a headless replay
+    std::string inputPath;             // a scripted-input file, empty for none
+    std::string screenshotPath;        // windowed: render the frames, write the last one here, exit
+    std::optional<WindowSize> size;    // windowed: the window's size in pixels (default 1280×720)
+    std::string recordPath;            // windowed: write the run down here for a headless replay
+    std::optional<float> renderScale;  // the 3D view's fixed scale of the screen, 0.25 to 1
     // The bot plays dives headless; the soak plays many with the bot and random input and checks each.
     bool bot = false;
     bool table = false;                // the bot's fair-progression table of every site

@@ -12,6 +12,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/Random.h"
 #include "platform/gl/Context.h"
+#include "platform/render/RenderScale.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 
@@ -116,6 +117,7 @@ int replayFrames(Engine& engine, const InputScript& script, std::int64_t frames,
 int run(const Options& options, const SceneSetup& registerScenes, const WindowHooks& hooks) {
     auto session = std::make_unique<Session>(registerScenes);
     Engine& engine = session->engine();
+    graphics::fixRenderScale(options.renderScale);
 
     InputScript script;
     if (!options.inputPath.empty()) {

@@ -23,6 +23,8 @@
 #include "platform/gl/Renderer.h"
 #include "platform/gl/Screenshot.h"
 #include "platform/input/Input.h"
+#include "platform/render/Blit.h"
+#include "platform/render/RenderScale.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 
@@ -135,6 +137,7 @@ public:
               std::vector<std::string> lines =
                   hooks_.debugLines ? hooks_.debugLines() : std::vector<std::string>{};
               if (recorder_.recording()) lines.push_back("recording " + recorder_.path());
+              lines.push_back(renderScaleLine());
               return lines;
           }),
           hooks_(hooks),
@@ -181,6 +184,8 @@ public:
             dt_ = std::min(static_cast<float>(std::chrono::duration<double>(now - last_).count()),
                            InputScript::kMaxFrameStep);
             last_ = now;
+            // A screenshot run has no real time to go by: its AUTO keeps the guess, the same every run.
+            systems().render().frameMeasured(static_cast<double>(dt_) * 1000.0);
         }
 
         renderer_.setMeasuring(overlay_.visible());
@@ -237,6 +242,17 @@ private:
         log::info("recording " + path);
     }
     bool screenshotRun() const { return !screenshotPath_.empty(); }
+    static std::string renderScaleLine() {
+        const FrameRecord& r = frameRecord();
+        const char* how = graphics::fixedRenderScale()                   ? "fixed"
+                          : graphics::quality() == GraphicsQuality::Auto ? "AUTO"
+                          : graphics::quality() == GraphicsQuality::Fast ? "FAST"
+                                                                         : "SHARP";
+        char text[96];
+        std::snprintf(text, sizeof text, "render scale %.3f (%s), view %dx%d", static_cast<double>(r.scale),
+                      how, r.view.width(), r.view.height());
+        return text;
+    }
     // A lost display ends the run as a quit would, with code 1 and a line saying why; what the game saved
     // is as it left it, since every change was saved at once.
     bool lost() {

@@ -68,6 +68,7 @@ void Renderer::drawFrame(Scene& scene, const FrameRecord& record) {
     lastScene_ = &scene;
     lastFrame_ = frame;
     times_ = {};
+    copyPasses_ = 0;
     lap();
     planStandIns(record);
 
@@ -81,7 +82,8 @@ void Renderer::drawFrame(Scene& scene, const FrameRecord& record) {
     // The clock is read (and the GPU waited for) only where the work changes from camera draws to copies
     // or back: a wait per copy would cost the chain more than the copies.
     double* running = &times_.sceneDraw;
-    for (const RenderCommand& c : record.commands) {
+    for (std::size_t i = 0; i < record.commands.size(); ++i) {
+        const RenderCommand& c = record.commands[i];
         double* stage =
             c.kind == RenderCommand::Kind::DrawCamera ? &times_.sceneDraw : &times_.postProcessing;
         if (stage != running) {
@@ -89,7 +91,13 @@ void Renderer::drawFrame(Scene& scene, const FrameRecord& record) {
             running = stage;
         }
         if (c.kind == RenderCommand::Kind::Copy) {
-            copy(c, frame);
+            ++copyPasses_;
+            const std::size_t run = folding_ ? foldable(record, i) : 1;
+            if (run > 1 && foldedCopy(record, i, run)) {
+                i += run - 1;
+            } else {
+                copy(c, frame);
+            }
         } else if (Camera* camera = c.camera.get()) {
             scene_.draw(*camera, targetOf(c.destination, frame), frame);
         }
@@ -176,6 +184,89 @@ void Renderer::copy(const RenderCommand& c, std::uint64_t frame) {
         }
         gpu_.drawFullScreen();
     }
+}
+
+namespace {
+
+// A copy that reads its source once per pixel through a material's one-sample pass.
+const ShaderLibrary::Entry* oneSample(ShaderLibrary& shaders, const RenderCommand& c) {
+    if (c.taps != 1 || !c.material || c.source.id() == c.destination.id() || c.source.isScreen())
+        return nullptr;
+    const ShaderLibrary::Entry& shader = shaders.get(c.material->shader());
+    if (!shader.ok() || !shader.state.fold) return nullptr;
+    if (c.pass < 0 ? shader.passes.size() != 1 : c.pass >= static_cast<int>(shader.passes.size()))
+        return nullptr;
+    if (!shader.state.foldWhenZero.empty() && c.material->getFloat(shader.state.foldWhenZero) != 0.0f)
+        return nullptr;
+    return &shader;
+}
+
+// Whether anything from `from` on reads the picture in `id` before it is drawn afresh.
+bool readLater(const FrameRecord& record, std::size_t from, int id) {
+    for (std::size_t j = from; j < record.commands.size(); ++j) {
+        const RenderCommand& c = record.commands[j];
+        if (c.kind == RenderCommand::Kind::Copy && c.source.id() == id) return true;
+        if (c.destination.id() != id) continue;
+        // A copy covers every pixel; a camera that keeps the colour draws over what is there.
+        if (c.kind == RenderCommand::Kind::Copy) return false;
+        const Camera* camera = c.camera.get();
+        return camera && !camera->clearColorBuffer;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::size_t Renderer::foldable(const FrameRecord& record, std::size_t first) {
+    const auto& commands = record.commands;
+    if (!oneSample(shaders_, commands[first])) return 1;
+    std::size_t n = 1;
+    while (first + n < commands.size()) {
+        const RenderCommand& before = commands[first + n - 1];
+        const RenderCommand& next = commands[first + n];
+        // The next pass must read just what this one drew, at the size it drew it, and nothing else may
+        // want that picture: it is never drawn.
+        if (next.kind != RenderCommand::Kind::Copy || next.source.id() != before.destination.id() ||
+            before.destination.isScreen() || next.destination.width() != before.destination.width() ||
+            next.destination.height() != before.destination.height() || !oneSample(shaders_, next) ||
+            readLater(record, first + n + 1, before.destination.id()))
+            break;
+        ++n;
+    }
+    return n;
+}
+
+bool Renderer::foldedCopy(const FrameRecord& record, std::size_t first, std::size_t count) {
+    std::vector<std::pair<std::string, int>> passes;
+    Material merged("folded");
+    for (std::size_t k = 0; k < count; ++k) {
+        const RenderCommand& c = record.commands[first + k];
+        passes.emplace_back(c.material->shader(), std::max(c.pass, 0));
+        // The passes' uniforms have names of their own (or they would not fold): one material holds all.
+        for (const auto& [name, v] : c.material->floats())
+            merged.setFloat(name, v);
+        for (const auto& [name, v] : c.material->vectors())
+            merged.setVector(name, v);
+        for (const auto& [name, v] : c.material->colors())
+            merged.setColor(name, v);
+        for (const auto& [name, v] : c.material->matrices())
+            merged.setMatrix(name, v);
+        for (const auto& [name, v] : c.material->textures())
+            merged.setTexture(name, v);
+    }
+    const Program* program = shaders_.folded(passes);
+    if (!program) return false;
+    const RenderCommand& head = record.commands[first];
+    const RenderCommand& tail = record.commands[first + count - 1];
+    GpuTarget& source = targetOf(head.source, record.frame);
+    GpuTarget& destination = gpu_.target(tail.destination, record.frame);
+    glBindFramebuffer(GL_FRAMEBUFFER, destination.fbo);
+    glViewport(0, 0, destination.width, destination.height);
+    fullScreenState();
+    program->use();
+    bindMaterial(*program, &merged, gpu_, {{"_MainTex", source.color, source.width, source.height}});
+    gpu_.drawFullScreen();
+    return true;
 }
 
 void Renderer::prepareScene(Scene& scene) {

@@ -50,6 +50,13 @@ public:
 
     ShaderLibrary& shaders() { return shaders_; }
 
+    // Folds each run of copies through one-sample passes (`#pragma apnea fold`) whose in-between
+    // pictures nothing else reads into one full-screen pass (on by default; tests and benchmarks
+    // compare the two).
+    void setFolding(bool folding) { folding_ = folding; }
+    // The full-screen passes the last frame drew for its copies (a folded run counts once).
+    int lastCopyPasses() const { return copyPasses_; }
+
     // Draws once, where nothing shows, every program the scene can use that has not been drawn yet: the
     // known shaders and those of the scene's materials. The driver finishes its work on a program at
     // its first draw; done while a scene loads (its first frame), no later frame pays for it.
@@ -57,6 +64,9 @@ public:
 
 private:
     void copy(const RenderCommand& c, std::uint64_t frame);
+    // How many copies from `first` on fold into one (1: none to fold with).
+    std::size_t foldable(const FrameRecord& record, std::size_t first);
+    bool foldedCopy(const FrameRecord& record, std::size_t first, std::size_t count);
     // The target a command draws into or reads: the id's own, or the smaller stand-in of this frame.
     GpuTarget& targetOf(const RenderTexture& texture, std::uint64_t frame);
     // Finds the camera pictures whose only reader is one copy down to half their size or less, and
@@ -73,6 +83,8 @@ private:
     GpuTarget screen_;
     int screenWidth_ = 0, screenHeight_ = 0;
     bool measuring_ = false;
+    bool folding_ = true;
+    int copyPasses_ = 0;
     RenderTimes times_;
     std::int64_t lapStart_ = 0;
     std::set<std::string> warned_;       // each bad copy is reported once, not every frame

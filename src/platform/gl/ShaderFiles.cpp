@@ -116,6 +116,9 @@ struct Expander {
             state.paints = std::string(value);
         } else if (key == "placed" && value.empty()) {
             state.placed = true;
+        } else if (key == "fold") {
+            state.fold = true;
+            state.foldWhenZero = std::string(value);
         } else {
             error = std::string(where) + ": unknown '#pragma apnea " + std::string(words) + "'";
         }
@@ -192,6 +195,52 @@ std::optional<LiftedUniform> liftUniformValue(std::string_view line) {
     return lifted;
 }
 
+namespace {
+std::string versionLine(Dialect dialect) {
+    // GLSL ES has no default precision for floats in the fragment stage; high everywhere keeps both
+    // dialects computing alike.
+    return dialect == Dialect::Es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                                  : "#version 330 core\n";
+}
+}  // namespace
+
+StageSources foldedSources(const std::vector<std::pair<std::string, int>>& passes, Dialect dialect) {
+    StageSources s;
+    // One expander for all: the files' shared includes come in once.
+    Expander e;
+    std::string body;
+    for (std::size_t k = 0; k < passes.size() && e.error.empty(); ++k) {
+        const std::string n = std::to_string(k);
+        body += "#define PASS " + std::to_string(passes[k].second) + "\n#define foldUv foldUv_" + n +
+                "\n#define foldColor foldColor_" + n + "\n";
+        e.state = DrawState{};
+        e.expand(passes[k].first, body);
+        if (e.error.empty() && (!e.state.fold || passes[k].second >= e.state.passes))
+            e.error = passes[k].first + " pass " + std::to_string(passes[k].second) + " does not fold";
+        body += "#undef PASS\n#undef foldUv\n#undef foldColor\n";
+    }
+    if (passes.empty()) e.error = "nothing to fold";
+    if (!e.error.empty()) {
+        s.error = e.error;
+        return s;
+    }
+    std::string main = "#ifdef FRAGMENT_SHADER\nvoid main() {\n    vec2 uv = v_UV;\n";
+    // Where the source is read: each pass's uv through the passes before it, the last one's first. Each
+    // copy between them clamped its reads to its picture; so does the chain.
+    for (std::size_t k = passes.size(); k-- > 0;)
+        main += "    uv = foldUv_" + std::to_string(k) + "(uv);" +
+                (k > 0 ? " uv = clamp(uv, 0.0, 1.0);\n" : "\n");
+    main += "    vec4 c = texture(_MainTex, uv);\n";
+    for (std::size_t k = 0; k < passes.size(); ++k)
+        main += "    c = foldColor_" + std::to_string(k) + "(c);\n";
+    main += "    fragColor = c;\n}\n#endif\n";
+    s.defaults = std::move(e.defaults);
+    const std::string head = versionLine(dialect) + "#define APNEA_FOLDED\n";
+    s.vertex = head + "#define VERTEX_SHADER\n" + body + main;
+    s.fragment = head + "#define FRAGMENT_SHADER\n" + body + main;
+    return s;
+}
+
 StageSources stageSources(std::string_view path, int pass, Dialect dialect) {
     StageSources s;
     Expander e;
@@ -208,12 +257,7 @@ StageSources stageSources(std::string_view path, int pass, Dialect dialect) {
         s.error = std::string(path) + " has no pass " + std::to_string(pass);
         return s;
     }
-    // GLSL ES has no default precision for floats in the fragment stage; high everywhere keeps both
-    // dialects computing alike.
-    const std::string version = dialect == Dialect::Es
-                                    ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                    : "#version 330 core\n";
-    const std::string head = version + "#define PASS " + std::to_string(pass) + "\n";
+    const std::string head = versionLine(dialect) + "#define PASS " + std::to_string(pass) + "\n";
     // #line keeps the compiler's line numbers close to the file's (includes shift them; the log names the
     // file).
     s.vertex = head + "#define VERTEX_SHADER\n#line 1\n" + body;

@@ -19,6 +19,9 @@
 //                          u_Projector, u_ProjectorOn and the projector material as p_NAME), so the
 //                          projector draws nothing more over it
 //   placed                 the vertex shader places the mesh (round the eye): never culled by its bounds
+//   fold [NAME]            a full-screen pass that reads its source once per pixel, through foldUv and
+//                          foldColor (include/Fold.glsl): a run of such copies folds into one program
+//                          (with NAME: only while the material's float NAME is 0)
 //
 // The files are written once for both dialects: OpenGL 3.3 core on the desktop and GLSL ES 3.00 in the
 // browser (WebGL 2), where the prologue also sets the default precisions. A uniform may have an initial
@@ -30,6 +33,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -58,6 +62,8 @@ struct DrawState {
     std::string skipWhenZero;
     std::string paints;
     bool placed = false;
+    bool fold = false;
+    std::string foldWhenZero;
 };
 
 enum class Dialect { Desktop, Es };
@@ -94,6 +100,13 @@ struct StageSources {
 
 // The two stages of `path` for one pass, ready for the compiler of `dialect`.
 StageSources stageSources(std::string_view path, int pass = 0, Dialect dialect = kDialect);
+
+// One program for a run of one-sample passes (`#pragma apnea fold`), each given as its file and pass, in
+// the order the copies ran: the pixel reads the first pass's source once, where the passes' foldUv
+// chain puts it (the last pass's first), and hands the colour through their foldColor in order. Two
+// passes that declare the same uniform do not fold: the compiler refuses the program.
+StageSources foldedSources(const std::vector<std::pair<std::string, int>>& passes,
+                           Dialect dialect = kDialect);
 
 // The file behind an engine shader name: "UnderWater/Fisheye" is "UnderWater/Fisheye.glsl".
 std::string shaderFileFor(std::string_view shaderName);

@@ -49,4 +49,21 @@ const Program* ShaderLibrary::pass(std::string_view name, int pass) {
     return e.passes[static_cast<std::size_t>(pass)].get();
 }
 
+const Program* ShaderLibrary::folded(const std::vector<std::pair<std::string, int>>& passes) {
+    std::string key;
+    for (const auto& [name, pass] : passes)
+        key += name + "#" + std::to_string(pass) + ";";
+    if (auto it = folded_.find(key); it != folded_.end()) return it->second.get();
+    std::vector<std::pair<std::string, int>> files;
+    for (const auto& [name, pass] : passes)
+        files.emplace_back(shaderFileFor(name), pass);
+    StageSources s = foldedSources(files);
+    std::string error = s.error;
+    std::unique_ptr<Program> program =
+        s.ok() ? Program::build(s.vertex, s.fragment, "folded " + key, &error, s.defaults) : nullptr;
+    // Not an error: the copies run one by one as they were asked for.
+    if (!program) log::info("render: the passes " + key + " do not fold: " + error);
+    return folded_.emplace(std::move(key), std::move(program)).first->second.get();
+}
+
 }  // namespace engine::gl

@@ -32,9 +32,13 @@ public:
     // Every pass of the shader called `name` ("Standard", "UnderWater/Fisheye"). Never null; check ok().
     const Entry& get(std::string_view name);
     const Program* pass(std::string_view name, int pass);
+    // The one program for a run of one-sample passes (ShaderFiles.h, foldedSources), by shader name and
+    // pass, built on first use; null (and said once) when they do not fold.
+    const Program* folded(const std::vector<std::pair<std::string, int>>& passes);
 
 private:
     std::map<std::string, Entry, std::less<>> entries_;
+    std::map<std::string, std::unique_ptr<Program>, std::less<>> folded_;
 };
 
 // Builds one shader file's every pass; the entry's error names the file, the pass and the log.

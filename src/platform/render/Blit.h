@@ -12,7 +12,9 @@
 //               replay sees each copy's values even when the game changes the material between copies.
 //
 // Targets are recorded by value (id, size, depth); the screen is id 0. Temporary targets may be handed out
-// again later in the frame, which is safe because the replay runs in the recorded order.
+// again later in the frame, which is safe because the replay runs in the recorded order. Below a render
+// scale of 1 the cameras draw into the frame's `view`, and its last command copies the view up to the
+// screen.
 
 #include <array>
 #include <cstdint>
@@ -41,6 +43,10 @@ struct RenderCommand {
 struct FrameRecord {
     std::uint64_t frame = 0;
     RenderTexture screen;
+    // What the cameras drew into: the screen at scale 1, else a target of scale × its pixels that the
+    // frame's last copy brings up to the screen.
+    RenderTexture view;
+    float scale = 1.0f;
     std::vector<RenderCommand> commands;
 
     // The copies alone, in order.

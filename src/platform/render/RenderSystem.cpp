@@ -1,5 +1,8 @@
 #include "platform/render/RenderSystem.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -7,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/ImageEffect.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Screen.h"
 
 namespace engine {
 
@@ -24,16 +28,16 @@ void renderCamera(FrameRecord& record, Camera& camera) {
     for (ImageEffect* e : camera.getComponents<ImageEffect>())
         if (e->isActiveAndEnabled()) effects.push_back(e);
     if (effects.empty()) {
-        drawCamera(record, camera, record.screen);
+        drawCamera(record, camera, record.view);
         return;
     }
-    RenderTexture screen = record.screen;
-    RenderTexture* source = RenderTexture::getTemporary(screen.width(), screen.height(), 24);
+    RenderTexture view = record.view;
+    RenderTexture* source = RenderTexture::getTemporary(view.width(), view.height(), 24);
     drawCamera(record, camera, *source);
     for (std::size_t i = 0; i < effects.size(); ++i) {
         const bool last = i + 1 == effects.size();
         RenderTexture* destination =
-            last ? &screen : RenderTexture::getTemporary(screen.width(), screen.height(), 24);
+            last ? &view : RenderTexture::getTemporary(view.width(), view.height(), 24);
         ImageEffect& effect = *effects[i];
         // An effect may disable itself, or another, on the way; the chain still reaches the screen.
         guardedCall(effect, "onRenderImage", [&] { effect.onRenderImage(*source, *destination); });
@@ -47,6 +51,37 @@ void renderCamera(FrameRecord& record, Camera& camera) {
 void RenderSystem::sceneStarting(Scene&) {
     // Fog and ambient light belong to a scene; the next one starts from the defaults.
     resetRenderSettings();
+    rule_.restart();
+}
+
+void RenderSystem::followScreen(int width, int height) {
+    const GraphicsQuality quality = graphics::quality();
+    if (width == ruleWidth_ && height == ruleHeight_ && quality == ruleQuality_) return;
+    // A new screen (or AUTO chosen again) starts from the guess: the old times were for other pixels.
+    ruleWidth_ = width;
+    ruleHeight_ = height;
+    ruleQuality_ = quality;
+    rule_ = RenderScaleRule(RenderScaleRule::guess(width, height));
+}
+
+float RenderSystem::scaleForNextFrame() {
+    if (const std::optional<float> fixed = graphics::fixedRenderScale()) return *fixed;
+    switch (graphics::quality()) {
+        case GraphicsQuality::Sharp:
+            return 1.0f;
+        case GraphicsQuality::Fast:
+            return graphics::kFastScale;
+        case GraphicsQuality::Auto:
+            break;
+    }
+    followScreen(screen::width(), screen::height());
+    return rule_.scale();
+}
+
+void RenderSystem::frameMeasured(double ms) {
+    if (graphics::fixedRenderScale() || graphics::quality() != GraphicsQuality::Auto) return;
+    followScreen(screen::width(), screen::height());
+    rule_.frame(ms);
 }
 
 void RenderSystem::render() {
@@ -54,8 +89,35 @@ void RenderSystem::render() {
     record.frame = frameCount();
     record.screen = RenderTexture::screen();
     record.commands.clear();
-    for (Camera* camera : Camera::allInDrawOrder())
+    const float scale = scaleForNextFrame();
+    if (scale != graphics::renderScale() && graphics::quality() == GraphicsQuality::Auto &&
+        !graphics::fixedRenderScale()) {
+        // AUTO's every step, in the log: a player's report (and the browser test) says where it settled.
+        char line[64];
+        std::snprintf(line, sizeof line, "render scale %.3f (AUTO)", static_cast<double>(scale));
+        log::info(line);
+    }
+    graphics::detail::setRenderScale(scale);
+    record.scale = scale;
+    RenderTexture* view = nullptr;
+    const std::vector<Camera*> cameras = Camera::allInDrawOrder();
+    // Without a camera there is no view to bring up: the screen stays as the backend cleared it.
+    if (scale < 1.0f && !cameras.empty()) {
+        const auto scaled = [scale](int pixels) {
+            return std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels) * scale)));
+        };
+        view = RenderTexture::getTemporary(scaled(record.screen.width()), scaled(record.screen.height()), 24);
+        record.view = *view;
+    } else {
+        record.view = record.screen;
+    }
+    for (Camera* camera : cameras)
         renderCamera(record, *camera);
+    if (view) {
+        // The one filtered copy up to the screen; the interface is drawn over it at full pixels.
+        graphics::blit(*view, record.screen);
+        RenderTexture::releaseTemporary(view);
+    }
     if (const int leaked = RenderTexture::endFrame(kTemporaryLifetimeFrames); leaked > 0)
         log::warning("render: " + std::to_string(leaked) + " temporary targets were not released this frame");
     if (backend_) backend_->drawFrame(activeScene(), record);

@@ -32,6 +32,9 @@ TEST(Flags, AScreenshotCommandLine) {
     EXPECT_EQ(r.options.size->width, 320);
     EXPECT_EQ(r.options.size->height, 180);
     EXPECT_FALSE(parse({}).options.size.has_value());
+    EXPECT_FALSE(parse({}).options.renderScale.has_value());
+    for (auto [text, scale] : {std::pair{"0.25", 0.25f}, std::pair{"0.5", 0.5f}, std::pair{"1", 1.0f}})
+        EXPECT_EQ(parse({"--render-scale", text}).options.renderScale, scale) << text;
 }
 
 TEST(Flags, DefaultsAndEdgesOfTheRanges) {
@@ -68,21 +71,23 @@ TEST_P(BadFlags, AreRefusedWithAMessageNamingTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, BadFlags,
-    ::testing::Values(BadCase{{"--nope"}, "unknown flag '--nope'"},
-                      BadCase{{"headless"}, "unknown flag 'headless'"},
-                      BadCase{{"--frames"}, "--frames needs a value"}, BadCase{{"--frames", "ten"}, "'ten'"},
-                      BadCase{{"--frames", "-5"}, "'-5'"}, BadCase{{"--frames", "12x"}, "'12x'"},
-                      BadCase{{"--frames", "99999999999"}, "'99999999999'"},
-                      BadCase{{"--seed", "4294967296"}, "'4294967296'"}, BadCase{{"--seed", "1.5"}, "'1.5'"},
-                      BadCase{{"--dt", "0"}, "'0'"}, BadCase{{"--dt", "nan"}, "'nan'"},
-                      BadCase{{"--dt", "2"}, "'2'"}, BadCase{{"--scene="}, "--scene needs a scene name"},
-                      BadCase{{"--prefs", ""}, "--prefs needs a file path"},
-                      BadCase{{"--headless=yes"}, "--headless takes no value"},
-                      BadCase{{"--size", "1280"}, "'1280'"}, BadCase{{"--size", "0x720"}, "'0x720'"},
-                      BadCase{{"--size", "1280x-1"}, "'1280x-1'"},
-                      BadCase{{"--size", "99999x10"}, "'99999x10'"},
-                      BadCase{{"--screenshot", ""}, "--screenshot needs a file path"},
-                      BadCase{{"--headless", "--screenshot", "a.png"}, "leave out --headless"}));
+    ::testing::Values(
+        BadCase{{"--nope"}, "unknown flag '--nope'"}, BadCase{{"headless"}, "unknown flag 'headless'"},
+        BadCase{{"--frames"}, "--frames needs a value"}, BadCase{{"--frames", "ten"}, "'ten'"},
+        BadCase{{"--frames", "-5"}, "'-5'"}, BadCase{{"--frames", "12x"}, "'12x'"},
+        BadCase{{"--frames", "99999999999"}, "'99999999999'"},
+        BadCase{{"--seed", "4294967296"}, "'4294967296'"}, BadCase{{"--seed", "1.5"}, "'1.5'"},
+        BadCase{{"--dt", "0"}, "'0'"}, BadCase{{"--dt", "nan"}, "'nan'"}, BadCase{{"--dt", "2"}, "'2'"},
+        BadCase{{"--scene="}, "--scene needs a scene name"},
+        BadCase{{"--prefs", ""}, "--prefs needs a file path"},
+        BadCase{{"--headless=yes"}, "--headless takes no value"}, BadCase{{"--size", "1280"}, "'1280'"},
+        BadCase{{"--size", "0x720"}, "'0x720'"}, BadCase{{"--size", "1280x-1"}, "'1280x-1'"},
+        BadCase{{"--size", "99999x10"}, "'99999x10'"},
+        BadCase{{"--screenshot", ""}, "--screenshot needs a file path"},
+        BadCase{{"--render-scale", "0.2"}, "from 0.25 to 1, not '0.2'"},
+        BadCase{{"--render-scale", "1.01"}, "'1.01'"}, BadCase{{"--render-scale", "half"}, "'half'"},
+        BadCase{{"--render-scale", "nan"}, "'nan'"}, BadCase{{"--render-scale"}, "needs a value"},
+        BadCase{{"--headless", "--screenshot", "a.png"}, "leave out --headless"}));
 
 }  // namespace
 

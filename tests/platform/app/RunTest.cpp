@@ -42,7 +42,7 @@ TEST(Run, AnUnknownSceneExitsTwoNamingIt) {
 }
 
 TEST(Run, BadFlagsExitTwoWithTheUsage) {
-    for (const char* args : {"--frames abc", "--bogus", "--seed"}) {
+    for (const char* args : {"--frames abc", "--bogus", "--seed", "--render-scale 0.1", "--render-scale 2"}) {
         Result r = runApnea(args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_NE(r.output.find("usage: apnea"), std::string::npos) << r.output;

@@ -75,9 +75,9 @@ struct Screenshots : ::testing::Test {
     }
     // A fresh player (new preferences) on the first site, in a small window.
     Result shoot(const std::string& name, int frames, const std::string& script = "", const char* dt = "0.05",
-                 const char* size = "160x90") {
-        std::string args = "--scene Game --seed 3 --size " + std::string(size) + " --dt " + std::string(dt) +
-                           " --frames " + std::to_string(frames) + " --prefs " +
+                 const char* size = "160x90", const std::string& more = "") {
+        std::string args = more + "--scene Game --seed 3 --size " + std::string(size) + " --dt " +
+                           std::string(dt) + " --frames " + std::to_string(frames) + " --prefs " +
                            (dir / (name + ".prefs")).string() + " --screenshot " +
                            (dir / (name + ".png")).string();
         fs::remove(dir / (name + ".prefs"));
@@ -137,6 +137,45 @@ TEST_F(Screenshots, TheOxygenBarIsPaintedWhereTheLayoutPutsIt) {
     for (auto [x, y] : {std::pair{320, 22}, std::pair{213, 45}, std::pair{100, 60}})
         EXPECT_GT(engine::distance(at(x, y), oxygen), 0.25f) << "outside the bar at " << x << ", " << y;
     stbi_image_free(px);
+}
+
+TEST_F(Screenshots, ADiveAtHalfScaleDrawsTheViewAtHalfSizeAndTheInterfaceAtFullPixelsEndToEnd) {
+    // The same scripted dive as above, at the full scale and at half, in a 640x360 window.
+    const std::string dive =
+        "0.2 click Canvas/DiveButton\n4.0 down 0 500 400\n4.1 move 0 500 550\n"
+        "4.2 move 0 500 700\n6.5 up 0 500 700\n";
+    const Result sharp = shoot("sharp", 270, dive, "0.05", "640x360", "--render-scale 1 ");
+    const Result half = shoot("half", 270, dive, "0.05", "640x360", "--render-scale 0.5 ");
+    ASSERT_EQ(sharp.exitCode, 0) << sharp.output;
+    ASSERT_EQ(half.exitCode, 0) << half.output;
+    EXPECT_NE(half.output.find("(under water)"), std::string::npos) << half.output;
+    EXPECT_NE(sharp.output.find("render scale 1.000 (fixed), view 640x360"), std::string::npos)
+        << sharp.output;
+    EXPECT_NE(half.output.find("render scale 0.500 (fixed), view 320x180"), std::string::npos) << half.output;
+
+    int w1 = 0, h1 = 0, w2 = 0, h2 = 0, channels = 0;
+    unsigned char* a = stbi_load((dir / "sharp.png").c_str(), &w1, &h1, &channels, 3);
+    unsigned char* b = stbi_load((dir / "half.png").c_str(), &w2, &h2, &channels, 3);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(w1, 640);
+    ASSERT_EQ(h2, 360) << "the picture comes out at the window's size whatever the scale";
+    auto differing = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    const std::size_t i = (static_cast<std::size_t>(y) * 640 + x) * 3 + c;
+                    n += a[i] != b[i] ? 1 : 0;
+                }
+        return n;
+    };
+    // The fire button, opaque, with its caption (the layout's 1920x1080 at a third: x 497-576, y 120-199
+    // from the top), inside its rounded corners: the same pixels at both scales.
+    EXPECT_EQ(differing(505, 568, 128, 191), 0) << "the interface is drawn at the window's full pixels";
+    // The open water at the upper left is the 3D view, drawn at half the pixels and brought up.
+    EXPECT_GT(differing(32, 320, 54, 126), 1000) << "the view was not drawn at another size";
+    stbi_image_free(a);
+    stbi_image_free(b);
 }
 
 TEST_F(Screenshots, TheSameRunGivesTheSamePicture) {

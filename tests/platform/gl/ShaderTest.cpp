@@ -38,6 +38,29 @@ TEST_F(GlTest, EveryShaderCompilesAndLinksAsGlslEsToo) {
     }
 }
 
+// The underwater view's one-sample passes fold into one program in both dialects; passes that would
+// share a uniform, repeat a file or do not read once per pixel do not.
+TEST_F(GlTest, TheUnderwaterPassesFoldIntoOneProgramAndOthersDoNot) {
+    const std::vector<std::pair<std::string, int>> chain{
+        {"UnderWater/Fisheye.glsl", 0}, {"UnderWater/Edge.glsl", 4}, {"UnderWater/Vortex.glsl", 0}};
+    for (Dialect dialect : {Dialect::Desktop, Dialect::Es}) {
+        if (dialect == Dialect::Es && !epoxy_has_gl_extension("GL_ARB_ES3_compatibility")) continue;
+        const StageSources s = foldedSources(chain, dialect);
+        ASSERT_TRUE(s.ok()) << s.error;
+        std::string error;
+        EXPECT_TRUE(Program::build(s.vertex, s.fragment, "folded", &error, s.defaults)) << error;
+    }
+    EXPECT_TRUE(stageSources("UnderWater/Vortex.glsl").state.fold);
+    EXPECT_EQ(stageSources("UnderWater/Edge.glsl").state.foldWhenZero, "_SampleDistance");
+    EXPECT_FALSE(stageSources("UnderWater/Blur.glsl").state.fold) << "four taps are not one sample";
+    EXPECT_FALSE(foldedSources({{"UnderWater/Fisheye.glsl", 0}, {"UnderWater/Blur.glsl", 0}}).ok());
+    EXPECT_FALSE(foldedSources({{"UnderWater/Edge.glsl", 5}}).ok()) << "no such pass";
+    ShaderLibrary library;
+    EXPECT_NE(library.folded({{"UnderWater/Fisheye", 0}, {"UnderWater/Vortex", 0}}), nullptr);
+    EXPECT_EQ(library.folded({{"UnderWater/Vortex", 0}, {"UnderWater/Vortex", 0}}), nullptr)
+        << "the same pass twice in a run";
+}
+
 // The names the game's materials and the underwater view ask for, each with a program behind it.
 TEST_F(GlTest, TheGamesShaderNamesAllHavePrograms) {
     ShaderLibrary library;

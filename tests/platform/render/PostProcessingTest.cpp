@@ -12,6 +12,7 @@
 #include "platform/render/ImageEffect.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderScale.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Screen.h"
@@ -123,6 +124,74 @@ TEST_F(PostProcessingTest, EffectsChainFromTheCameraToTheScreenInComponentOrder)
     EXPECT_TRUE(record.commands[3].destination.isScreen());
     EXPECT_EQ(record.screen.width(), 1280);
     EXPECT_EQ(RenderTexture::temporariesInUse(), 0);
+}
+
+TEST_F(PostProcessingTest, BelowScaleOneTheCamerasDrawIntoAScaledViewThatOneCopyBringsToTheScreen) {
+    ui::setScreenSize({1280, 720});
+    Camera& eye = camera("Eye", 0);
+    auto& effect = eye.gameObject().addComponent<Effect>();
+    Camera& overlay = camera("Overlay", 1);
+    graphics::fixRenderScale(0.5f);
+    engine.frame(0.02f);
+    graphics::fixRenderScale(std::nullopt);
+
+    const FrameRecord& record = frameRecord();
+    EXPECT_FLOAT_EQ(record.scale, 0.5f);
+    EXPECT_FLOAT_EQ(graphics::renderScale(), 0.5f);
+    EXPECT_EQ(record.view.width(), 640);
+    EXPECT_EQ(record.view.height(), 360);
+    EXPECT_EQ(record.view.depthBits(), 24);
+    ASSERT_EQ(effect.calls.size(), 1u);
+    // The effect works at the view's size and hands its picture to the view, not the screen.
+    EXPECT_EQ(effect.calls[0].first.width(), 640);
+    EXPECT_EQ(effect.calls[0].second.id(), record.view.id());
+    ASSERT_EQ(record.commands.size(), 4u);
+    EXPECT_EQ(record.commands[2].camera, &overlay);
+    EXPECT_EQ(record.commands[2].destination.id(), record.view.id());
+    const RenderCommand& up = record.commands[3];
+    EXPECT_EQ(up.kind, RenderCommand::Kind::Copy);
+    EXPECT_EQ(up.source.id(), record.view.id());
+    EXPECT_TRUE(up.destination.isScreen());
+    EXPECT_EQ(up.destination.width(), 1280);
+    EXPECT_FALSE(up.material.has_value());
+    EXPECT_EQ(RenderTexture::temporariesInUse(), 0);
+
+    // Without a camera nothing is copied up: the screen keeps the backend's clear, not an old view.
+    eye.gameObject().setActive(false);
+    overlay.gameObject().setActive(false);
+    graphics::fixRenderScale(0.5f);
+    engine.frame(0.02f);
+    graphics::fixRenderScale(std::nullopt);
+    EXPECT_TRUE(frameRecord().commands.empty());
+    EXPECT_TRUE(frameRecord().view.isScreen());
+    eye.gameObject().setActive(true);
+    overlay.gameObject().setActive(true);
+
+    // Back at SHARP the view is the screen itself, and nothing is copied up.
+    graphics::setQuality(GraphicsQuality::Sharp);
+    engine.frame(0.02f);
+    EXPECT_TRUE(frameRecord().view.isScreen());
+    EXPECT_EQ(frameRecord().commands.size(), 3u);
+}
+
+TEST_F(PostProcessingTest, AutoStartsFromTheScreensGuessAndFollowsTheMeasuredFrames) {
+    ui::setScreenSize({2532, 1170});
+    camera("Eye", 0);
+    graphics::setQuality(GraphicsQuality::Auto);
+    engine.frame(0.02f);
+    const float guess = RenderScaleRule::guess(2532, 1170);
+    EXPECT_FLOAT_EQ(frameRecord().scale, guess);
+    // Two seconds of 30 frames a second after the scene's first frames: a step down.
+    for (int i = 0; i < RenderScaleRule::kWarmUpFrames + 60; ++i)
+        render.frameMeasured(33.3);
+    engine.frame(0.02f);
+    EXPECT_FLOAT_EQ(frameRecord().scale, RenderScaleRule::kMin);
+    // FAST and SHARP ignore the times.
+    graphics::setQuality(GraphicsQuality::Fast);
+    render.frameMeasured(1000.0);
+    engine.frame(0.02f);
+    EXPECT_FLOAT_EQ(frameRecord().scale, graphics::kFastScale);
+    graphics::setQuality(GraphicsQuality::Sharp);
 }
 
 TEST_F(PostProcessingTest, ACopyRecordsTheMaterialAsItWasWhenTheCopyWasAsked) {
