@@ -97,7 +97,7 @@ void DiveChart::show(const DiveRecord& dive) {
         if (depthShown) {
             ruleAt(depth, true, scale.at(0.0f, metres).y, 2.0f);
             ui::setText(depth, "Text", ui::format(metres, "f0") + " m");
-            pin(ui::child(depth, "Text"), {0.0f, 0.5f}, {-50.0f, 0.0f});
+            pin(ui::child(depth, "Text"), {0.0f, 0.5f}, content::chartPaths::kDepthLabelOffset);
         }
         GameObject* time = ui::child(&root, paths::timeLine(i));
         const float seconds = static_cast<float>(i) * scale.timeStep;
@@ -106,7 +106,7 @@ void DiveChart::show(const DiveRecord& dive) {
         if (timeShown) {
             ruleAt(time, false, scale.at(seconds, 0.0f).x, 2.0f);
             ui::setText(time, "Text", clockText(seconds));
-            pin(ui::child(time, "Text"), {0.5f, 0.0f}, {0.0f, -26.0f});
+            pin(ui::child(time, "Text"), {0.5f, 0.0f}, content::chartPaths::kTimeLabelOffset);
         }
     }
 
@@ -131,7 +131,7 @@ void DiveChart::show(const DiveRecord& dive) {
     ui::show(floor, dive.floorDepth > 0.0f);
     if (auto* line = ui::component<ui::Polyline>(floor)) line->points = {{0.0f, floorY}, {1.0f, floorY}};
     ui::setText(floor, "Text", "Floor " + ui::format(dive.floorDepth, "F1") + " m");
-    pin(ui::child(floor, "Text"), {1.0f, floorY}, {-114.0f, -18.0f});
+    pin(ui::child(floor, "Text"), {1.0f, floorY}, content::chartPaths::kFloorLabelOffset);
     ruleAt(ui::child(&root, paths::kSurface), true, 1.0f, 3.0f);
 
     const Phases p = phases(dive);
@@ -143,7 +143,7 @@ void DiveChart::show(const DiveRecord& dive) {
         GameObject* label = ui::child(&root, path);
         ui::show(label, to - from > 0.09f);
         ui::setText(label, name);
-        pin(label, {0.5f * (from + to), 1.0f}, {0.0f, -18.0f});
+        pin(label, {0.5f * (from + to), 1.0f}, {0.0f, content::chartPaths::kPhaseLabelDrop});
     };
     phase(paths::kDescentText, "DESCENT", 0.0f, x0);
     phase(paths::kBottomText, "BOTTOM", x0, x1);
@@ -151,7 +151,7 @@ void DiveChart::show(const DiveRecord& dive) {
 
     GameObject* max = ui::child(&root, paths::kMaxText);
     ui::setText(max, ui::format(dive.maxDepth, "F1") + " m");
-    pin(max, points[deepest], {0.0f, -24.0f});
+    pin(max, points[deepest], {0.0f, content::chartPaths::kMaxLabelDrop});
 
     // A mark sits on the curve at its moment, between the samples either side.
     auto onCurve = [&](float time) {

@@ -25,6 +25,7 @@
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Format.h"
+#include "platform/ui/ScreenLayout.h"
 
 namespace {
 
@@ -82,6 +83,10 @@ std::vector<Watched> watchedState() {
             std::copy(v.begin(), v.end(), s.s);
             Random::setState(s);
         });
+    keep(
+        "the screen's pixel ratio", [] { return ui::pixelRatio(); }, ui::setPixelRatio);
+    keep(
+        "the screen's safe area", [] { return ui::safeArea(); }, ui::setSafeArea);
     keep(
         "the number culture",
         [] {
