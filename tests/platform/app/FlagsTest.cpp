@@ -23,9 +23,11 @@ TEST(Flags, AFullHeadlessCommandLine) {
 }
 
 TEST(Flags, AScreenshotCommandLine) {
-    ParseResult r =
-        parse({"--scene", "Game", "--frames", "30", "--screenshot", "dive.png", "--size=320x180"});
+    ParseResult r = parse({"--scene", "Game", "--frames", "30", "--screenshot", "dive.png", "--size=320x180",
+                           "--safe-area", "47,0,47.5,21"});
     ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.safeArea, (std::array<float, 4>{47.0f, 0.0f, 47.5f, 21.0f}));
+    EXPECT_FALSE(parse({}).options.safeArea.has_value());
     EXPECT_FALSE(r.options.headless);
     EXPECT_EQ(r.options.screenshotPath, "dive.png");
     ASSERT_TRUE(r.options.size.has_value());
@@ -68,21 +70,24 @@ TEST_P(BadFlags, AreRefusedWithAMessageNamingTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, BadFlags,
-    ::testing::Values(BadCase{{"--nope"}, "unknown flag '--nope'"},
-                      BadCase{{"headless"}, "unknown flag 'headless'"},
-                      BadCase{{"--frames"}, "--frames needs a value"}, BadCase{{"--frames", "ten"}, "'ten'"},
-                      BadCase{{"--frames", "-5"}, "'-5'"}, BadCase{{"--frames", "12x"}, "'12x'"},
-                      BadCase{{"--frames", "99999999999"}, "'99999999999'"},
-                      BadCase{{"--seed", "4294967296"}, "'4294967296'"}, BadCase{{"--seed", "1.5"}, "'1.5'"},
-                      BadCase{{"--dt", "0"}, "'0'"}, BadCase{{"--dt", "nan"}, "'nan'"},
-                      BadCase{{"--dt", "2"}, "'2'"}, BadCase{{"--scene="}, "--scene needs a scene name"},
-                      BadCase{{"--prefs", ""}, "--prefs needs a file path"},
-                      BadCase{{"--headless=yes"}, "--headless takes no value"},
-                      BadCase{{"--size", "1280"}, "'1280'"}, BadCase{{"--size", "0x720"}, "'0x720'"},
-                      BadCase{{"--size", "1280x-1"}, "'1280x-1'"},
-                      BadCase{{"--size", "99999x10"}, "'99999x10'"},
-                      BadCase{{"--screenshot", ""}, "--screenshot needs a file path"},
-                      BadCase{{"--headless", "--screenshot", "a.png"}, "leave out --headless"}));
+    ::testing::Values(
+        BadCase{{"--nope"}, "unknown flag '--nope'"}, BadCase{{"headless"}, "unknown flag 'headless'"},
+        BadCase{{"--frames"}, "--frames needs a value"}, BadCase{{"--frames", "ten"}, "'ten'"},
+        BadCase{{"--frames", "-5"}, "'-5'"}, BadCase{{"--frames", "12x"}, "'12x'"},
+        BadCase{{"--frames", "99999999999"}, "'99999999999'"},
+        BadCase{{"--seed", "4294967296"}, "'4294967296'"}, BadCase{{"--seed", "1.5"}, "'1.5'"},
+        BadCase{{"--dt", "0"}, "'0'"}, BadCase{{"--dt", "nan"}, "'nan'"}, BadCase{{"--dt", "2"}, "'2'"},
+        BadCase{{"--scene="}, "--scene needs a scene name"},
+        BadCase{{"--prefs", ""}, "--prefs needs a file path"},
+        BadCase{{"--headless=yes"}, "--headless takes no value"}, BadCase{{"--size", "1280"}, "'1280'"},
+        BadCase{{"--size", "0x720"}, "'0x720'"}, BadCase{{"--size", "1280x-1"}, "'1280x-1'"},
+        BadCase{{"--size", "99999x10"}, "'99999x10'"}, BadCase{{"--safe-area", "47,0,47"}, "'47,0,47'"},
+        BadCase{{"--safe-area", "47,0,47,21,5"}, "'47,0,47,21,5'"},
+        BadCase{{"--safe-area", "47,,47,21"}, "'47,,47,21'"},
+        BadCase{{"--safe-area", "-1,0,0,0"}, "'-1,0,0,0'"},
+        BadCase{{"--safe-area", "nan,0,0,0"}, "'nan,0,0,0'"},
+        BadCase{{"--screenshot", ""}, "--screenshot needs a file path"},
+        BadCase{{"--headless", "--screenshot", "a.png"}, "leave out --headless"}));
 
 }  // namespace
 
