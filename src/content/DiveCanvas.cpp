@@ -231,8 +231,9 @@ void levelEndWindow(GameObject& canvas) {
     label(end, leaf(kLevelEndSubText), "", kCenter, {0, 382}, {1500, 52}, 36);
 
     buildDiveChart(end, leaf(kProfileChart), kCenter, {-450, 150}, {860, 400});
-    label(end, leaf(kDiveFiguresText), "", kCenter, {-450, -82}, {860, 50}, 36).color = {0.8f, 0.9f, 0.97f,
-                                                                                         1};
+    // Two lines where the figures need them.
+    label(end, leaf(kDiveFiguresText), "", kCenter, {-450, -104}, {860, 96}, 36).color = {0.8f, 0.9f, 0.97f,
+                                                                                          1};
 
     GameObject& coins = element(end, leaf(kLevelEndCoins), kCenter, {460, 310}, {840, 56});
     label(coins, leaf(kLevelEndCoinsText), "", kCenter, {0, 0}, {840, 56}, 40);
@@ -242,11 +243,11 @@ void levelEndWindow(GameObject& canvas) {
     richLabel(fish, leaf(kFishWeightText), "", kCenter, {0, -104}, {840, 44}, 36);
 
     GameObject& earned = element(end, leaf(kEarnedCoins), kCenter, {460, -20}, {840, 64});
-    coinIcon(earned, {150, 0}, 52);
-    label(earned, leaf(kEarnedCoinsText), "0", {0.0f, 0.5f}, {480, 0}, {600, 64}, 44, TextAnchor::MiddleLeft);
+    coinIcon(earned, {180, 0}, 52);
+    label(earned, leaf(kEarnedCoinsText), "0", {0.0f, 0.5f}, {260, 0}, {560, 64}, 44, TextAnchor::MiddleLeft);
     GameObject& xp = element(end, leaf(kLevelEndXp), kCenter, {460, -92}, {840, 64});
-    label(xp, "Label", "XP", {0.0f, 0.5f}, {150, 0}, {80, 60}, 40).color = palette::xp;
-    label(xp, leaf(kLevelEndXpText), "", {0.0f, 0.5f}, {480, 0}, {600, 64}, 44, TextAnchor::MiddleLeft);
+    label(xp, "Label", "XP", {0.0f, 0.5f}, {166, 0}, {80, 60}, 40).color = palette::xp;
+    label(xp, leaf(kLevelEndXpText), "", {0.0f, 0.5f}, {260, 0}, {560, 64}, 44, TextAnchor::MiddleLeft);
     label(end, leaf(kBestsText), "", kCenter, {460, -195}, {840, 100}, 36).color = palette::accent;
 
     button(end, leaf(kLevelEndRestartButton), "DIVE AGAIN", kCenter, {-670, -262}, {420, 150},

@@ -77,7 +77,7 @@ GameObject& buildDiveChart(GameObject& parent, const std::string& name, Vec2 anc
     rule(plot, leafOf(kBottomStart), grid);
     rule(plot, leafOf(kBottomEnd), grid);
     for (const char* phase : {kDescentText, kBottomText, kAscentText})
-        small(plot, leafOf(phase), {0, 0}, {200, kLabelHeight}, kLabelSize, muted);
+        small(plot, leafOf(phase), {0, 0}, {kPhaseLabelWidth, kLabelHeight}, kLabelSize, muted);
 
     polyline(plot, kCurve, Color::white(), 5.0f);
     Text& max =

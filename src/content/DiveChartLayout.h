@@ -48,6 +48,8 @@ inline constexpr engine::Vec2 kDepthLabelOffset{-64.0f, 0.0f};  // centre, from 
 inline constexpr engine::Vec2 kTimeLabelOffset{0.0f, -52.0f};   // centre, from the line's foot
 inline constexpr engine::Vec2 kFloorLabelOffset{-134.0f, -26.0f};
 inline constexpr float kPhaseLabelDrop = -26.0f, kMaxLabelDrop = -32.0f, kMarkLabelRise = 38.0f;
+// A part of the dive narrower than its name's box shows no name, so that names never run together.
+inline constexpr float kPhaseLabelWidth = 190.0f;
 }  // namespace chartPaths
 
 // A chart of `size` at `pos` from `anchor` of `parent`, with its DiveChart; empty until shown a dive.

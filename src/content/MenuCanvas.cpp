@@ -306,7 +306,7 @@ void marker(GameObject& map, const MarkerEntry& m, const std::string& siteName, 
     platedLabel(go, "NameText", kCenter, {0, -106}, {380, 56}, colors::badge, 36, palette::text).text =
         siteName;
     // The requirement, with a lock: shown only while the site is closed.
-    Text& req = platedLabel(go, kReqText, kCenter, {0, -164}, {380, 52}, {0.25f, 0.08f, 0.02f, 0.8f}, 36,
+    Text& req = platedLabel(go, kReqText, kCenter, {0, -164}, {420, 52}, {0.25f, 0.08f, 0.02f, 0.8f}, 36,
                             colors::locked);
     req.bold = false;
     icon(req.gameObject(), "Lock", textures::library().lock, kLeft, {20, 0}, 32, colors::locked);

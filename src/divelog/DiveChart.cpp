@@ -139,9 +139,11 @@ void DiveChart::show(const DiveRecord& dive) {
     ruleAt(ui::child(&root, paths::kBottomStart), false, x0, 2.0f);
     ruleAt(ui::child(&root, paths::kBottomEnd), false, x1, 2.0f);
     // Each part's name over its middle, near the surface; a part too short for its name shows none.
+    const auto* plotRect = ui::component<ui::RectTransform>(ui::child(&root, paths::kPlot));
+    const float plotUnits = plotRect ? plotRect->screenRect().width() / plotRect->canvasScale() : 0.0f;
     auto phase = [&](const char* path, const char* name, float from, float to) {
         GameObject* label = ui::child(&root, path);
-        ui::show(label, to - from > 0.09f);
+        ui::show(label, (to - from) * plotUnits >= content::chartPaths::kPhaseLabelWidth);
         ui::setText(label, name);
         pin(label, {0.5f * (from + to), 1.0f}, {0.0f, content::chartPaths::kPhaseLabelDrop});
     };

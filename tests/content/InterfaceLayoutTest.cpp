@@ -203,19 +203,30 @@ std::string joined(const std::vector<std::string>& lines) {
     return out;
 }
 
-// A dive with every mark the chart draws: a descent, a bottom with the shot, an ascent.
+// A dive with every mark the chart draws: a long descent, a short bottom with the shot, an ascent.
 divelog::DiveRecord sampleDive() {
     divelog::DiveRecord d;
-    d.site = "Coral Garden";
+    d.site = "Coral Shallows";
     d.sampleInterval = 1.0f;
-    for (float depth : {0.0f, 3.0f, 6.0f, 9.0f, 12.0f, 12.5f, 12.5f, 12.0f, 8.0f, 4.0f, 0.0f})
-        d.profile.push_back({depth, 1.0f - depth / 20.0f});
-    d.maxDepth = 12.5f;
-    d.diveTime = 10.0f;
-    d.bottomTime = 3.0f;
-    d.floorDepth = 14.0f;
-    d.shot = divelog::Shot{5.5f, 12.5f};
+    for (float depth : {0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 4.2f, 3.5f, 3.0f, 2.0f, 1.5f, 1.0f, 0.5f, 0.2f, 0.0f})
+        d.profile.push_back({depth, 1.0f - depth / 40.0f});
+    d.maxDepth = 4.2f;
+    d.diveTime = 13.0f;
+    d.bottomTime = 1.0f;
+    d.lowestBreath = 0.87f;
+    d.floorDepth = 9.0f;
+    d.shot = divelog::Shot{5.0f, 4.2f};
     return d;
+}
+
+// The figures line at its longest: a deep dive that kept a full breath.
+std::string longestFigures() {
+    divelog::DiveRecord d = sampleDive();
+    d.maxDepth = 28.8f;
+    d.diveTime = 188.0f;
+    d.bottomTime = 58.0f;
+    d.lowestBreath = 1.0f;
+    return divelog::figuresLine(d);
 }
 
 void showAll(GameObject* go) {
@@ -306,7 +317,7 @@ TEST_P(InterfaceLayout, EveryScreenOfTheDiveFitsAThumb) {
     setText(canvas, dive::kLevelEndCoinsText, "12,345");
     setText(canvas, dive::kEarnedCoinsText, "+1,234 (12,345)");
     setText(canvas, dive::kLevelEndXpText, "+0.35 (12.5)");
-    setText(canvas, dive::kDiveFiguresText, "Max 12.5 m   Dive 1:05   Bottom 0:30");
+    setText(canvas, dive::kDiveFiguresText, longestFigures());
     setText(canvas, dive::kBestsText, "New best: deepest dive\nNew best: heaviest fish");
     auto* chart = ui::component<divelog::DiveChart>(ui::child(canvas, dive::kProfileChart));
     ASSERT_NE(chart, nullptr);
@@ -365,7 +376,7 @@ TEST_P(InterfaceLayout, EveryScreenOfTheMenuFitsAThumb) {
     ASSERT_NE(chart, nullptr);
     chart->show(sampleDive());
     setText(canvas, menus::kLogDetailTitle, "Coral Garden, 2027-01-04 07:30");
-    setText(canvas, menus::kLogFiguresText, "Max 12.5 m   Dive 1:05   Bottom 0:30");
+    setText(canvas, menus::kLogFiguresText, longestFigures());
     setText(canvas, menus::kLogDetailText,
             "Gear: Reef 75, Shorty 3 mm, Carbon fins, Classic mask, Lead 3 kg\nShot at 0:42 from 3.5 m   "
             "Sea bass 1.2 kg, head\n+120 coins   +0.35 XP");
