@@ -230,7 +230,7 @@ void levelEndWindow(GameObject& canvas) {
     label(end, leaf(kLevelEndTitleText), "DIVE COMPLETED", kCenter, {0, 455}, {1300, 90}, 68).bold = true;
     label(end, leaf(kLevelEndSubText), "", kCenter, {0, 382}, {1500, 52}, 36);
 
-    buildDiveChart(end, leaf(kProfileChart), kCenter, {-450, 150}, {860, 400});
+    buildDiveChart(end, leaf(kProfileChart), kCenter, {-450, 150}, {860, 410});
     // Two lines where the figures need them.
     label(end, leaf(kDiveFiguresText), "", kCenter, {-450, -104}, {860, 96}, 36).color = {0.8f, 0.9f, 0.97f,
                                                                                           1};
@@ -248,7 +248,7 @@ void levelEndWindow(GameObject& canvas) {
     GameObject& xp = element(end, leaf(kLevelEndXp), kCenter, {460, -92}, {840, 64});
     label(xp, "Label", "XP", {0.0f, 0.5f}, {166, 0}, {80, 60}, 40).color = palette::xp;
     label(xp, leaf(kLevelEndXpText), "", {0.0f, 0.5f}, {260, 0}, {560, 64}, 44, TextAnchor::MiddleLeft);
-    label(end, leaf(kBestsText), "", kCenter, {460, -195}, {840, 100}, 36).color = palette::accent;
+    label(end, leaf(kBestsText), "", kCenter, {460, -200}, {840, 136}, 36).color = palette::accent;
 
     button(end, leaf(kLevelEndRestartButton), "DIVE AGAIN", kCenter, {-670, -262}, {420, 150},
            palette::button, 48);

@@ -61,7 +61,8 @@ GameObject& buildDiveChart(GameObject& parent, const std::string& name, Vec2 anc
         small(depth.gameObject(), "Text", kDepthLabelOffset, {116, kLabelHeight}, kLabelSize, muted,
               TextAnchor::MiddleRight);
         Image& time = rule(gridRoot, leafOf(timeLine(i)), grid);
-        small(time.gameObject(), "Text", kTimeLabelOffset, {110, kLabelHeight}, kLabelSize, muted);
+        small(time.gameObject(), "Text", kTimeLabelOffset, {kTimeLabelWidth, kLabelHeight}, kLabelSize,
+              muted);
     }
 
     Polyline& area = polyline(plot, kArea, Color::white(), 0.0f);

@@ -46,7 +46,11 @@ inline constexpr float kMarginLeft = 130.0f, kMarginRight = 30.0f, kMarginTop = 
 inline constexpr float kLabelSize = 36.0f, kLabelHeight = 44.0f;
 inline constexpr engine::Vec2 kDepthLabelOffset{-64.0f, 0.0f};  // centre, from the line's left end
 inline constexpr engine::Vec2 kTimeLabelOffset{0.0f, -52.0f};   // centre, from the line's foot
-inline constexpr engine::Vec2 kFloorLabelOffset{-134.0f, -26.0f};
+// Under the floor's line, clear of the curve, or above it where the plot's foot leaves no room.
+inline constexpr engine::Vec2 kFloorLabelOffset{-134.0f, 26.0f};
+inline constexpr float kTimeLabelWidth = 120.0f;
+// The least room between two depth labels' middles: a line of their text.
+inline constexpr float kDepthLabelSpacing = 44.0f;
 inline constexpr float kPhaseLabelDrop = -26.0f, kMaxLabelDrop = -32.0f, kMarkLabelRise = 38.0f;
 // A part of the dive narrower than its name's box shows no name, so that names never run together.
 inline constexpr float kPhaseLabelWidth = 190.0f;

@@ -363,7 +363,9 @@ void home(GameObject& canvas, const Content& content) {
 // The dive log: a list that scrolls by finger on the left, a dive's chart and figures on the right.
 void logPanel(GameObject& canvas) {
     GameObject& root = panel(canvas, kLogPanel, "DIVE LOG");
-    constexpr float kListWidth = 760.0f, kRightWidth = 1020.0f;
+    // The list on the left, its rows a thumb's height; the chosen dive and the bests on the right, from
+    // the header down to the foot of the screen.
+    constexpr float kListWidth = 780.0f, kRightWidth = 1020.0f;
     const float listHeight = kLogRowHeight * static_cast<float>(kLogRows);
     Image& list =
         image(root, leaf(kLogList), {0.0f, 0.5f}, {40, -70}, {kListWidth, listHeight}, Color::clear());
@@ -376,29 +378,29 @@ void logPanel(GameObject& canvas) {
         label(r, "DateText", "", kLeft, {28, 32}, {380, 46}, 36, TextAnchor::MiddleLeft).color =
             colors::muted;
         label(r, "SiteText", "", kLeft, {28, -30}, {380, 50}, 40, TextAnchor::MiddleLeft).bold = true;
-        label(r, "DepthText", "", kRight, {-28, 32}, {320, 50}, 38, TextAnchor::MiddleRight).bold = true;
-        label(r, "ResultText", "", kRight, {-28, -30}, {320, 46}, 36, TextAnchor::MiddleRight);
+        label(r, "DepthText", "", kRight, {-28, 32}, {360, 50}, 38, TextAnchor::MiddleRight).bold = true;
+        label(r, "ResultText", "", kRight, {-28, -30}, {360, 46}, 36, TextAnchor::MiddleRight);
     }
     label(root, leaf(kLogEmptyText), "No dives yet: every dive you make is logged here.", kCenter, {0, 0},
           {1400, 100}, 44)
         .color = colors::muted;
 
-    // The chosen dive on the right: its title, chart, figures and the three lines about it, then the bests.
-    GameObject& detail = element(root, leaf(kLogDetail), {1.0f, 0.5f}, {-40, 35}, {kRightWidth, 590});
+    // The chosen dive: its title, chart, figures and the lines about it (up to five, wrapped).
+    GameObject& detail = element(root, leaf(kLogDetail), {1.0f, 0.5f}, {-40, 46}, {kRightWidth, 588});
     label(detail, leaf(kLogDetailTitle), "", kTop, {0, 0}, {kRightWidth, 50}, 40, TextAnchor::MiddleLeft)
         .bold = true;
-    buildDiveChart(detail, leaf(kLogChart), kTop, {0, -60}, {kRightWidth, 300});
-    label(detail, leaf(kLogFiguresText), "", kTop, {0, -365}, {kRightWidth, 50}, 36, TextAnchor::MiddleLeft)
+    buildDiveChart(detail, leaf(kLogChart), kTop, {0, -54}, {kRightWidth, 266});
+    label(detail, leaf(kLogFiguresText), "", kTop, {0, -322}, {kRightWidth, 46}, 36, TextAnchor::MiddleLeft)
         .color = palette::text;
-    label(detail, leaf(kLogDetailText), "", kTop, {0, -420}, {kRightWidth, 170}, 36, TextAnchor::UpperLeft)
+    label(detail, leaf(kLogDetailText), "", kTop, {0, -372}, {kRightWidth, 216}, 36, TextAnchor::UpperLeft)
         .color = colors::muted;
 
-    Image& bests = image(root, "Bests", {1.0f, 0.5f}, {-40, -385}, {kRightWidth, 230}, colors::badge, 24);
+    Image& bests = image(root, "Bests", {1.0f, 0.5f}, {-40, -382}, {kRightWidth, 236}, colors::badge, 24);
     bests.raycastTarget = false;
-    label(bests.gameObject(), "Title", "PERSONAL BESTS", kTopLeft, {24, -10}, {600, 46}, 36,
+    label(bests.gameObject(), "Title", "PERSONAL BESTS", kTopLeft, {24, -8}, {600, 44}, 36,
           TextAnchor::MiddleLeft)
         .color = palette::accent;
-    label(bests.gameObject(), "Text", "", kTopLeft, {24, -56}, {kRightWidth - 48, 172}, 36,
+    label(bests.gameObject(), "Text", "", kTopLeft, {24, -52}, {kRightWidth - 48, 176}, 36,
           TextAnchor::UpperLeft);
     root.addComponent<divelog::DiveLogScreen>();
 }

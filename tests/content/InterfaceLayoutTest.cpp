@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 
 #include "ads/AdMobAds.h"
@@ -14,11 +16,13 @@
 #include "content/DiveChartLayout.h"
 #include "content/MenuCanvas.h"
 #include "divelog/DiveChart.h"
+#include "divelog/DiveLog.h"
 #include "divelog/DiveRecord.h"
 #include "divelog/MenuPanel.h"
 #include "flow/Captions.h"
 #include "platform/ads/Ads.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/GlyphAtlas.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Lookup.h"
@@ -311,14 +315,20 @@ TEST_P(InterfaceLayout, EveryScreenOfTheDiveFitsAThumb) {
     for (const char* shown : {dive::kLevelEndRestartButton, dive::kNextLevelButton, dive::kRateButton,
                               dive::kRewardedButton, dive::kFishInfo, dive::kEarnedCoins, dive::kLevelEndXp})
         showAll(ui::child(canvas, shown));
-    setText(canvas, dive::kLevelEndSubText, "Coral Garden, 12.5 m, 1:05 under water");
-    setText(canvas, dive::kFishNameText, "Dusky Grouper");
-    setText(canvas, dive::kFishWeightText, "12,345 g");
+    const auto& tips = testing_support::shippedContent().data.tips;
+    ASSERT_FALSE(tips.empty());
+    setText(canvas, dive::kLevelEndSubText, *std::max_element(tips.begin(), tips.end(), [](auto& a, auto& b) {
+                return a.size() < b.size();
+            }));
+    setText(canvas, dive::kFishNameText, "Name: Amberjack");
+    setText(canvas, dive::kFishWeightText, "Weight: 12.4 kg / 27.3 lbs");
     setText(canvas, dive::kLevelEndCoinsText, "12,345");
     setText(canvas, dive::kEarnedCoinsText, "+1,234 (12,345)");
-    setText(canvas, dive::kLevelEndXpText, "+0.35 (12.5)");
+    setText(canvas, dive::kLevelEndXpText, "+0.35 (12.50)");
     setText(canvas, dive::kDiveFiguresText, longestFigures());
-    setText(canvas, dive::kBestsText, "New best: deepest dive\nNew best: heaviest fish");
+    divelog::DiveRecord best = sampleDive();
+    best.fish = divelog::Catch{"Amberjack", 12345.0f};
+    setText(canvas, dive::kBestsText, divelog::bestsNote(best, {true, true, true}));
     auto* chart = ui::component<divelog::DiveChart>(ui::child(canvas, dive::kProfileChart));
     ASSERT_NE(chart, nullptr);
     chart->show(sampleDive());
@@ -342,6 +352,10 @@ TEST_P(InterfaceLayout, EveryScreenOfTheDiveFitsAThumb) {
 
 TEST_P(InterfaceLayout, EveryScreenOfTheMenuFitsAThumb) {
     store->setInt("Coins", 12345);
+    std::ifstream sample(content::dataDirectory() + "/../docs/divelog-sample.json");
+    ASSERT_TRUE(sample) << "no docs/divelog-sample.json";
+    store->writeSideFile(divelog::DiveLog::kFileName, std::string(std::istreambuf_iterator<char>(sample),
+                                                                  std::istreambuf_iterator<char>()));
     loadMenu();
     GameObject* canvas = engine::find(menus::kCanvas);
     ASSERT_NE(canvas, nullptr);
@@ -366,39 +380,23 @@ TEST_P(InterfaceLayout, EveryScreenOfTheMenuFitsAThumb) {
     pressBack();
     frames(1);
 
+    // The dive log over the sample log of the README's pictures, each dive of the first page chosen in
+    // turn: its rows are pressed too.
     std::vector<std::string> rows;
-    for (int k = 0; k <= menus::kLogRows; ++k)
+    for (int k = 0; k < menus::kLogRows; ++k)
         rows.push_back(std::string(menus::logRowPath(k)).substr(std::string(menus::kLogPanel).size() + 1));
     ASSERT_TRUE(press(menus::kHomeLogButton));
     frames(1);
-    ui::child(canvas, menus::kLogEmptyText)->setActive(false);
-    auto* chart = ui::component<divelog::DiveChart>(ui::child(canvas, menus::kLogChart));
-    ASSERT_NE(chart, nullptr);
-    chart->show(sampleDive());
-    setText(canvas, menus::kLogDetailTitle, "Coral Garden, 2027-01-04 07:30");
-    setText(canvas, menus::kLogFiguresText, longestFigures());
-    setText(canvas, menus::kLogDetailText,
-            "Gear: Reef 75, Shorty 3 mm, Carbon fins, Classic mask, Lead 3 kg\nShot at 0:42 from 3.5 m   "
-            "Sea bass 1.2 kg, head\n+120 coins   +0.35 XP");
-    setText(canvas, menus::kLogBestsText,
-            "Deepest: 12.5 m   2027-01-04, Coral Shallows\nLongest bottom: 0:45   2027-01-04, Rocky Reef\n"
-            "Heaviest: Sea bass 1.2 kg   Bream 0.8 kg   Barracuda 2.1 kg");
     for (int k = 0; k < menus::kLogRows; ++k) {
-        GameObject* row = ui::child(canvas, menus::logRowPath(k));
-        showAll(row);
-        // Where the list puts its rows unscrolled.
-        row->getComponent<ui::RectTransform>()->anchoredPosition = {
-            0.0f, -menus::kLogRowHeight * static_cast<float>(k) - 5.0f};
-        for (const char* part : {"DateText", "SiteText", "DepthText", "ResultText"})
-            setText(row, part,
-                    part == std::string("DateText")    ? "2027-01-04 07:30"
-                    : part == std::string("SiteText")  ? "Coral Garden"
-                    : part == std::string("DepthText") ? "12.5 m   1:05"
-                                                       : "Dusky Grouper");
+        auto* row = ui::component<ui::RectTransform>(ui::child(canvas, menus::logRowPath(k)));
+        ASSERT_NE(row, nullptr);
+        const Vec2 at = row->screenRect().center();
+        ui::EventSystem::current()->press(at);
+        ui::EventSystem::current()->release(at);
+        frames(1);
+        expectClean("the dive log, row " + std::to_string(k) + " chosen", ui::child(canvas, menus::kLogPanel),
+                    std::nullopt, rows);
     }
-    ui::child(canvas, menus::logRowPath(menus::kLogRows))->setActive(false);
-    rows.pop_back();
-    expectClean("the dive log", ui::child(canvas, menus::kLogPanel), std::nullopt, rows);
     pressBack();
     frames(1);
 
