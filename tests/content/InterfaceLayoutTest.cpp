@@ -120,7 +120,6 @@ std::vector<std::string> check(const GameObject& root, const std::optional<ui::R
     static ui::GlyphAtlas atlas;
     std::vector<std::string> faults;
     const ui::Rect safe = ui::safeRect();
-    const ui::Rect screen{Vec2(0.0f), ui::screenSize()};
     const float ratio = ui::pixelRatio();
 
     std::vector<Control> controls;
@@ -196,7 +195,6 @@ std::vector<std::string> check(const GameObject& root, const std::optional<ui::R
                 faults.push_back(pathOf(labels[i].text->gameObject()) + " overlaps " +
                                  pathOf(labels[k].text->gameObject()) + ": " + describe(labels[i].ink) +
                                  " and " + describe(labels[k].ink));
-    (void)screen;
     return faults;
 }
 
