@@ -25,5 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!o.size || (o.size->width >= 1 && o.size->height >= 1 && o.size->width <= 16384 &&
                            o.size->height <= 16384));
     FUZZ_CHECK(!(o.headless && !o.screenshotPath.empty()));
+    if (o.safeArea)
+        for (const float inset : *o.safeArea)
+            FUZZ_CHECK(std::isfinite(inset) && inset >= 0.0f && inset <= 16384.0f);
     return 0;
 }
