@@ -50,6 +50,7 @@ void coinIcon(GameObject& row, Vec2 pos, float size) {
 // The mask's rim round the edge of the view, under everything else on the canvas.
 void maskRim(GameObject& canvas) {
     GameObject& rim = stretched(canvas, leaf(kMaskRim));
+    rim.getComponent<RectTransform>()->bleed = true;
     auto& frame = rim.addComponent<Image>();
     frame.sprite = textures::sprite(textures::library().maskRim);
     frame.raycastTarget = false;
@@ -62,35 +63,42 @@ void topPanel(GameObject& canvas) {
     rect->anchorMax = {1.0f, 1.0f};
     rect->pivot = {0.5f, 1.0f};
     rect->sizeDelta = {0.0f, 130.0f};
+    rect->bleed = true;
     auto& shade = top.addComponent<Image>();
     // Dark enough under the white labels to read them over the brightest sky in sunlight.
     shade.color = kTopPanelShade;
     shade.raycastTarget = false;
 
-    GameObject& coins = element(top, leaf(kCoins), kTopLeft, {40, -25}, {300, 80});
+    GameObject& coins = element(top, leaf(kCoins), kTopLeft, {40, -25}, {330, 80});
     coins.getComponent<RectTransform>()->pivot = {0.0f, 1.0f};
     coinIcon(coins, {40, 0}, 64);
-    label(coins, leaf(kCoinsText), "0", {0.0f, 0.5f}, {190, 0}, {200, 80}, 48, TextAnchor::MiddleLeft).bold =
+    label(coins, leaf(kCoinsText), "0", {0.0f, 0.5f}, {185, 0}, {230, 80}, 48, TextAnchor::MiddleLeft).bold =
         true;
 
-    Image& oxygen = bar(top, leaf(kOxygenBar), {380, -40}, {520, 50}, palette::oxygen);
-    label(oxygen.gameObject(), "Label", "O2", {0.0f, 0.5f}, {-30, 0}, {60, 50}, 32);
+    // Each bar's label stands to its left, clear of the track.
+    Image& oxygen = bar(top, leaf(kOxygenBar), {520, -40}, {420, 50}, palette::oxygen);
+    Text& o2 = label(oxygen.gameObject(), "Label", "O2", {0.0f, 0.5f}, {-16, 0}, {70, 50}, 40,
+                     TextAnchor::MiddleRight);
+    o2.bold = true;
+    o2.getComponent<RectTransform>()->pivot = {1.0f, 0.5f};
 
-    GameObject& time = element(top, leaf(kTimeBar), kTopLeft, {960, -30}, {220, 70});
+    GameObject& time = element(top, leaf(kTimeBar), kTopLeft, {1010, -30}, {200, 70});
     time.getComponent<RectTransform>()->pivot = {0.0f, 1.0f};
-    richLabel(time, leaf(kBottomTimeText), "0:00", kCenter, {0, 0}, {220, 70}, 48).bold = true;
+    richLabel(time, leaf(kBottomTimeText), "0:00", kCenter, {0, 0}, {200, 70}, 48).bold = true;
     time.setActive(false);
 
-    GameObject& depth = element(top, leaf(kDepthBar), kTopRight, {-220, -30}, {520, 70});
+    GameObject& depth = element(top, leaf(kDepthBar), kTopRight, {-40, -30}, {660, 90});
     depth.getComponent<RectTransform>()->pivot = {1.0f, 1.0f};
     // The depth in large bold type: the number a diver looks for first.
-    richLabel(depth, leaf(kDepthText), "0.0 m / 0.0 ft", kCenter, {0, 0}, {620, 90}, 58,
+    richLabel(depth, leaf(kDepthText), "0.0 m / 0.0 ft", kCenter, {0, 0}, {660, 90}, 58,
               TextAnchor::MiddleRight)
         .bold = true;
 
-    Image& xp = bar(top, leaf(kXpBar), {380, -100}, {520, 18}, palette::xp);
-    label(xp.gameObject(), leaf(kXpAmountText), "", {1.0f, 0.5f}, {90, 0}, {160, 40}, 28,
-          TextAnchor::MiddleLeft);
+    Image& xp = bar(top, leaf(kXpBar), {520, -100}, {300, 18}, palette::xp);
+    label(xp.gameObject(), leaf(kXpAmountText), "", {1.0f, 0.5f}, {16, 0}, {220, 48}, 36,
+          TextAnchor::MiddleLeft)
+        .getComponent<RectTransform>()
+        ->pivot = {0.0f, 0.5f};
     xp.gameObject().setActive(false);
 }
 
@@ -121,7 +129,7 @@ void diveControls(GameObject& canvas) {
         .getComponent<RectTransform>()
         ->pivot = {0.0f, 1.0f};
     label(canvas, leaf(kStartText), "Drag on the left to look around", kCenter, {0, -160}, {1200, 80}, 44);
-    auto& feedback = richLabel(canvas, leaf(kFeedbackText), "", kCenter, {0, 200}, {1400, 200}, 54);
+    auto& feedback = richLabel(canvas, leaf(kFeedbackText), "", kCenter, {0, 200}, {1000, 200}, 54);
     feedback.bold = true;
     feedback.gameObject().addComponent<TextAnimation>().length = 5.0f;
     feedback.gameObject().setActive(false);
@@ -133,18 +141,19 @@ void diveControls(GameObject& canvas) {
     button(canvas, leaf(kFireButton), "FIRE", kBottomRight, {-190, 480}, {240, 240}, palette::danger, 56)
         .gameObject()
         .setActive(false);
-    button(canvas, leaf(kPauseButton), "II", kTopRight, {-75, -205}, {110, 110}, palette::panel, 48);
-    button(canvas, leaf(kRestartButton), "RESTART", kTopRight, {-300, -205}, {280, 110}, palette::panel, 36);
+    // Under the top panel at the right, a thumb's size each and a finger's breadth apart.
+    button(canvas, leaf(kPauseButton), "II", kTopRight, {-40, -160}, {150, 150}, palette::panel, 56);
+    button(canvas, leaf(kRestartButton), "RESTART", kTopRight, {-230, -160}, {300, 150}, palette::panel, 44);
 
     // The sound cues' captions, on plates at the left edge under the top panel, the newest lowest.
-    GameObject& captions = element(canvas, leaf(kCaptions), {0.0f, 0.5f}, {40, 120}, {520, 4 * 64});
+    GameObject& captions = element(canvas, leaf(kCaptions), {0.0f, 0.5f}, {40, 100}, {560, 4 * 66});
     captions.getComponent<RectTransform>()->pivot = {0.0f, 0.5f};
     auto& cues = captions.addComponent<Captions>();
     for (int i = 0; i < kCaptionLines; ++i) {
         Image& plate = image(captions, "Line" + std::to_string(i), {0.0f, 0.0f},
-                             {0, 64.0f * static_cast<float>(i)}, {520, 56}, {0, 0, 0, 0.6f}, 14);
+                             {0, 66.0f * static_cast<float>(i)}, {560, 60}, {0, 0, 0, 0.6f}, 14);
         plate.raycastTarget = false;
-        label(plate.gameObject(), "Text", "", {0.0f, 0.5f}, {20, 0}, {480, 56}, 34, TextAnchor::MiddleLeft)
+        label(plate.gameObject(), "Text", "", {0.0f, 0.5f}, {20, 0}, {520, 60}, 36, TextAnchor::MiddleLeft)
             .bold = true;
         plate.gameObject().setActive(false);
         cues.lines.emplace_back(&plate.gameObject());
@@ -160,29 +169,33 @@ void diveControls(GameObject& canvas) {
 }
 
 void pauseMenu(GameObject& canvas) {
-    GameObject& menu = window(canvas, leaf(kPauseMenu), {760, 760});
-    label(menu, "TitleText", "PAUSED", kCenter, {0, 280}, {700, 100}, 72).bold = true;
-    button(menu, leaf(kPauseResumeButton), "RESUME", kCenter, {0, 130}, {520, 110});
-    button(menu, leaf(kPauseSettingsButton), "SETTINGS", kCenter, {0, 0}, {520, 110});
-    button(menu, leaf(kPauseShopButton), "SHOP", kCenter, {0, -130}, {520, 110});
-    button(menu, leaf(kPauseMainMenuButton), "MAIN MENU", kCenter, {0, -260}, {520, 110}, palette::panel);
+    GameObject& menu = window(canvas, leaf(kPauseMenu), {800, 960});
+    label(menu, "TitleText", "PAUSED", kCenter, {0, 385}, {700, 100}, 72).bold = true;
+    button(menu, leaf(kPauseResumeButton), "RESUME", kCenter, {0, 230}, {560, 150}, palette::button, 48);
+    button(menu, leaf(kPauseSettingsButton), "SETTINGS", kCenter, {0, 60}, {560, 150}, palette::button, 48);
+    button(menu, leaf(kPauseShopButton), "SHOP", kCenter, {0, -110}, {560, 150}, palette::button, 48);
+    button(menu, leaf(kPauseMainMenuButton), "MAIN MENU", kCenter, {0, -280}, {560, 150}, palette::panel, 48);
 }
 
 void settingsWindow(GameObject& canvas) {
-    GameObject& settings = window(canvas, leaf(kSettingsWindow), {1000, 860});
-    label(settings, "TitleText", "SETTINGS", kCenter, {0, 340}, {900, 100}, 64).bold = true;
-    Slider& sensitivity = slider(settings, leaf(kSensitivitySlider), kCenter, {0, 110}, {700, 70},
+    // Two columns of rows a thumb's height each: the sensitivity on the left (with the room below it for
+    // one more row), the switches on the right, the way out along the bottom.
+    GameObject& settings = window(canvas, leaf(kSettingsWindow), {1680, 960});
+    label(settings, "TitleText", "SETTINGS", kCenter, {0, 385}, {900, 100}, 64).bold = true;
+    Slider& sensitivity = slider(settings, leaf(kSensitivitySlider), kCenter, {-400, 150}, {700, 150},
                                  saved::controlSensitivity.min, saved::controlSensitivity.max);
     sensitivity.setValueWithoutNotify(1.0f);
     richLabel(sensitivity.gameObject(), leaf(kSensitivityText), "Control sensitivity: 1.0", {0.5f, 1.0f},
-              {0, 50}, {700, 60}, 40);
-    toggle(settings, leaf(kVibrationToggle), "Vibration", kCenter, {0, -10});
-    toggle(settings, leaf(kSoundsToggle), "Sounds", kCenter, {0, -100});
-    toggle(settings, leaf(kCaptionsToggle), "Captions", kCenter, {0, -190}).setIsOnWithoutNotify(false);
+              {0, 100}, {700, 60}, 40);
+    toggle(settings, leaf(kVibrationToggle), "Vibration", kCenter, {400, 240});
+    toggle(settings, leaf(kSoundsToggle), "Sounds", kCenter, {400, 80});
+    toggle(settings, leaf(kCaptionsToggle), "Captions", kCenter, {400, -80}).setIsOnWithoutNotify(false);
     button(settings, leaf(kGraphicsButton), graphicsSetting::caption(graphicsSetting::kAuto), kCenter,
-           {0, -280}, {520, 90}, palette::panel);
-    button(settings, leaf(kSettingsSaveButton), "SAVE", kCenter, {-200, -370}, {340, 100});
-    button(settings, leaf(kSettingsCancelButton), "CANCEL", kCenter, {200, -370}, {340, 100}, palette::panel);
+           {-400, -40}, {700, 150}, palette::panel, 48);
+    button(settings, leaf(kSettingsSaveButton), "SAVE", kCenter, {-220, -290}, {400, 150}, palette::button,
+           48);
+    button(settings, leaf(kSettingsCancelButton), "CANCEL", kCenter, {220, -290}, {400, 150}, palette::panel,
+           48);
 }
 
 void shopWindow(GameObject& canvas) {
@@ -193,53 +206,59 @@ void shopWindow(GameObject& canvas) {
     label(coins, leaf(kShopCoinsText), "0", {0.0f, 0.5f}, {170, 0}, {200, 80}, 44, TextAnchor::MiddleLeft);
     label(shop, "Message", "Gear is bought between dives, from the main menu.", kCenter, {0, 0}, {1300, 200},
           40);
-    button(shop, leaf(kShopCloseButton), "CLOSE", kCenter, {0, -360}, {340, 110}, palette::panel);
+    button(shop, leaf(kShopCloseButton), "CLOSE", kCenter, {0, -290}, {400, 150}, palette::panel, 48);
 }
 
 void dialogs(GameObject& canvas) {
-    GameObject& confirm = window(canvas, leaf(kConfirmationDialog), {1000, 520}, leaf(kConfirmationPanel));
+    GameObject& confirm = window(canvas, leaf(kConfirmationDialog), {1100, 600}, leaf(kConfirmationPanel));
     GameObject& confirmPanel = confirm.transform().find(leaf(kConfirmationPanel))->gameObject();
-    label(confirmPanel, leaf(kConfirmationText), "", kCenter, {0, 80}, {900, 260}, 44);
-    button(confirmPanel, leaf(kConfirmationYesButton), "YES", kCenter, {-200, -170}, {320, 110});
-    button(confirmPanel, leaf(kConfirmationNoButton), "NO", kCenter, {200, -170}, {320, 110}, palette::panel);
+    label(confirmPanel, leaf(kConfirmationText), "", kCenter, {0, 100}, {1000, 280}, 44);
+    button(confirmPanel, leaf(kConfirmationYesButton), "YES", kCenter, {-220, -180}, {360, 150},
+           palette::button, 48);
+    button(confirmPanel, leaf(kConfirmationNoButton), "NO", kCenter, {220, -180}, {360, 150}, palette::panel,
+           48);
 
-    GameObject& message = window(canvas, leaf(kMessageDialog), {1000, 520}, leaf(kMessagePanel));
+    GameObject& message = window(canvas, leaf(kMessageDialog), {1100, 600}, leaf(kMessagePanel));
     GameObject& messagePanel = message.transform().find(leaf(kMessagePanel))->gameObject();
-    label(messagePanel, leaf(kMessageText), "", kCenter, {0, 80}, {900, 260}, 44);
-    button(messagePanel, leaf(kMessageCloseButton), "OK", kCenter, {0, -170}, {320, 110});
+    label(messagePanel, leaf(kMessageText), "", kCenter, {0, 100}, {1000, 280}, 44);
+    button(messagePanel, leaf(kMessageCloseButton), "OK", kCenter, {0, -180}, {360, 150}, palette::button,
+           48);
 }
 
 void levelEndWindow(GameObject& canvas) {
-    GameObject& end = window(canvas, leaf(kLevelEndWindow), {1400, 940});
-    label(end, leaf(kLevelEndTitleText), "DIVE COMPLETED", kCenter, {0, 395}, {1300, 100}, 72).bold = true;
-    label(end, leaf(kLevelEndSubText), "", kCenter, {0, 318}, {1300, 60}, 30);
+    // Nearly the whole screen: the dive's profile and the way on at the left, the catch and the pay at
+    // the right. The bottom right stays clear of controls, for the banner that comes after a dive (320×50
+    // CSS px: up to half the width of the smallest phone, 150 units high there).
+    GameObject& end = window(canvas, leaf(kLevelEndWindow), {1840, 1040});
+    label(end, leaf(kLevelEndTitleText), "DIVE COMPLETED", kCenter, {0, 455}, {1300, 90}, 68).bold = true;
+    label(end, leaf(kLevelEndSubText), "", kCenter, {0, 382}, {1500, 52}, 36);
 
-    // The dive's profile on the left under the texts, its figures beneath; the catch and the pay on the
-    // right.
-    buildDiveChart(end, leaf(kProfileChart), kCenter, {-255, 88}, {850, 400});
-    label(end, leaf(kDiveFiguresText), "", kCenter, {-255, -135}, {850, 46}, 30).color = {0.8f, 0.9f, 0.97f,
+    buildDiveChart(end, leaf(kProfileChart), kCenter, {-450, 150}, {860, 410});
+    // Two lines where the figures need them.
+    label(end, leaf(kDiveFiguresText), "", kCenter, {-450, -104}, {860, 96}, 36).color = {0.8f, 0.9f, 0.97f,
                                                                                           1};
 
-    GameObject& fish = element(end, leaf(kFishInfo), kCenter, {440, 175}, {480, 230});
-    image(fish, leaf(kFishImage), kCenter, {0, 38}, {300, 150}, {1, 1, 1, 1}, 20).raycastTarget = false;
-    richLabel(fish, leaf(kFishNameText), "", kCenter, {0, -62}, {480, 48}, 34);
-    richLabel(fish, leaf(kFishWeightText), "", kCenter, {0, -102}, {480, 44}, 30);
+    GameObject& coins = element(end, leaf(kLevelEndCoins), kCenter, {460, 310}, {840, 56});
+    label(coins, leaf(kLevelEndCoinsText), "", kCenter, {0, 0}, {840, 56}, 40);
+    GameObject& fish = element(end, leaf(kFishInfo), kCenter, {460, 150}, {840, 250});
+    image(fish, leaf(kFishImage), kCenter, {0, 45}, {300, 150}, {1, 1, 1, 1}, 20).raycastTarget = false;
+    richLabel(fish, leaf(kFishNameText), "", kCenter, {0, -58}, {840, 50}, 40);
+    richLabel(fish, leaf(kFishWeightText), "", kCenter, {0, -104}, {840, 44}, 36);
 
-    GameObject& coins = element(end, leaf(kLevelEndCoins), kCenter, {440, 250}, {480, 70});
-    label(coins, leaf(kLevelEndCoinsText), "", kCenter, {0, 0}, {480, 70}, 36);
-    GameObject& earned = element(end, leaf(kEarnedCoins), kCenter, {440, 20}, {480, 70});
-    coinIcon(earned, {30, 0}, 52);
-    label(earned, leaf(kEarnedCoinsText), "0", {0.0f, 0.5f}, {270, 0}, {400, 70}, 40, TextAnchor::MiddleLeft);
-    GameObject& xp = element(end, leaf(kLevelEndXp), kCenter, {440, -50}, {480, 70});
-    label(xp, "Label", "XP", {0.0f, 0.5f}, {30, 0}, {60, 60}, 32).color = palette::xp;
-    label(xp, leaf(kLevelEndXpText), "", {0.0f, 0.5f}, {270, 0}, {400, 70}, 40, TextAnchor::MiddleLeft);
-    label(end, leaf(kBestsText), "", kCenter, {440, -138}, {500, 96}, 24).color = palette::accent;
+    GameObject& earned = element(end, leaf(kEarnedCoins), kCenter, {460, -20}, {840, 64});
+    coinIcon(earned, {180, 0}, 52);
+    label(earned, leaf(kEarnedCoinsText), "0", {0.0f, 0.5f}, {260, 0}, {560, 64}, 44, TextAnchor::MiddleLeft);
+    GameObject& xp = element(end, leaf(kLevelEndXp), kCenter, {460, -92}, {840, 64});
+    label(xp, "Label", "XP", {0.0f, 0.5f}, {166, 0}, {80, 60}, 40).color = palette::xp;
+    label(xp, leaf(kLevelEndXpText), "", {0.0f, 0.5f}, {260, 0}, {560, 64}, 44, TextAnchor::MiddleLeft);
+    label(end, leaf(kBestsText), "", kCenter, {460, -200}, {840, 136}, 36).color = palette::accent;
 
-    button(end, leaf(kLevelEndRestartButton), "DIVE AGAIN", kCenter, {-330, -250}, {440, 120});
-    button(end, leaf(kNextLevelButton), "NEXT DIVE", kCenter, {330, -250}, {440, 120});
-    // The lowest row stays clear of the strip along the bottom where a banner comes after a dive.
-    button(end, leaf(kRateButton), "RATE", kCenter, {-330, -375}, {300, 90}, palette::accent, 34);
-    button(end, leaf(kRewardedButton), "TRIPLE COINS", kCenter, {330, -375}, {400, 90}, palette::accent, 34);
+    button(end, leaf(kLevelEndRestartButton), "DIVE AGAIN", kCenter, {-670, -262}, {420, 150},
+           palette::button, 48);
+    button(end, leaf(kNextLevelButton), "NEXT DIVE", kCenter, {-230, -262}, {420, 150}, palette::button, 48);
+    button(end, leaf(kRateButton), "RATE", kCenter, {-670, -425}, {420, 150}, palette::accent, 44);
+    button(end, leaf(kRewardedButton), "TRIPLE COINS", kCenter, {-230, -425}, {420, 150}, palette::accent,
+           44);
 }
 
 }  // namespace

@@ -58,9 +58,11 @@ GameObject& buildDiveChart(GameObject& parent, const std::string& name, Vec2 anc
     GameObject& gridRoot = stretched(plot, leafOf(kGrid));
     for (int i = 0; i < kGridLines; ++i) {
         Image& depth = rule(gridRoot, leafOf(depthLine(i)), grid);
-        small(depth.gameObject(), "Text", {-50, 0}, {90, 34}, 24, muted, TextAnchor::MiddleRight);
+        small(depth.gameObject(), "Text", kDepthLabelOffset, {116, kLabelHeight}, kLabelSize, muted,
+              TextAnchor::MiddleRight);
         Image& time = rule(gridRoot, leafOf(timeLine(i)), grid);
-        small(time.gameObject(), "Text", {0, -26}, {100, 34}, 24, muted);
+        small(time.gameObject(), "Text", kTimeLabelOffset, {kTimeLabelWidth, kLabelHeight}, kLabelSize,
+              muted);
     }
 
     Polyline& area = polyline(plot, kArea, Color::white(), 0.0f);
@@ -69,37 +71,43 @@ GameObject& buildDiveChart(GameObject& parent, const std::string& name, Vec2 anc
     area.fillColor = divelog::chartColors::water;
 
     Polyline& floor = polyline(plot, kFloor, divelog::chartColors::floor, 3.0f);
-    small(floor.gameObject(), "Text", {0, 0}, {220, 30}, 22, divelog::chartColors::floor,
+    small(floor.gameObject(), "Text", {0, 0}, {260, kLabelHeight}, kLabelSize, divelog::chartColors::floor,
           TextAnchor::MiddleRight);
     rule(plot, leafOf(kSurface), divelog::chartColors::surface);
 
     rule(plot, leafOf(kBottomStart), grid);
     rule(plot, leafOf(kBottomEnd), grid);
     for (const char* phase : {kDescentText, kBottomText, kAscentText})
-        small(plot, leafOf(phase), {0, 0}, {200, 30}, 22, muted);
+        small(plot, leafOf(phase), {0, 0}, {kPhaseLabelWidth, kLabelHeight}, kLabelSize, muted);
 
     polyline(plot, kCurve, Color::white(), 5.0f);
-    Text& max = small(plot, leafOf(kMaxText), {0, 0}, {160, 32}, 26, divelog::chartColors::text);
+    Text& max =
+        small(plot, leafOf(kMaxText), {0, 0}, {180, kLabelHeight}, kLabelSize, divelog::chartColors::text);
     max.bold = true;
 
     Image& shot = image(plot, leafOf(kShot), kCenter, {0, 0}, {24, 24}, divelog::chartColors::shot, 12);
     shot.raycastTarget = false;
-    small(shot.gameObject(), "Text", {0, 30}, {200, 30}, 22, divelog::chartColors::shot);
+    small(shot.gameObject(), "Text", {0, kMarkLabelRise}, {260, kLabelHeight}, kLabelSize,
+          divelog::chartColors::shot);
     Image& blackout =
         image(plot, leafOf(kBlackout), kCenter, {0, 0}, {28, 28}, divelog::chartColors::blackout, 14);
     blackout.raycastTarget = false;
-    small(blackout.gameObject(), "Text", {0, 32}, {180, 30}, 22, divelog::chartColors::blackout).text =
-        "BLACKOUT";
+    small(blackout.gameObject(), "Text", {0, kMarkLabelRise}, {220, kLabelHeight}, kLabelSize,
+          divelog::chartColors::blackout)
+        .text = "BLACKOUT";
 
-    // What the colour along the line means: breath from full to empty.
-    Text& title = small(root, "TitleText", {0, 0}, {300, 30}, 22, muted, TextAnchor::MiddleLeft);
+    // The title over the plot, right of the depth labels' column so that "0 m" stays clear of it; at the
+    // right, what the colour along the line means: breath from full to empty.
+    Text& title =
+        small(root, "TitleText", {0, 0}, {400, kLabelHeight}, kLabelSize, muted, TextAnchor::MiddleLeft);
     title.text = "DEPTH PROFILE";
     RectTransform& at = *title.getComponent<RectTransform>();
     at.anchorMin = at.anchorMax = at.pivot = {0.0f, 1.0f};
-    at.anchoredPosition = {24, -14};
-    GameObject& legend = element(root, kLegend, {1.0f, 1.0f}, {-150, -28}, {260, 30});
-    small(legend, "Text", {-90, 0}, {120, 30}, 22, muted, TextAnchor::MiddleRight).text = "O2";
-    GameObject& swatch = element(legend, "Swatch", kCenter, {40, 0}, {150, 12});
+    at.anchoredPosition = {kMarginLeft, -8};
+    GameObject& legend = element(root, kLegend, {1.0f, 1.0f}, {-kMarginRight, -8}, {260, kLabelHeight});
+    small(legend, "Text", {-80, 0}, {80, kLabelHeight}, kLabelSize, muted, TextAnchor::MiddleRight).text =
+        "O2";
+    GameObject& swatch = element(legend, "Swatch", kCenter, {50, 0}, {150, 12});
     auto& gradient = swatch.addComponent<Polyline>();
     gradient.thickness = 8.0f;
     gradient.raycastTarget = false;
@@ -108,7 +116,7 @@ GameObject& buildDiveChart(GameObject& parent, const std::string& name, Vec2 anc
         gradient.points.push_back({f, 0.5f});
         gradient.pointColors.push_back(divelog::breathColor(1.0f - f));
     }
-    small(root, kEmptyText, {0, 0}, size, 30, muted);
+    small(root, kEmptyText, {0, 0}, size, 40, muted);
 
     root.addComponent<divelog::DiveChart>();
     return root;

@@ -38,9 +38,22 @@ inline std::string depthLine(int i) {
 inline std::string timeLine(int i) {
     return std::string(kGrid).append("/Time").append(std::to_string(i));
 }
-// The plot's margins inside the plate, reference units: room for the depth labels on the left and the
-// time labels below.
-inline constexpr float kMarginLeft = 96.0f, kMarginRight = 28.0f, kMarginTop = 56.0f, kMarginBottom = 52.0f;
+// The plot's margins inside the plate, reference units: room for the depth labels on the left, the time
+// labels below (low enough to clear the deepest depth label) and the title above.
+inline constexpr float kMarginLeft = 130.0f, kMarginRight = 30.0f, kMarginTop = 60.0f, kMarginBottom = 84.0f;
+// Where the labels sit from what they label, reference units; every label of the chart is 36 units, the
+// least text that reads on the smallest phone.
+inline constexpr float kLabelSize = 36.0f, kLabelHeight = 44.0f;
+inline constexpr engine::Vec2 kDepthLabelOffset{-64.0f, 0.0f};  // centre, from the line's left end
+inline constexpr engine::Vec2 kTimeLabelOffset{0.0f, -52.0f};   // centre, from the line's foot
+// Under the floor's line, clear of the curve, or above it where the plot's foot leaves no room.
+inline constexpr engine::Vec2 kFloorLabelOffset{-134.0f, 26.0f};
+inline constexpr float kTimeLabelWidth = 120.0f;
+// The least room between two depth labels' middles: a line of their text.
+inline constexpr float kDepthLabelSpacing = 44.0f;
+inline constexpr float kPhaseLabelDrop = -26.0f, kMaxLabelDrop = -32.0f, kMarkLabelRise = 38.0f;
+// A part of the dive narrower than its name's box shows no name, so that names never run together.
+inline constexpr float kPhaseLabelWidth = 190.0f;
 }  // namespace chartPaths
 
 // A chart of `size` at `pos` from `anchor` of `parent`, with its DiveChart; empty until shown a dive.

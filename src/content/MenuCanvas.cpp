@@ -30,6 +30,9 @@ namespace {
 constexpr Vec2 kCenter{0.5f, 0.5f}, kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f};
 constexpr Vec2 kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f}, kTopLeft{0.0f, 1.0f};
 
+// The strip along the top of every panel, its BACK button a thumb's height within it.
+constexpr float kHeaderHeight = 200.0f;
+
 namespace colors {
 constexpr Color card{0.04f, 0.16f, 0.27f, 0.92f};
 constexpr Color well{0.78f, 0.87f, 0.93f, 1.0f};
@@ -52,6 +55,7 @@ RectTransform& rect(Component& c) {
 
 Image& backdrop(GameObject& parent, const std::string& name) {
     GameObject& go = stretched(parent, name);
+    rect(go).bleed = true;
     auto& img = go.addComponent<Image>();  // catches every touch meant for what lies under it
     img.sprite = textures::sprite(textures::library().menuBackdrop);
     return img;
@@ -81,17 +85,17 @@ Text& platedLabel(GameObject& parent, const std::string& name, Vec2 anchor, Vec2
 
 // A dark pill with an icon and a number: the coins and the experience.
 GameObject& counter(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pos, bool coins) {
-    Image& pill = image(parent, name, anchor, pos, {300, 84}, colors::badge, 42);
+    Image& pill = image(parent, name, anchor, pos, {340, 90}, colors::badge, 45);
     pill.raycastTarget = false;
     GameObject& go = pill.gameObject();
     if (coins) {
         icon(go, "Icon", textures::library().coin, kLeft, {44, 0}, 60, palette::accent);
     } else {
-        Text& mark = label(go, "Icon", "XP", kLeft, {44, 0}, {70, 60}, 34);
+        Text& mark = label(go, "Icon", "XP", kLeft, {34, 0}, {76, 60}, 40);
         mark.color = palette::xp;
         mark.bold = true;
     }
-    Text& text = label(go, "Text", "0", kLeft, {178, 0}, {180, 70}, 44, TextAnchor::MiddleLeft);
+    Text& text = label(go, "Text", "0", kLeft, {120, 0}, {200, 70}, 44, TextAnchor::MiddleLeft);
     text.bold = true;
     return go;
 }
@@ -99,16 +103,17 @@ GameObject& counter(GameObject& parent, const std::string& name, Vec2 anchor, Ve
 // The strip along the top of a panel: the way back, the title and the coins. Every panel's header is the
 // same, so the item panel's paths name the parts of all three.
 void header(GameObject& panel, const std::string& title) {
-    GameObject& strip = element(panel, "Header", kTop, {0, 0}, {0, 150});
+    GameObject& strip = element(panel, "Header", kTop, {0, 0}, {0, kHeaderHeight});
     RectTransform& r = rect(strip);
     r.anchorMin = {0.0f, 1.0f};
     r.anchorMax = {1.0f, 1.0f};
     r.pivot = {0.5f, 1.0f};
-    r.sizeDelta = {0.0f, 150.0f};
+    r.sizeDelta = {0.0f, kHeaderHeight};
+    r.bleed = true;
     strip.addComponent<Image>().color = {0.0f, 0.04f, 0.09f, 0.45f};
-    button(strip, leaf(kItemCloseButton), "BACK", kLeft, {170, 0}, {240, 100}, palette::panel, 40);
+    button(strip, leaf(kItemCloseButton), "BACK", kLeft, {40, 0}, {280, 150}, palette::panel, 48);
     label(strip, leaf(kItemTitleText), title, kCenter, {0, 0}, {900, 110}, 68).bold = true;
-    counter(strip, "Coins", kRight, {-200, 0}, true);
+    counter(strip, "Coins", kRight, {-40, 0}, true);
 }
 
 GameObject& panel(GameObject& canvas, const std::string& name, const std::string& title) {
@@ -146,13 +151,13 @@ float barFill(float value, float best) {
 }
 
 void statBar(GameObject& card, int row, const Stat& stat, float best) {
-    const float y = -30.0f - 66.0f * static_cast<float>(row);
+    const float y = -20.0f - 75.0f * static_cast<float>(row);
     GameObject& line =
-        element(card, std::string("Stat") + std::to_string(row + 1), kCenter, {0, y}, {340, 56});
-    label(line, "Label", stat.name, {0.0f, 1.0f}, {0, -2}, {340, 30}, 26, TextAnchor::MiddleLeft).color =
+        element(card, std::string("Stat") + std::to_string(row + 1), kCenter, {0, y}, {340, 70});
+    label(line, "Label", stat.name, {0.0f, 1.0f}, {0, 0}, {340, 46}, 36, TextAnchor::MiddleLeft).color =
         colors::muted;
     rect(*line.transform().find("Label")).pivot = {0.0f, 1.0f};
-    Image& track = image(line, "Bar", {0.5f, 0.0f}, {0, 6}, {340, 16}, colors::track, 8);
+    Image& track = image(line, "Bar", {0.5f, 0.0f}, {0, 4}, {340, 16}, colors::track, 8);
     track.raycastTarget = false;
     Image& fill = image(track.gameObject(), "Fill", kCenter, {0, 0}, {340, 16}, palette::oxygen, 8);
     rect(fill).stretch();
@@ -189,7 +194,7 @@ Image& picture(GameObject& parent, const TexturePtr& texture, Vec2 pos, Vec2 siz
 
 // A button whose caption is a coin and the price.
 void purchaseButton(GameObject& card, const menu::ItemSettings& item) {
-    Image& face = image(card, kPurchaseButton, kBottom, {0, 40}, {300, 96}, palette::accent, 30);
+    Image& face = image(card, kPurchaseButton, kBottom, {0, 30}, {300, 150}, palette::accent, 36);
     auto& b = face.gameObject().addComponent<Button>();
     b.targetGraphic = &face;
     icon(face.gameObject(), "Icon", textures::library().coin, kLeft, {50, 0}, 54, {1.0f, 0.93f, 0.7f, 1.0f});
@@ -202,21 +207,21 @@ void purchaseButton(GameObject& card, const menu::ItemSettings& item) {
 
 void itemCard(GameObject& root, const menu::ItemSettings& item, const ItemEntry* model, GearSlot slot,
               const std::vector<float>& best, const TexturePtr& texture, Vec2 at) {
-    Image& face = image(root, item.itemCode, kCenter, at, {400, 640}, colors::card, 36);
+    Image& face = image(root, item.itemCode, kCenter, at, {400, 700}, colors::card, 36);
     face.raycastTarget = false;
     GameObject& card = face.gameObject();
     picture(card, texture, {0, -20}, {360, 210});
-    label(card, kNameText, item.itemName, kCenter, {0, 50}, {380, 70}, 40).bold = true;
+    label(card, kNameText, item.itemName, kCenter, {0, 70}, {380, 100}, 40).bold = true;
     if (model) {
         const std::vector<Stat> stats = statsOf(slot, *model);
         for (std::size_t i = 0; i < stats.size(); ++i)
             statBar(card, static_cast<int>(i), stats[i], i < best.size() ? best[i] : 0.0f);
     }
     purchaseButton(card, item);
-    button(card, kEquipButton, "EQUIP", kBottom, {0, 40}, {300, 96}, palette::button, 42);
-    Image& mark = image(card, kEquippedImage, kBottom, {0, 40}, {300, 96}, colors::equipped, 30);
+    button(card, kEquipButton, "EQUIP", kBottom, {0, 30}, {300, 150}, palette::button, 44);
+    Image& mark = image(card, kEquippedImage, kBottom, {0, 30}, {300, 150}, colors::equipped, 36);
     mark.raycastTarget = false;
-    label(mark.gameObject(), "Label", "EQUIPPED", kCenter, {0, 0}, {300, 96}, 40).bold = true;
+    label(mark.gameObject(), "Label", "EQUIPPED", kCenter, {0, 0}, {300, 150}, 40).bold = true;
     auto& entry = card.addComponent<menu::Item>();
     static_cast<menu::ItemSettings&>(entry) = item;
 }
@@ -254,14 +259,14 @@ void itemPanel(GameObject& canvas, const Content& content,
         itemCard(root, item, found.entry, found.slot,
                  found.entry ? bestStats(shop, content.data.equipment, item.categoryName, found.slot)
                              : std::vector<float>{},
-                 pictureOf(pictures, item.itemCode), {x, -60});
+                 pictureOf(pictures, item.itemCode), {x, -90});
     }
 }
 
 void categoryPanel(GameObject& canvas, const Content& content,
                    const std::map<std::string, TexturePtr>& pictures) {
     GameObject& shopPanel = panel(canvas, kCategoryPanel, "SHOP");
-    label(shopPanel, "SubText", "Pick a category to buy and equip gear", kCenter, {0, 330}, {1400, 70}, 40)
+    label(shopPanel, "SubText", "Pick a category to buy and equip gear", kCenter, {0, 290}, {1400, 60}, 40)
         .color = colors::muted;
     GameObject& root = stretched(shopPanel, leaf(kCategoryRoot));
     const ShopData& shop = content.data.shop;
@@ -269,7 +274,7 @@ void categoryPanel(GameObject& canvas, const Content& content,
     for (std::size_t i = 0; i < shop.categories.size(); ++i) {
         const menu::CategorySettings& c = shop.categories[i];
         const float x = (static_cast<float>(i) - 0.5f * (n - 1.0f)) * 350.0f;
-        Image& face = image(root, c.categoryName, kCenter, {x, -60}, {320, 480}, colors::card, 36);
+        Image& face = image(root, c.categoryName, kCenter, {x, -90}, {320, 480}, colors::card, 36);
         GameObject& card = face.gameObject();
         auto& b = card.addComponent<Button>();
         b.targetGraphic = &face;
@@ -282,9 +287,9 @@ void categoryPanel(GameObject& canvas, const Content& content,
         picture(card, texture, {0, -30}, {280, 200});
         label(card, kNameText, c.categoryName, kCenter, {0, -40}, {300, 70}, 44).bold = true;
         label(card, "CountText", std::to_string(items) + (items == 1 ? " item" : " items"), kCenter,
-              {0, -100}, {300, 50}, 30)
+              {0, -100}, {300, 50}, 36)
             .color = colors::muted;
-        label(card, "OpenText", "OPEN", kBottom, {0, 60}, {300, 60}, 34).color = palette::accent;
+        label(card, "OpenText", "OPEN", kBottom, {0, 40}, {300, 60}, 40).color = palette::accent;
         auto& category = card.addComponent<menu::Category>();
         static_cast<menu::CategorySettings&>(category) = c;
     }
@@ -292,19 +297,19 @@ void categoryPanel(GameObject& canvas, const Content& content,
 
 void marker(GameObject& map, const MarkerEntry& m, const std::string& siteName, Vec2 mapSize) {
     const Vec2 at = (m.position - Vec2(0.5f)) * mapSize;
-    Image& face = image(map, markerName(m.levelIndex), kCenter, at, {96, 96}, palette::danger, 48);
+    Image& face = image(map, markerName(m.levelIndex), kCenter, at, {144, 144}, palette::danger, 72);
     GameObject& go = face.gameObject();
     auto& b = go.addComponent<Button>();
     b.targetGraphic = &face;
-    label(go, "Number", std::to_string(m.levelIndex), kCenter, {0, 0}, {96, 96}, 48).bold = true;
-    icon(go, kSelectedImage, textures::library().ring, kCenter, {0, 0}, 170, palette::accent);
-    platedLabel(go, "NameText", kCenter, {0, -88}, {360, 56}, colors::badge, 32, palette::text).text =
+    label(go, "Number", std::to_string(m.levelIndex), kCenter, {0, 0}, {144, 144}, 64).bold = true;
+    icon(go, kSelectedImage, textures::library().ring, kCenter, {0, 0}, 230, palette::accent);
+    platedLabel(go, "NameText", kCenter, {0, -106}, {380, 56}, colors::badge, 36, palette::text).text =
         siteName;
     // The requirement, with a lock: shown only while the site is closed.
-    Text& req = platedLabel(go, kReqText, kCenter, {0, -146}, {370, 48}, {0.25f, 0.08f, 0.02f, 0.8f}, 28,
+    Text& req = platedLabel(go, kReqText, kCenter, {0, -164}, {420, 52}, {0.25f, 0.08f, 0.02f, 0.8f}, 36,
                             colors::locked);
     req.bold = false;
-    icon(req.gameObject(), "Lock", textures::library().lock, kLeft, {28, 0}, 28, colors::locked);
+    icon(req.gameObject(), "Lock", textures::library().lock, kLeft, {20, 0}, 32, colors::locked);
     auto& markerButton = go.addComponent<MarkerButton>();
     static_cast<MarkerSettings&>(markerButton) = m;
     b.onClick.addListener(markerButton, [&markerButton] { markerButton.OnSelected(); });
@@ -312,7 +317,8 @@ void marker(GameObject& map, const MarkerEntry& m, const std::string& siteName, 
 
 void mapPanel(GameObject& canvas, const Content& content) {
     GameObject& root = panel(canvas, kMapPanel, "DIVE SITES");
-    constexpr Vec2 kMapSize{1640, 720};
+    // Between the header and the button below it.
+    constexpr Vec2 kMapSize{1640, 640};
     Image& map = image(root, leaf(kMap), kCenter, {0, 10}, kMapSize, Color::white(), 30);
     map.sprite = textures::sprite(textures::library().coastMap);
     map.raycastTarget = false;
@@ -325,7 +331,7 @@ void mapPanel(GameObject& canvas, const Content& content) {
         const std::size_t i = static_cast<std::size_t>(m.levelIndex - 1);
         marker(mapObject, m, i < levels.size() ? levels[i].name : std::string(), kMapSize);
     }
-    button(root, leaf(kPlayButton), "DIVE HERE", kBottom, {0, 35}, {440, 120}, colors::shop, 52);
+    button(root, leaf(kPlayButton), "DIVE HERE", kBottom, {0, 40}, {460, 150}, colors::shop, 52);
 }
 
 // The home screen: the title, the player's coins and experience, and the big way into the water.
@@ -334,64 +340,68 @@ void home(GameObject& canvas, const Content& content) {
     GameObject& strip = element(root, "Header", kTop, {0, -30}, {1200, 100});
     counter(strip, "Coins", kLeft, {150, 0}, true);
     counter(strip, "XP", kRight, {-150, 0}, false);
-    Text& title = label(root, "TitleText", "APNEA", kCenter, {0, 250}, {1400, 200}, 170);
+    Text& title = label(root, "TitleText", "APNEA", kCenter, {0, 290}, {1400, 210}, 160);
     title.bold = true;
-    label(root, "SubText", "One breath. One shot.", kCenter, {0, 120}, {1200, 80}, 50).color = colors::muted;
+    label(root, "SubText", "One breath. One shot.", kCenter, {0, 160}, {1200, 70}, 48).color = colors::muted;
 
     Button& dive =
-        button(root, leaf(kHomeDiveButton), "DIVE", kCenter, {0, -90}, {620, 210}, palette::button, 88);
+        button(root, leaf(kHomeDiveButton), "DIVE", kCenter, {0, -10}, {640, 230}, palette::button, 88);
     GameObject& diveObject = dive.gameObject();
-    rect(*diveObject.transform().find("Label")).stretch(0, 60, 0, 0);
-    Text& site = label(diveObject, leaf(kHomeSiteText), "", kBottom, {0, 46}, {600, 56}, 36);
+    rect(*diveObject.transform().find("Label")).stretch(0, 80, 0, 0);
+    Text& site = label(diveObject, leaf(kHomeSiteText), "", kBottom, {0, 20}, {600, 56}, 36);
     site.color = {0.85f, 0.95f, 1.0f, 1.0f};
     auto& siteLabel = site.gameObject().addComponent<menu::SiteLabel>();
     for (const LevelEntry& level : content.data.levels)
         siteLabel.siteNames.push_back(level.name);
 
-    button(root, leaf(kHomeShopButton), "SHOP", kCenter, {-230, -300}, {420, 120}, colors::shop, 52);
-    button(root, leaf(kHomeMapButton), "DIVE SITES", kCenter, {230, -300}, {420, 120}, colors::sites, 52);
-    button(root, leaf(kHomeLogButton), "DIVE LOG", kCenter, {-230, -435}, {420, 100}, colors::log, 44);
-    button(root, leaf(kHomeGuideButton), "FISH GUIDE", kCenter, {230, -435}, {420, 100}, colors::log, 44);
+    button(root, leaf(kHomeShopButton), "SHOP", kCenter, {-230, -215}, {440, 150}, colors::shop, 52);
+    button(root, leaf(kHomeMapButton), "DIVE SITES", kCenter, {230, -215}, {440, 150}, colors::sites, 52);
+    button(root, leaf(kHomeLogButton), "DIVE LOG", kCenter, {-230, -380}, {440, 150}, colors::log, 48);
+    button(root, leaf(kHomeGuideButton), "FISH GUIDE", kCenter, {230, -380}, {440, 150}, colors::log, 48);
 }
 
 // The dive log: a list that scrolls by finger on the left, a dive's chart and figures on the right.
 void logPanel(GameObject& canvas) {
     GameObject& root = panel(canvas, kLogPanel, "DIVE LOG");
-    constexpr float kListWidth = 700.0f;
+    // The list on the left, its rows a thumb's height; the chosen dive and the bests on the right, from
+    // the header down to the foot of the screen.
+    constexpr float kListWidth = 780.0f, kRightWidth = 1020.0f;
     const float listHeight = kLogRowHeight * static_cast<float>(kLogRows);
     Image& list =
-        image(root, leaf(kLogList), {0.0f, 0.5f}, {60, -70}, {kListWidth, listHeight}, Color::clear());
+        image(root, leaf(kLogList), {0.0f, 0.5f}, {40, -70}, {kListWidth, listHeight}, Color::clear());
     list.raycastTarget = true;  // the finger's drags scroll it
     for (int k = 0; k <= kLogRows; ++k) {
         Image& row = image(list.gameObject(), "Row" + std::to_string(k), kTop, {0, 0},
                            {kListWidth, kLogRowHeight - 10}, colors::card, 22);
         row.raycastTarget = false;
         GameObject& r = row.gameObject();
-        label(r, "DateText", "", kLeft, {28, 18}, {420, 40}, 28, TextAnchor::MiddleLeft).color =
+        label(r, "DateText", "", kLeft, {28, 32}, {380, 46}, 36, TextAnchor::MiddleLeft).color =
             colors::muted;
-        label(r, "SiteText", "", kLeft, {28, -20}, {420, 40}, 32, TextAnchor::MiddleLeft).bold = true;
-        label(r, "DepthText", "", kRight, {-28, 18}, {260, 40}, 32, TextAnchor::MiddleRight).bold = true;
-        label(r, "ResultText", "", kRight, {-28, -20}, {260, 40}, 26, TextAnchor::MiddleRight);
+        label(r, "SiteText", "", kLeft, {28, -30}, {380, 50}, 40, TextAnchor::MiddleLeft).bold = true;
+        label(r, "DepthText", "", kRight, {-28, 32}, {360, 50}, 38, TextAnchor::MiddleRight).bold = true;
+        label(r, "ResultText", "", kRight, {-28, -30}, {360, 46}, 36, TextAnchor::MiddleRight);
     }
     label(root, leaf(kLogEmptyText), "No dives yet: every dive you make is logged here.", kCenter, {0, 0},
           {1400, 100}, 44)
         .color = colors::muted;
 
-    GameObject& detail = element(root, leaf(kLogDetail), {1.0f, 0.5f}, {-60, 40}, {1040, 680});
-    label(detail, leaf(kLogDetailTitle), "", kTop, {0, -30}, {1040, 60}, 40, TextAnchor::MiddleLeft).bold =
-        true;
-    buildDiveChart(detail, leaf(kLogChart), kTop, {0, -80}, {1040, 420});
-    label(detail, leaf(kLogFiguresText), "", kBottom, {0, 125}, {1040, 50}, 32, TextAnchor::MiddleLeft)
+    // The chosen dive: its title, chart, figures and the lines about it (up to five, wrapped).
+    GameObject& detail = element(root, leaf(kLogDetail), {1.0f, 0.5f}, {-40, 46}, {kRightWidth, 588});
+    label(detail, leaf(kLogDetailTitle), "", kTop, {0, 0}, {kRightWidth, 50}, 40, TextAnchor::MiddleLeft)
+        .bold = true;
+    buildDiveChart(detail, leaf(kLogChart), kTop, {0, -54}, {kRightWidth, 266});
+    label(detail, leaf(kLogFiguresText), "", kTop, {0, -322}, {kRightWidth, 46}, 36, TextAnchor::MiddleLeft)
         .color = palette::text;
-    label(detail, leaf(kLogDetailText), "", kBottom, {0, -10}, {1040, 120}, 26, TextAnchor::UpperLeft).color =
-        colors::muted;
+    label(detail, leaf(kLogDetailText), "", kTop, {0, -372}, {kRightWidth, 216}, 36, TextAnchor::UpperLeft)
+        .color = colors::muted;
 
-    Image& bests = image(root, "Bests", {1.0f, 0.5f}, {-60, -390}, {1040, 190}, colors::badge, 24);
+    Image& bests = image(root, "Bests", {1.0f, 0.5f}, {-40, -382}, {kRightWidth, 236}, colors::badge, 24);
     bests.raycastTarget = false;
-    label(bests.gameObject(), "Title", "PERSONAL BESTS", kTopLeft, {24, -22}, {500, 40}, 28,
+    label(bests.gameObject(), "Title", "PERSONAL BESTS", kTopLeft, {24, -8}, {600, 44}, 36,
           TextAnchor::MiddleLeft)
         .color = palette::accent;
-    label(bests.gameObject(), "Text", "", kTopLeft, {24, -60}, {990, 120}, 28, TextAnchor::UpperLeft);
+    label(bests.gameObject(), "Text", "", kTopLeft, {24, -52}, {kRightWidth - 48, 176}, 36,
+          TextAnchor::UpperLeft);
     root.addComponent<divelog::DiveLogScreen>();
 }
 
@@ -405,14 +415,14 @@ void guidePanel(GameObject& canvas, const Content& content) {
     for (std::size_t i = 0; i < species.size(); ++i) {
         const float x = (static_cast<float>(i) - 0.5f * (n - 1.0f)) * 440.0f;
         Image& face =
-            image(cards, "Card" + std::to_string(i), kCenter, {x, -10}, {410, 620}, colors::card, 36);
+            image(cards, "Card" + std::to_string(i), kCenter, {x, -80}, {410, 700}, colors::card, 36);
         face.raycastTarget = false;
         GameObject& card = face.gameObject();
         picture(card, content.fishPictures[i], {0, -24}, {370, 200});
-        label(card, "NameText", species[i].fishName, kTop, {0, -270}, {390, 60}, 42).bold = true;
-        label(card, "StateText", "", kTop, {0, -330}, {390, 44}, 30).color = palette::accent;
-        label(card, "HeaviestText", "", kTop, {0, -380}, {390, 44}, 30);
-        label(card, "AboutText", species[i].about, kTop, {0, -430}, {360, 240}, 28, TextAnchor::UpperCenter)
+        label(card, "NameText", species[i].fishName, kTop, {0, -232}, {390, 56}, 42).bold = true;
+        label(card, "StateText", "", kTop, {0, -290}, {390, 48}, 36).color = palette::accent;
+        label(card, "HeaviestText", "", kTop, {0, -340}, {390, 48}, 36);
+        label(card, "AboutText", species[i].about, kTop, {0, -395}, {380, 290}, 36, TextAnchor::UpperCenter)
             .color = colors::muted;
         guide.speciesNames.push_back(species[i].fishName);
     }
@@ -420,19 +430,19 @@ void guidePanel(GameObject& canvas, const Content& content) {
 
 // A dimmed screen with a dialog in the middle, its message above its buttons.
 GameObject& dialog(GameObject& canvas, const char* panelPath, const char* dialogPath, const char* textPath) {
-    GameObject& root = window(canvas, leaf(panelPath), {1000, 480}, leaf(dialogPath));
+    GameObject& root = window(canvas, leaf(panelPath), {1100, 600}, leaf(dialogPath));
     root.setActive(true);
     GameObject& box = root.transform().find(leaf(dialogPath))->gameObject();
-    label(box, leaf(textPath), "", kCenter, {0, 70}, {880, 240}, 46);
+    label(box, leaf(textPath), "", kCenter, {0, 100}, {1000, 280}, 44);
     return box;
 }
 
 void dialogs(GameObject& canvas) {
     GameObject& confirm = dialog(canvas, kConfirmationPanel, kConfirmationDialog, kConfirmationText);
-    button(confirm, leaf(kYesButton), "YES", kCenter, {-200, -150}, {320, 110});
-    button(confirm, leaf(kNoButton), "NO", kCenter, {200, -150}, {320, 110}, palette::panel);
+    button(confirm, leaf(kYesButton), "YES", kCenter, {-220, -180}, {360, 150}, palette::button, 48);
+    button(confirm, leaf(kNoButton), "NO", kCenter, {220, -180}, {360, 150}, palette::panel, 48);
     GameObject& message = dialog(canvas, kMessagePanel, kMessageDialog, kMessageText);
-    button(message, leaf(kOkButton), "OK", kCenter, {0, -150}, {320, 110});
+    button(message, leaf(kOkButton), "OK", kCenter, {0, -180}, {360, 150}, palette::button, 48);
 }
 
 void loadingImage(GameObject& canvas) {

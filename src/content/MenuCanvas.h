@@ -82,8 +82,8 @@ inline constexpr const char* kLogBestsText = "LogPanel/Bests/Text";
 // The list shows this many rows at once, from one more slot than that (a row half scrolled out hides),
 // each filled with whichever dive scrolls into it; a row's parts are "DateText", "SiteText", "DepthText" and
 // "ResultText".
-inline constexpr int kLogRows = 8;
-inline constexpr float kLogRowHeight = 100.0f;
+inline constexpr int kLogRows = 5;
+inline constexpr float kLogRowHeight = 160.0f;
 inline std::string logRowPath(int slot) {
     return std::string(kLogList).append("/Row").append(std::to_string(slot));
 }

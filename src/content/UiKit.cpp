@@ -1,5 +1,7 @@
 #include "content/UiKit.h"
 
+#include <algorithm>
+
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 
@@ -68,16 +70,16 @@ Button& button(GameObject& parent, const std::string& name, const std::string& c
 
 Toggle& toggle(GameObject& parent, const std::string& name, const std::string& caption, Vec2 anchor,
                Vec2 pos) {
-    GameObject& go = element(parent, name, anchor, pos, {560, 90});
-    // The whole row catches the tap, not just the box.
+    // A thumb's height: the whole row catches the tap, not just the box.
+    GameObject& go = element(parent, name, anchor, pos, {700, 150});
     auto& row = go.addComponent<Image>();
     row.color = Color::clear();
-    label(go, "Label", caption, {0.0f, 0.5f}, {0, 0}, {420, 90}, 40, TextAnchor::MiddleLeft)
+    label(go, "Label", caption, {0.0f, 0.5f}, {24, 0}, {520, 90}, 44, TextAnchor::MiddleLeft)
         .getComponent<RectTransform>()
         ->pivot = {0.0f, 0.5f};
-    Image& box = image(go, "Background", {1.0f, 0.5f}, {-45, 0}, {80, 80}, palette::panel, 16);
+    Image& box = image(go, "Background", {1.0f, 0.5f}, {-70, 0}, {100, 100}, palette::panel, 20);
     box.getComponent<RectTransform>()->pivot = {0.5f, 0.5f};
-    Image& check = image(box.gameObject(), "Checkmark", {0.5f, 0.5f}, {0, 0}, {52, 52}, palette::accent, 10);
+    Image& check = image(box.gameObject(), "Checkmark", {0.5f, 0.5f}, {0, 0}, {64, 64}, palette::accent, 12);
     check.raycastTarget = false;
     auto& t = go.addComponent<Toggle>();
     t.targetGraphic = &box;
@@ -90,16 +92,19 @@ Slider& slider(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 po
     GameObject& go = element(parent, name, anchor, pos, size);
     auto& hit = go.addComponent<Image>();
     hit.color = Color::clear();  // the whole strip takes the drag
+    // A thin track and a round handle in the middle of a strip a thumb can take.
+    const float trackInset = std::max(0.0f, (size.y - 24.0f) * 0.5f);
+    const float knob = std::min(size.y, 80.0f);
     Image& track = image(go, "Background", {0.5f, 0.5f}, {0, 0}, {0, 0}, palette::panel, 12);
-    track.getComponent<RectTransform>()->stretch(0, size.y * 0.35f, 0, size.y * 0.35f);
+    track.getComponent<RectTransform>()->stretch(0, trackInset, 0, trackInset);
     track.raycastTarget = false;
     GameObject& fillArea = stretched(go, "Fill Area");
-    fillArea.getComponent<RectTransform>()->stretch(0, size.y * 0.35f, 0, size.y * 0.35f);
+    fillArea.getComponent<RectTransform>()->stretch(0, trackInset, 0, trackInset);
     Image& fill = image(fillArea, "Fill", {0.5f, 0.5f}, {0, 0}, {0, 0}, palette::button, 12);
     fill.raycastTarget = false;
     GameObject& handleArea = stretched(go, "Handle Slide Area");
     Image& handle =
-        image(handleArea, "Handle", {0.5f, 0.5f}, {0, 0}, {size.y, size.y}, palette::text, size.y * 0.5f);
+        image(handleArea, "Handle", {0.5f, 0.5f}, {0, 0}, {knob, knob}, palette::text, knob * 0.5f);
     handle.raycastTarget = false;
     auto& s = go.addComponent<Slider>();
     s.minValue = minValue;
@@ -112,6 +117,7 @@ Slider& slider(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 po
 
 GameObject& window(GameObject& canvas, const std::string& name, Vec2 size, const std::string& panelName) {
     GameObject& root = stretched(canvas, name);
+    root.getComponent<RectTransform>()->bleed = true;
     // The dimmer catches every touch, so nothing behind an open window reacts.
     root.addComponent<Image>().color = palette::dimmer;
     image(root, panelName, {0.5f, 0.5f}, {0, 0}, size, palette::window, 36);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "content/DiveChartLayout.h"
 #include "platform/core/GameObject.h"
@@ -60,15 +62,15 @@ Color breathColor(float breath) {
     return b >= 0.5f ? lerp(kHalf, kFull, (b - 0.5f) * 2.0f) : lerp(kEmpty, kHalf, b * 2.0f);
 }
 
-ChartScale chartScale(const DiveRecord& dive) {
+ChartScale chartScale(const DiveRecord& dive, int depthSteps, int timeSteps) {
     ChartScale s;
     const float last = dive.profile.empty() ? 0.0f : sampleTime(dive, dive.profile.size() - 1);
     const float seconds = std::max({dive.diveTime, last, 1.0f});
-    s.timeStep = stepFor(seconds, {5, 10, 15, 30, 60, 120, 300, 600}, 6);
+    s.timeStep = stepFor(seconds, {5, 10, 15, 30, 60, 120, 300, 600}, std::max(timeSteps, 1));
     s.seconds = s.timeStep * std::ceil(seconds / s.timeStep);
     // Room below the floor or the deepest point, whichever is lower, so neither lies on the bottom edge.
     const float metres = std::max({dive.maxDepth, dive.floorDepth, 1.0f}) * 1.12f;
-    s.depthStep = stepFor(metres, {1, 2, 5, 10, 20, 50, 100}, 6);
+    s.depthStep = stepFor(metres, {1, 2, 5, 10, 20, 50, 100}, std::max(depthSteps, 1));
     s.metres = s.depthStep * std::ceil(metres / s.depthStep);
     return s;
 }
@@ -87,7 +89,14 @@ void DiveChart::show(const DiveRecord& dive) {
     ui::show(ui::child(&root, paths::kPlot), true);
     ui::show(ui::child(&root, paths::kLegend), true);
     ui::show(ui::child(&root, paths::kEmptyText), false);
-    const ChartScale scale = chartScale(dive);
+    // As many grid steps as the plot has room for labels, six at most.
+    const auto* plotRect = ui::component<ui::RectTransform>(ui::child(&root, paths::kPlot));
+    const Vec2 plotUnits = plotRect ? plotRect->screenRect().size() / plotRect->canvasScale() : Vec2(0.0f);
+    const auto room = [](float span, float label) {
+        return std::clamp(static_cast<int>(span / label), 1, 6);
+    };
+    const ChartScale scale = chartScale(dive, room(plotUnits.y, content::chartPaths::kDepthLabelSpacing),
+                                        room(plotUnits.x, content::chartPaths::kTimeLabelWidth));
 
     for (int i = 0; i < paths::kGridLines; ++i) {
         GameObject* depth = ui::child(&root, paths::depthLine(i));
@@ -97,7 +106,7 @@ void DiveChart::show(const DiveRecord& dive) {
         if (depthShown) {
             ruleAt(depth, true, scale.at(0.0f, metres).y, 2.0f);
             ui::setText(depth, "Text", ui::format(metres, "f0") + " m");
-            pin(ui::child(depth, "Text"), {0.0f, 0.5f}, {-50.0f, 0.0f});
+            pin(ui::child(depth, "Text"), {0.0f, 0.5f}, content::chartPaths::kDepthLabelOffset);
         }
         GameObject* time = ui::child(&root, paths::timeLine(i));
         const float seconds = static_cast<float>(i) * scale.timeStep;
@@ -106,7 +115,7 @@ void DiveChart::show(const DiveRecord& dive) {
         if (timeShown) {
             ruleAt(time, false, scale.at(seconds, 0.0f).x, 2.0f);
             ui::setText(time, "Text", clockText(seconds));
-            pin(ui::child(time, "Text"), {0.5f, 0.0f}, {0.0f, -26.0f});
+            pin(ui::child(time, "Text"), {0.5f, 0.0f}, content::chartPaths::kTimeLabelOffset);
         }
     }
 
@@ -131,28 +140,12 @@ void DiveChart::show(const DiveRecord& dive) {
     ui::show(floor, dive.floorDepth > 0.0f);
     if (auto* line = ui::component<ui::Polyline>(floor)) line->points = {{0.0f, floorY}, {1.0f, floorY}};
     ui::setText(floor, "Text", "Floor " + ui::format(dive.floorDepth, "F1") + " m");
-    pin(ui::child(floor, "Text"), {1.0f, floorY}, {-114.0f, -18.0f});
     ruleAt(ui::child(&root, paths::kSurface), true, 1.0f, 3.0f);
 
     const Phases p = phases(dive);
     const float x0 = points[p.bottomStart].x, x1 = points[p.bottomEnd].x, xEnd = points.back().x;
     ruleAt(ui::child(&root, paths::kBottomStart), false, x0, 2.0f);
     ruleAt(ui::child(&root, paths::kBottomEnd), false, x1, 2.0f);
-    // Each part's name over its middle, near the surface; a part too short for its name shows none.
-    auto phase = [&](const char* path, const char* name, float from, float to) {
-        GameObject* label = ui::child(&root, path);
-        ui::show(label, to - from > 0.09f);
-        ui::setText(label, name);
-        pin(label, {0.5f * (from + to), 1.0f}, {0.0f, -18.0f});
-    };
-    phase(paths::kDescentText, "DESCENT", 0.0f, x0);
-    phase(paths::kBottomText, "BOTTOM", x0, x1);
-    phase(paths::kAscentText, "ASCENT", x1, xEnd);
-
-    GameObject* max = ui::child(&root, paths::kMaxText);
-    ui::setText(max, ui::format(dive.maxDepth, "F1") + " m");
-    pin(max, points[deepest], {0.0f, -24.0f});
-
     // A mark sits on the curve at its moment, between the samples either side.
     auto onCurve = [&](float time) {
         const float i = std::clamp(time / dive.sampleInterval, 0.0f, static_cast<float>(points.size() - 1));
@@ -161,16 +154,71 @@ void DiveChart::show(const DiveRecord& dive) {
         const float depth = dive.profile[k].depth + (dive.profile[n].depth - dive.profile[k].depth) * (i - k);
         return scale.at(time, depth);
     };
+
+    // The names never overlap: each takes the first of its places clear of the names placed before it,
+    // or shows none. The floor's comes first, then the marks', the deepest point's and the parts'.
+    std::vector<std::pair<Vec2, Vec2>> taken;  // boxes in plot units: min, max
+    // `onMark`: the label is a mark's child, pinned from the mark's middle.
+    auto place = [&](GameObject* label, Vec2 at, std::initializer_list<Vec2> offsets, bool onMark = false) {
+        const auto* rt = ui::component<ui::RectTransform>(label);
+        if (!rt) return;
+        const Vec2 half = rt->sizeDelta * 0.5f;
+        for (const Vec2 offset : offsets) {
+            const Vec2 c = at * plotUnits + offset;
+            const Vec2 lo = c - half, hi = c + half;
+            const bool clear = std::none_of(taken.begin(), taken.end(), [&](const auto& box) {
+                return std::min(hi.x, box.second.x) > std::max(lo.x, box.first.x) &&
+                       std::min(hi.y, box.second.y) > std::max(lo.y, box.first.y);
+            });
+            // Inside the plot, give or take a few units.
+            if (!clear || hi.y > plotUnits.y + 4.0f || lo.y < -4.0f) continue;
+            taken.emplace_back(lo, hi);
+            pin(label, onMark ? Vec2(0.5f) : at, offset);
+            ui::show(label, true);
+            return;
+        }
+        ui::show(label, false);
+    };
+    if (dive.floorDepth > 0.0f)
+        place(ui::child(floor, "Text"), {1.0f, floorY},
+              {content::chartPaths::kFloorLabelOffset * Vec2(1.0f, -1.0f),
+               content::chartPaths::kFloorLabelOffset});
+
+    const float rise = content::chartPaths::kMarkLabelRise;
     GameObject* shot = ui::child(&root, paths::kShot);
     ui::show(shot, dive.shot.has_value());
     if (dive.shot) {
-        pin(shot, onCurve(dive.shot->time));
+        const Vec2 at = onCurve(dive.shot->time);
+        pin(shot, at);
         ui::setText(shot, "Text",
                     dive.shot->distance ? "SHOT " + ui::format(*dive.shot->distance, "F1") + " m" : "SHOT");
+        place(ui::child(shot, "Text"), at, {{0.0f, rise}, {0.0f, -rise}}, true);
     }
     GameObject* blackout = ui::child(&root, paths::kBlackout);
     ui::show(blackout, dive.blackoutTime.has_value());
-    if (dive.blackoutTime) pin(blackout, onCurve(*dive.blackoutTime));
+    if (dive.blackoutTime) {
+        const Vec2 at = onCurve(*dive.blackoutTime);
+        pin(blackout, at);
+        place(ui::child(blackout, "Text"), at, {{0.0f, rise}, {0.0f, -rise}}, true);
+    }
+
+    GameObject* max = ui::child(&root, paths::kMaxText);
+    ui::setText(max, ui::format(dive.maxDepth, "F1") + " m");
+    const float drop = content::chartPaths::kMaxLabelDrop;
+    place(max, points[deepest], {{0.0f, drop}, {0.0f, -drop}});
+
+    // Each part's name over its middle, near the surface; a part too short for its name shows none.
+    auto phase = [&](const char* path, const char* name, float from, float to) {
+        GameObject* label = ui::child(&root, path);
+        ui::setText(label, name);
+        if ((to - from) * plotUnits.x >= content::chartPaths::kPhaseLabelWidth)
+            place(label, {0.5f * (from + to), 1.0f}, {{0.0f, content::chartPaths::kPhaseLabelDrop}});
+        else
+            ui::show(label, false);
+    };
+    phase(paths::kDescentText, "DESCENT", 0.0f, x0);
+    phase(paths::kBottomText, "BOTTOM", x0, x1);
+    phase(paths::kAscentText, "ASCENT", x1, xEnd);
 }
 
 }  // namespace divelog

@@ -34,7 +34,8 @@ struct ChartScale {
     // A moment of the dive in the plot, as fractions of it: the surface at the top (y 1).
     engine::Vec2 at(float time, float depth) const { return {time / seconds, 1.0f - depth / metres}; }
 };
-ChartScale chartScale(const DiveRecord& dive);
+// At most `depthSteps` and `timeSteps` grid steps, so that a small chart's labels keep apart.
+ChartScale chartScale(const DiveRecord& dive, int depthSteps = 6, int timeSteps = 6);
 // The sample's time in the dive.
 inline float sampleTime(const DiveRecord& dive, std::size_t i) {
     return static_cast<float>(i) * dive.sampleInterval;

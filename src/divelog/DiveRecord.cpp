@@ -45,8 +45,8 @@ std::string clockText(float seconds) {
 }
 
 std::string figuresLine(const DiveRecord& dive) {
-    return "Max " + engine::ui::format(dive.maxDepth, "F1") + " m    Dive " + clockText(dive.diveTime) +
-           "    Bottom " + clockText(dive.bottomTime) + "    Lowest O2 " +
+    return "Max " + engine::ui::format(dive.maxDepth, "F1") + " m   Dive " + clockText(dive.diveTime) +
+           "   Bottom " + clockText(dive.bottomTime) + "   Lowest O2 " +
            engine::ui::format(dive.lowestBreath * 100.0f, "f0") + " %";
 }
 

@@ -1,8 +1,10 @@
 #include "diver/DiverHud.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/DiveCanvas.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Format.h"
 #include "platform/ui/Lookup.h"
 
@@ -65,10 +67,14 @@ Routine DiverHud::fillBar(Ref<ui::Image> fill, float target, float speed, std::f
     if (!fill) co_return;
     fill->fillAmount = 0.0f;
     co_await waitSeconds(0.5f);
-    while (fill && fill->fillAmount < target) {
-        fill->fillAmount += speed;
+    // By the time gone, not by the frames: a slow phone's bar fills in the same time as a fast one's.
+    const float perSecond = speed / 0.01f;
+    const float from = engine::time();
+    while (fill && fill->fillAmount < target && perSecond > 0.0f) {
+        fill->fillAmount = std::min(target, (engine::time() - from) * perSecond + speed);
         if (eachStep) eachStep();
-        co_await waitSeconds(0.01f);
+        if (fill->fillAmount >= target) break;
+        co_await nextFrame();
     }
     if (fill) fill->fillAmount = target;
     co_await nextFrame();

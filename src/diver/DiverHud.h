@@ -33,8 +33,9 @@ public:
     // fifth, so the bar tells the breath at a glance.
     static engine::Color oxygenColor(float level);
 
-    // Runs a bar's fill up from empty: half a second after it starts, by `speed` every hundredth of a
-    // second until it reaches `target`; `eachStep` runs with every step. The component that starts it
+    // Runs a bar's fill up from empty: half a second after it starts, at `speed` a hundredth of a second
+    // (by the game's time, whatever the frame rate) until it reaches `target`; `eachStep` runs with every
+    // frame's step. The component that starts it
     // owns it, so it stops with that component.
     static engine::Routine fillBar(engine::Ref<engine::ui::Image> fill, float target, float speed,
                                    std::function<void()> eachStep = {});

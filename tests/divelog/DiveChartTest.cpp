@@ -31,7 +31,7 @@ DiveRecord knownDive() {
 }
 
 struct DiveChartTest : ui_testing::UiFixture, ::testing::WithParamInterface<Vec2> {
-    static constexpr Vec2 kChartSize{850.0f, 400.0f};
+    static constexpr Vec2 kChartSize{850.0f, 410.0f};
     GameObject* chart = nullptr;
 
     void SetUp() override {

@@ -78,6 +78,25 @@ TEST_F(DiverHudTest, TheBarsRunUpToTheirLevelsWhenTheDiveStarts) {
     EXPECT_FLOAT_EQ(xp->fillAmount, 0.5f);
 }
 
+// The bars fill over the same time at any frame rate: a slow phone's oxygen bar is full as soon as a
+// fast one's, a second into the dive, and not at once either.
+TEST_F(DiverHudTest, TheOxygenBarFillsInTheSameTimeAtAnyFrameRate) {
+    for (const float fps : {60.0f, 10.0f, 4.0f}) {
+        const float dt = 1.0f / fps;
+        load(dt);
+        auto* oxygen = ui::component<ui::Image>(canvasChild(paths::kOxygenFill));
+        ASSERT_TRUE(oxygen);
+        const float start = engine.time();
+        while (engine.time() - start < 0.75f - 0.5f * dt)
+            engine.frame(dt);
+        EXPECT_GT(oxygen->fillAmount, 0.2f) << fps << " frames a second";
+        EXPECT_LT(oxygen->fillAmount, 0.9f) << fps << " frames a second";
+        while (engine.time() - start < 1.0f + 1.5f * dt)
+            engine.frame(dt);
+        EXPECT_FLOAT_EQ(oxygen->fillAmount, 1.0f) << fps << " frames a second";
+    }
+}
+
 // A canvas with only some of the parts, or no canvas at all: the diver still dives, with less to see.
 TEST_F(DiverHudTest, APartTheCanvasLacksIsLeftOut) {
     load();

@@ -26,5 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            o.size->height <= 16384));
     FUZZ_CHECK(!(o.headless && !o.screenshotPath.empty()));
     FUZZ_CHECK(!o.renderScale || (*o.renderScale >= 0.25f && *o.renderScale <= 1.0f));
+    if (o.safeArea)
+        for (const float inset : *o.safeArea)
+            FUZZ_CHECK(std::isfinite(inset) && inset >= 0.0f && inset <= 16384.0f);
     return 0;
 }

@@ -26,6 +26,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/RenderScale.h"
 #include "platform/ui/Format.h"
+#include "platform/ui/ScreenLayout.h"
 
 namespace {
 
@@ -88,6 +89,10 @@ std::vector<Watched> watchedState() {
             std::copy(v.begin(), v.end(), s.s);
             Random::setState(s);
         });
+    keep(
+        "the screen's pixel ratio", [] { return ui::pixelRatio(); }, ui::setPixelRatio);
+    keep(
+        "the screen's safe area", [] { return ui::safeArea(); }, ui::setSafeArea);
     keep(
         "the number culture",
         [] {

@@ -14,6 +14,7 @@
 #include "platform/ui/Format.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenLayout.h"
 
 namespace ui_testing {
 
@@ -26,6 +27,8 @@ struct UiFixture : ::testing::Test {
 
     ~UiFixture() override {
         engine::ui::setScreenSize({1920.0f, 1080.0f});
+        engine::ui::setPixelRatio(1.0f);
+        engine::ui::setSafeArea({});
         engine::ui::setCulture(engine::ui::NumberCulture::invariant());
     }
 

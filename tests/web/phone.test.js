@@ -220,6 +220,38 @@ test('EndToEnd: the back gesture on the home screen closes the game and leaves t
   await other.page.close();
 });
 
+test('EndToEnd: a notch and a gesture bar move the dive\'s controls inside the safe area, the sea fills the screen', async () => {
+  const other = await phonePage(browser, LANDSCAPE);
+  await other.page.goto(phone.page.url(), { waitUntil: 'load' });
+  await waitForLine(other, /\[info\] seed \d+/);
+  const at = (colour, what, options) =>
+    findControl(other, colour, what, { failureShot: path.join(BUILD, 'test-web-failure.png'), ...options });
+  await tap(other, await at(BUTTON, 'the home screen'));
+  const plain = await at(BUTTON, 'the DIVE button', { right: true });
+
+  // A landscape notch at each side and the gesture bar below, as the browser reports them.
+  const insets = { left: 47, top: 0, right: 47, bottom: 21 };
+  const from = other.log.length;
+  await other.touch.send('Emulation.setSafeAreaInsetsOverride', { insets });
+  await waitForLine(other, /safe area 47, 0, 47, 21 CSS px/, 10000, from);
+  await sleep(500);
+  const inset = await at(BUTTON, 'the DIVE button inside the safe area', { right: true });
+  // The button keeps its place from the corner of the safe area, not of the screen.
+  assert.ok(inset.x < plain.x - insets.right / 2, `DIVE at x ${plain.x} without the notch, ${inset.x} with it`);
+  assert.ok(inset.y < plain.y - insets.bottom / 2, `DIVE at y ${plain.y} without the bar, ${inset.y} with it`);
+  // The strip beside the notch still shows the sea (through the mask's rim), not a bare edge.
+  const { width, height, rgba } = inset.screen;
+  const stripWidth = insets.left - 4;
+  const rows = [];
+  for (let y = 0; y < height; y++) rows.push(rgba.subarray(y * width * 4, (y * width + stripWidth) * 4));
+  const strip = variety({ width: stripWidth, height, rgba: Buffer.concat(rows) });
+  assert.ok(strip.colours > 20 && strip.spread > 3, `the strip beside the notch is bare: ${JSON.stringify(strip)}`);
+
+  await other.touch.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+  await waitForLine(other, /safe area 0, 0, 0, 0 CSS px/, 10000, from);
+  await other.page.close();
+});
+
 test('the game logged no error and the page threw nothing', () => {
   const bad = phone.log.filter((l) => /\[error\]|cannot run here|Aborted|exception/i.test(l));
   assert.deepEqual(bad, []);

@@ -135,7 +135,8 @@ GameObject& overlayRoot() {
     GameObject& root = scene.createObject("AdOverlay");
     root.setLayer(5);
     auto& canvas = root.addComponent<ui::Canvas>();
-    canvas.sortOrder = 1000;  // above everything the game shows
+    canvas.sortOrder = 1000;    // above everything the game shows
+    canvas.inCssPixels = true;  // an advertisement is the same size on every screen
     root.addComponent<ui::RectTransform>();
     return root;
 }
@@ -150,7 +151,7 @@ GameObject& element(GameObject& parent, const std::string& name) {
 
 ui::Text& caption(GameObject& parent, const std::string& text, float size) {
     GameObject& go = element(parent, "Text");
-    go.getComponent<ui::RectTransform>()->stretch(10, 10, 10, 10);
+    go.getComponent<ui::RectTransform>()->stretch(6, 4, 6, 4);
     auto& label = go.addComponent<ui::Text>();
     label.text = text;
     label.fontSize = size;
@@ -181,12 +182,12 @@ Vec2 anchorOf(AdPosition p) {
 
 void showBanner(Handle& h) {
     GameObject& banner = element(overlayRoot(), "Banner");
-    // The standard banner at twice its density-independent size, in the 1920x1080 reference layout.
-    banner.getComponent<ui::RectTransform>()->place(anchorOf(h.position), {0, 0}, {640, 100});
+    // The standard banner, 320×50 density-independent (CSS) pixels.
+    banner.getComponent<ui::RectTransform>()->place(anchorOf(h.position), {0, 0}, {320, 50});
     auto& strip = banner.addComponent<ui::Image>();
     strip.color = {0.95f, 0.95f, 0.9f, 0.95f};
     strip.raycastTarget = true;  // a real banner takes the taps on it
-    caption(banner, "Advertisement (local stand-in, no network)", 28).color = {0.2f, 0.2f, 0.2f, 1.0f};
+    caption(banner, "Advertisement (local stand-in, no network)", 12).color = {0.2f, 0.2f, 0.2f, 1.0f};
     h.overlay = &banner;
     h.showing = true;
 }
@@ -205,13 +206,14 @@ void showFullScreen(const std::shared_ptr<Handle>& h, const char* title) {
     GameObject& page =
         element(overlayRoot(), h->kind == Handle::Kind::Rewarded ? "Rewarded" : "Interstitial");
     page.getComponent<ui::RectTransform>()->stretch();
+    page.getComponent<ui::RectTransform>()->bleed = true;
     auto& backdrop = page.addComponent<ui::Image>();
     backdrop.color = {0.08f, 0.1f, 0.14f, 0.97f};  // swallows every touch while it is up
-    caption(page, title, 56).color = {0.9f, 0.92f, 0.95f, 1.0f};
+    caption(page, title, 28).color = {0.9f, 0.92f, 0.95f, 1.0f};
     GameObject& close = element(page, "CloseButton");
-    close.getComponent<ui::RectTransform>()->place({1.0f, 1.0f}, {-80, -80}, {110, 110});
+    close.getComponent<ui::RectTransform>()->place({1.0f, 1.0f}, {-16, -16}, {56, 56});
     close.addComponent<ui::Image>().color = {0.85f, 0.85f, 0.85f, 1.0f};
-    caption(close, "X", 56).color = {0.1f, 0.1f, 0.1f, 1.0f};
+    caption(close, "X", 28).color = {0.1f, 0.1f, 0.1f, 1.0f};
     std::weak_ptr<Handle> weak = h;
     close.addComponent<ui::Button>().onClick.addListener([weak] { closeFullScreen(weak); });
     h->overlay = &page;

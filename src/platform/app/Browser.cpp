@@ -4,10 +4,12 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/ui/ScreenLayout.h"
 
 namespace engine::app {
 namespace {
@@ -59,6 +61,19 @@ void runInBrowser(std::function<bool()> frame, std::function<int()> finish) {
 }
 
 }  // namespace engine::app
+
+// The page's safe area (what a notch, rounded corners or a gesture bar take from each side, CSS pixels),
+// handed over whenever it changes: the interface keeps its controls inside it from the next frame on.
+extern "C" EMSCRIPTEN_KEEPALIVE void apnea_safe_area(float left, float top, float right, float bottom) {
+    const engine::ui::Insets insets{left, top, right, bottom};
+    if (insets == engine::ui::safeArea()) return;
+    engine::ui::setSafeArea(insets);
+    const engine::ui::Insets kept = engine::ui::safeArea();
+    char line[96];
+    std::snprintf(line, sizeof line, "safe area %g, %g, %g, %g CSS px (left, top, right, bottom)", kept.left,
+                  kept.top, kept.right, kept.bottom);
+    engine::log::info(line);
+}
 
 // The page's back gesture (and the phone's back button) arrive here: the game hears the back key, pressed
 // and released, through the same events as a key on the keyboard.

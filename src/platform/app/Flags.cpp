@@ -37,7 +37,8 @@ std::string message(std::string_view flag, std::string_view problem) {
 
 std::string usage() {
     return "usage: apnea [--headless] [--scene NAME] [--frames N] [--seed S] [--dt SECONDS] [--prefs PATH]\n"
-           "             [--input FILE] [--screenshot FILE] [--size WxH] [--render-scale S] [--record FILE]\n"
+           "             [--input FILE] [--screenshot FILE] [--size WxH] [--render-scale S]\n"
+           "             [--safe-area L,T,R,B] [--record FILE]\n"
            "       apnea --bot [--site N] [--gear CODES] [--xp X] [--coins N] [--dives N] [--seed S]\n"
            "       apnea --headless --soak N [--seed S]\n"
            "  --headless      run without a window, audio or real time\n"
@@ -52,6 +53,8 @@ std::string usage() {
            "  --size WxH      the window's size in pixels (default 1280x720)\n"
            "  --render-scale S  draw the 3D view at S (0.25 to 1) of the window's pixels, whatever the\n"
            "                  Graphics setting says; the interface stays at full pixels\n"
+           "  --safe-area L,T,R,B  lay the interface out as on a phone whose notch and gesture bar take\n"
+           "                  these pixels from the left, top, right and bottom (the picture still fills)\n"
            "  --record FILE   write the window's run down in FILE: seed, scene, preferences, every\n"
            "                  touch, key and frame step; `--headless --input FILE` replays it\n"
            "  --bot           headless: a bot plays dives through the touches a player makes and\n"
@@ -169,6 +172,26 @@ ParseResult parseFlags(const std::vector<std::string_view>& args) {
                 return r;
             }
             o.renderScale = scale;
+        } else if (flag == "--safe-area") {
+            if (!value(v)) return r;
+            std::array<float, 4> insets{};
+            std::size_t n = 0;
+            bool good = true;
+            std::string_view rest = v;
+            for (; good && n < insets.size(); ++n) {
+                const auto comma = rest.find(',');
+                const bool last = n + 1 == insets.size();
+                good = (comma == std::string_view::npos) == last &&
+                       parseFloat(rest.substr(0, comma), insets[n]) && insets[n] >= 0.0f &&
+                       insets[n] <= static_cast<float>(kMaxWindowSide);
+                rest = last ? std::string_view() : rest.substr(comma + 1);
+            }
+            if (!good) {
+                r.error = "--safe-area takes LEFT,TOP,RIGHT,BOTTOM in pixels, each from 0 to " +
+                          std::to_string(kMaxWindowSide) + ", not '" + std::string(v) + "'";
+                return r;
+            }
+            o.safeArea = insets;
         } else if (flag == "--record") {
             if (!value(v)) return r;
             if (v.empty()) {

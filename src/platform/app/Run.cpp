@@ -15,6 +15,7 @@
 #include "platform/render/RenderScale.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ScreenLayout.h"
 
 namespace engine::app {
 namespace {
@@ -165,6 +166,10 @@ int run(const Options& options, const SceneSetup& registerScenes, const WindowHo
         setPrefs(std::make_unique<FilePrefs>(defaultPrefsPath(options.prefsPath)));
     }
     compareFingerprints(script, hooks);
+    if (options.safeArea) {
+        const auto& [left, top, right, bottom] = *options.safeArea;
+        ui::setSafeArea({left, top, right, bottom});
+    }
     if (script.screen) {
         screen::setSize(static_cast<int>(script.screen->x), static_cast<int>(script.screen->y));
         ui::setScreenSize(*script.screen);

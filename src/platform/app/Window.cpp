@@ -27,6 +27,7 @@
 #include "platform/render/RenderScale.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ScreenLayout.h"
 
 namespace engine::app {
 namespace {
@@ -104,7 +105,12 @@ bool syncScreenSize(gl::Context& context, WindowInput& input, ScriptedInput* scr
     const Vec2 pixels(static_cast<float>(px.width), static_cast<float>(px.height));
     input.setWindowSize(Vec2(static_cast<float>(w), static_cast<float>(h)), pixels);
     if (script) script->setScreenSize(pixels);
-    if (px.width == screen::width() && px.height == screen::height() && ui::screenSize() == pixels)
+    // Window coordinates stand for CSS pixels: the browser's, and the desktop's at its display scale.
+    const float ratio = w > 0 ? static_cast<float>(px.width) / static_cast<float>(w) : 1.0f;
+    const bool rescaled = ratio != ui::pixelRatio();
+    ui::setPixelRatio(ratio);
+    if (!rescaled && px.width == screen::width() && px.height == screen::height() &&
+        ui::screenSize() == pixels)
         return false;
     screen::setSize(px.width, px.height);
     ui::setScreenSize(pixels);

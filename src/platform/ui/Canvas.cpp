@@ -1,11 +1,11 @@
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/ScreenLayout.h"
 
 namespace engine::ui {
 namespace {
@@ -41,16 +41,15 @@ void Canvas::onDisable() {
 }
 
 float Canvas::scaleFactor() const {
-    Vec2 s = screenSize();
-    if (!(referenceResolution.x > 0.0f && referenceResolution.y > 0.0f)) return 1.0f;
-    float byWidth = std::log2(s.x / referenceResolution.x);
-    float byHeight = std::log2(s.y / referenceResolution.y);
-    float m = clamp01(matchWidthOrHeight);
-    return std::exp2(byWidth + (byHeight - byWidth) * m);
+    return inCssPixels ? pixelRatio() : layoutScale(referenceResolution);
 }
 
 Rect Canvas::rect() const {
     return {Vec2(0.0f), screenSize()};
+}
+
+Rect Canvas::layoutRect() const {
+    return safeRect();
 }
 
 std::vector<Canvas*> Canvas::roots(const Scene& scene) {

@@ -16,17 +16,27 @@ bool isLayout(const Component& c) {
     return type == typeid(Transform) || type == typeid(RectTransform);
 }
 
+// A canvas's screen and safe area, for the elements that bleed to the edges.
+struct Frame {
+    Rect screen, safe;
+};
+
 // Walks the shown graphics with their rectangles, in drawing order or (reversed) topmost first, until
 // `visit` returns false. One walk serves both, so what is hit is always what is drawn.
 template <bool Reversed, class Visit>
-bool walk(const GameObject& go, const Rect& parentRect, float scale, Visit& visit, bool isCanvas = false) {
+bool walk(const GameObject& go, const Rect& parentRect, float scale, const Frame& frame, Visit& visit,
+          bool isCanvas = false) {
     if (!go.activeInHierarchy()) return true;
     const auto& components = go.components();
-    Rect rect = parentRect;
-    if (!isCanvas) {
+    Rect rect = parentRect, drawn = parentRect;
+    if (isCanvas)
+        drawn = frame.screen;
+    else {
         for (const auto& c : components) {
             if (const Component& component = *c; typeid(component) == typeid(RectTransform)) {
-                rect = static_cast<const RectTransform&>(*c).layout(parentRect, scale);
+                const auto& rt = static_cast<const RectTransform&>(*c);
+                rect = drawn = rt.layout(parentRect, scale);
+                if (rt.bleed) drawn = bleedOut(rect, frame.safe, frame.screen);
                 break;
             }
         }
@@ -37,7 +47,7 @@ bool walk(const GameObject& go, const Rect& parentRect, float scale, Visit& visi
             const Component& c = *components[Reversed ? components.size() - 1 - k : k];
             if (isLayout(c)) continue;
             auto* g = dynamic_cast<Graphic*>(const_cast<Component*>(&c));
-            if (g && g->isActiveAndEnabled() && !visit(*g, rect, scale)) return false;
+            if (g && g->isActiveAndEnabled() && !visit(*g, drawn, scale)) return false;
         }
         return true;
     };
@@ -45,7 +55,7 @@ bool walk(const GameObject& go, const Rect& parentRect, float scale, Visit& visi
     const auto& children = go.transform().children();
     for (std::size_t k = 0; k < children.size(); ++k) {
         const Transform* child = children[Reversed ? children.size() - 1 - k : k];
-        if (!walk<Reversed>(child->gameObject(), rect, scale, visit)) return false;
+        if (!walk<Reversed>(child->gameObject(), rect, scale, frame, visit)) return false;
     }
     if (Reversed && !visitGraphics()) return false;
     return true;
@@ -56,7 +66,9 @@ void walkScene(const Scene& scene, Visit visit) {
     std::vector<Canvas*> canvases = Canvas::roots(scene);
     for (std::size_t k = 0; k < canvases.size(); ++k) {
         const Canvas* canvas = canvases[Reversed ? canvases.size() - 1 - k : k];
-        if (!walk<Reversed>(canvas->gameObject(), canvas->rect(), canvas->scaleFactor(), visit, true)) return;
+        const Frame frame{canvas->rect(), canvas->layoutRect()};
+        if (!walk<Reversed>(canvas->gameObject(), frame.safe, canvas->scaleFactor(), frame, visit, true))
+            return;
     }
 }
 

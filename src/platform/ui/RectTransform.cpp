@@ -34,6 +34,17 @@ const Canvas* chain(const RectTransform& self, std::vector<const RectTransform*>
 
 }  // namespace
 
+Rect bleedOut(const Rect& r, const Rect& safe, const Rect& screen) {
+    // Half a pixel: a stretched element meets the edge up to the rounding of its layout.
+    constexpr float kNear = 0.5f;
+    Rect out = r;
+    if (r.min.x <= safe.min.x + kNear) out.min.x = std::min(r.min.x, screen.min.x);
+    if (r.min.y <= safe.min.y + kNear) out.min.y = std::min(r.min.y, screen.min.y);
+    if (r.max.x >= safe.max.x - kNear) out.max.x = std::max(r.max.x, screen.max.x);
+    if (r.max.y >= safe.max.y - kNear) out.max.y = std::max(r.max.y, screen.max.y);
+    return out;
+}
+
 void RectTransform::place(Vec2 anchor, Vec2 position, Vec2 size) {
     anchorMin = anchorMax = pivot = anchor;
     anchoredPosition = position;
@@ -70,17 +81,25 @@ Rect RectTransform::screenRect() const {
     std::vector<const RectTransform*> links;
     const Canvas* canvas = chain(*this, links);
     float scale = canvas ? canvas->scaleFactor() : 1.0f;
-    Rect r = canvas ? canvas->rect() : Rect{Vec2(0.0f), screenSize()};
+    Rect r = canvas ? canvas->layoutRect() : Rect{Vec2(0.0f), screenSize()};
     for (const RectTransform* rt : links)
         r = rt->layout(r, scale);
     return r;
+}
+
+Rect RectTransform::drawnRect() const {
+    const Rect r = screenRect();
+    if (!bleed) return r;
+    std::vector<const RectTransform*> links;
+    const Canvas* canvas = chain(*this, links);
+    return canvas ? bleedOut(r, canvas->layoutRect(), canvas->rect()) : r;
 }
 
 void RectTransform::placePivotAt(Vec2 screenPoint) {
     std::vector<const RectTransform*> links;
     const Canvas* canvas = chain(*this, links);
     float scale = canvas ? canvas->scaleFactor() : 1.0f;
-    Rect parent = canvas ? canvas->rect() : Rect{Vec2(0.0f), screenSize()};
+    Rect parent = canvas ? canvas->layoutRect() : Rect{Vec2(0.0f), screenSize()};
     for (std::size_t i = 0; i + 1 < links.size(); ++i)
         parent = links[i]->layout(parent, scale);
     Vec2 lo = lerp2(parent.min, parent.max, anchorMin);

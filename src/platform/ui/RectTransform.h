@@ -29,6 +29,9 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// `r` grown to the edges of `screen` on each side where it reaches the edge of `safe`.
+Rect bleedOut(const Rect& r, const Rect& safe, const Rect& screen);
+
 class RectTransform final : public Component {
 public:
     // Fractions of the parent's rectangle. Equal min and max anchor the element at a point; apart, the
@@ -41,6 +44,11 @@ public:
     Vec2 anchoredPosition{0.0f};
     // The size beyond the anchors' span, in reference units: the size itself for point anchors.
     Vec2 sizeDelta{100.0f, 100.0f};
+    // Laid out inside the safe area like everything else, but drawn and hit out to the screen's edge on
+    // every side where it meets the safe area's edge: the backdrops, dimmers and shades behind the
+    // controls, so that a notch's strip shows the picture instead of a bare edge. Children are laid out
+    // in the element's own rectangle, inside the safe area.
+    bool bleed = false;
 
     // Point anchors at `anchor` with the pivot there too, and this size: the common way to place a widget.
     void place(Vec2 anchor, Vec2 position, Vec2 size);
@@ -49,9 +57,11 @@ public:
 
     // This rectangle inside `parent` (screen pixels) at `scale` pixels per reference unit.
     Rect layout(const Rect& parent, float scale) const;
-    // This element's rectangle on screen, through its parents up to the canvas; relative to the whole
-    // screen at scale 1 when no canvas is above it.
+    // This element's rectangle on screen, through its parents up to the canvas (laid out in its safe
+    // area); relative to the whole screen at scale 1 when no canvas is above it.
     Rect screenRect() const;
+    // The rectangle it is drawn and hit in: screenRect(), out to the screen's edges when it bleeds.
+    Rect drawnRect() const;
     // Pixels per reference unit of the canvas above, 1 without one.
     float canvasScale() const;
     // Sets the anchored position that puts the pivot on this screen point, the rest of the layout kept.

@@ -23,9 +23,11 @@ TEST(Flags, AFullHeadlessCommandLine) {
 }
 
 TEST(Flags, AScreenshotCommandLine) {
-    ParseResult r =
-        parse({"--scene", "Game", "--frames", "30", "--screenshot", "dive.png", "--size=320x180"});
+    ParseResult r = parse({"--scene", "Game", "--frames", "30", "--screenshot", "dive.png", "--size=320x180",
+                           "--safe-area", "47,0,47.5,21"});
     ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.safeArea, (std::array<float, 4>{47.0f, 0.0f, 47.5f, 21.0f}));
+    EXPECT_FALSE(parse({}).options.safeArea.has_value());
     EXPECT_FALSE(r.options.headless);
     EXPECT_EQ(r.options.screenshotPath, "dive.png");
     ASSERT_TRUE(r.options.size.has_value());
@@ -87,6 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--render-scale", "0.2"}, "from 0.25 to 1, not '0.2'"},
         BadCase{{"--render-scale", "1.01"}, "'1.01'"}, BadCase{{"--render-scale", "half"}, "'half'"},
         BadCase{{"--render-scale", "nan"}, "'nan'"}, BadCase{{"--render-scale"}, "needs a value"},
+        BadCase{{"--safe-area", "47,0,47"}, "'47,0,47'"},
+        BadCase{{"--safe-area", "47,0,47,21,5"}, "'47,0,47,21,5'"},
+        BadCase{{"--safe-area", "47,,47,21"}, "'47,,47,21'"},
+        BadCase{{"--safe-area", "-1,0,0,0"}, "'-1,0,0,0'"},
+        BadCase{{"--safe-area", "nan,0,0,0"}, "'nan,0,0,0'"},
         BadCase{{"--headless", "--screenshot", "a.png"}, "leave out --headless"}));
 
 }  // namespace

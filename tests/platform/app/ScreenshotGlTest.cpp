@@ -122,7 +122,7 @@ TEST_F(Screenshots, AtTheSurfaceAndThreeMetresDownTheWaterTakesTheFogsColour) {
 
 TEST_F(Screenshots, TheOxygenBarIsPaintedWhereTheLayoutPutsIt) {
     // Four seconds in, the bar has filled. At 640x360 the 1920x1080 layout is drawn at a third: the bar's
-    // track spans x 127-300 and y 13-30 from the top, its fill 4 units inside.
+    // track spans x 173-313 and y 13-30 from the top, its fill 4 units inside.
     ASSERT_EQ(shoot("oxygen", 80, "", "0.05", "640x360").exitCode, 0);
     int width = 0, height = 0, channels = 0;
     unsigned char* px = stbi_load((dir / "oxygen.png").c_str(), &width, &height, &channels, 3);
@@ -132,9 +132,9 @@ TEST_F(Screenshots, TheOxygenBarIsPaintedWhereTheLayoutPutsIt) {
         return engine::Vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
     };
     const engine::Vec3 oxygen(0.3f, 0.85f, 1.0f);
-    for (int x : {135, 213, 290})
+    for (int x : {180, 243, 306})
         EXPECT_LT(engine::distance(at(x, 22), oxygen), 0.12f) << "inside the bar at x " << x;
-    for (auto [x, y] : {std::pair{320, 22}, std::pair{213, 45}, std::pair{100, 60}})
+    for (auto [x, y] : {std::pair{330, 22}, std::pair{243, 45}, std::pair{100, 60}})
         EXPECT_GT(engine::distance(at(x, y), oxygen), 0.25f) << "outside the bar at " << x << ", " << y;
     stbi_image_free(px);
 }

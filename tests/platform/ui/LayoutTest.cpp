@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/ScreenLayout.h"
 #include "support/UiFixture.h"
 
 using namespace engine;
@@ -58,30 +60,102 @@ TEST_F(LayoutTest, MovingAnElementsTransformNudgesItOnScreen) {
     expectRect(hand.screenRect(), {30, 55}, {55, 80});
 }
 
-TEST_F(LayoutTest, TheCanvasMatchesTheHeightOfAWidePhone) {
-    auto& rt = *box("Button", 40, 40, 100, 50).getComponent<RectTransform>();
+TEST_F(LayoutTest, TheCanvasFitsTheReferenceIntoTheSafeAreaNoSmallerThanTheSmallestPhone) {
     auto& full = scene.createObject("Full", &canvasObject.transform()).addComponent<RectTransform>();
     full.stretch();
-
-    setScreenSize({2340, 1080});  // 19.5:9
-    EXPECT_FLOAT_EQ(canvas.scaleFactor(), 1.0f);
-    expectRect(full.screenRect(), {0, 0}, {2340, 1080});
-
-    setScreenSize({3840, 2160});
-    EXPECT_FLOAT_EQ(canvas.scaleFactor(), 2.0f);
-    expectRect(rt.screenRect(), {80, 80}, {280, 180});
-
+    auto& corner = *box("Coins", 0, 0, 300, 144).getComponent<RectTransform>();
+    corner.anchorMin = corner.anchorMax = corner.pivot = {0.0f, 1.0f};
     struct {
+        const char* what;
         Vec2 screen;
-        float match;
+        float ratio;
+        Insets insets;
         float scale;
+        Rect safe;
     } cases[] = {
-        {{2400, 1080}, 0.0f, 1.25f}, {{3840, 1080}, 0.5f, std::sqrt(2.0f)}, {{960, 540}, 1.0f, 0.5f}};
+        {"a 19.5:9 phone keeps the height", {2340, 1080}, 1.0f, {}, 1.0f, {{0, 0}, {2340, 1080}}},
+        {"twice the reference", {3840, 2160}, 1.0f, {}, 2.0f, {{0, 0}, {3840, 2160}}},
+        {"a 4:3 tablet keeps the width", {2048, 1536}, 2.0f, {}, 2048.0f / 1920.0f, {{0, 0}, {2048, 1536}}},
+        {"the smallest phone", {1280, 720}, 2.0f, {}, 1280.0f / 1920.0f, {{0, 0}, {1280, 720}}},
+        {"a window smaller than the smallest phone is fitted whole",
+         {1200, 600},
+         2.0f,
+         {},
+         600.0f / 1080.0f,
+         {{0, 0}, {1200, 600}}},
+        {"notches on the smallest phone keep its scale",
+         {1280, 720},
+         2.0f,
+         {30, 0, 30, 0},
+         1280.0f / 1920.0f,
+         {{60, 0}, {1220, 720}}},
+        {"a notch each side and a gesture bar",
+         {2532, 1170},
+         3.0f,
+         {47, 0, 47, 21},
+         1107.0f / 1080.0f,
+         {{141, 63}, {2391, 1170}}},
+    };
     for (const auto& c : cases) {
         setScreenSize(c.screen);
-        canvas.matchWidthOrHeight = c.match;
-        EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y;
+        setPixelRatio(c.ratio);
+        setSafeArea(c.insets);
+        EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-4f) << c.what;
+        expectRect(full.screenRect(), c.safe.min, c.safe.max);
+        // Edge-anchored controls sit inside the safe area, at their size scaled.
+        expectRect(corner.screenRect(), {c.safe.min.x, c.safe.max.y - 144 * c.scale},
+                   {c.safe.min.x + 300 * c.scale, c.safe.max.y});
     }
+}
+
+TEST_F(LayoutTest, ABackdropBleedsToTheScreensEdgesWhereItMeetsTheSafeArea) {
+    setScreenSize({2532, 1170});
+    setPixelRatio(3.0f);
+    setSafeArea({47, 0, 47, 21});
+    GameObject& dimmer = scene.createObject("Dimmer", &canvasObject.transform());
+    auto& rt = dimmer.addComponent<RectTransform>();
+    rt.stretch();
+    rt.bleed = true;
+    dimmer.addComponent<Image>();
+    GameObject& strip = scene.createObject("Header", &dimmer.transform());
+    auto& top = strip.addComponent<RectTransform>();
+    top.place({0.5f, 1.0f}, {0, 0}, {0, 150});
+    top.anchorMin = {0.0f, 1.0f};
+    top.anchorMax = {1.0f, 1.0f};
+    top.bleed = true;
+    strip.addComponent<Image>();
+    GameObject& panel = box("Panel", dimmer, 100, 100, 400, 300);
+    panel.getComponent<RectTransform>()->bleed = true;  // inside the safe area: nothing to grow to
+    panel.addComponent<Image>();
+
+    const std::vector<DrawItem> items = drawList(scene);
+    ASSERT_EQ(items.size(), 3u);
+    expectRect(items[0].rect, {0, 0}, {2532, 1170});
+    EXPECT_FLOAT_EQ(items[1].rect.min.x, 0.0f);
+    EXPECT_FLOAT_EQ(items[1].rect.max.x, 2532.0f);
+    EXPECT_FLOAT_EQ(items[1].rect.max.y, 1170.0f);
+    expectRect(items[2].rect, panel.getComponent<RectTransform>()->screenRect().min,
+               panel.getComponent<RectTransform>()->screenRect().max);
+    // The children are laid out in the safe area, the touches in the notch's strip land on the dimmer.
+    expectRect(rt.screenRect(), {141, 63}, {2391, 1170});
+    expectRect(rt.drawnRect(), {0, 0}, {2532, 1170});
+    EXPECT_EQ(raycast(scene, {20, 20}), dimmer.getComponent<Image>());
+}
+
+TEST_F(LayoutTest, BadScreenDescriptionsFallBackToWhatStillLaysOut) {
+    setScreenSize({1920, 1080});
+    setPixelRatio(std::nanf(""));
+    EXPECT_FLOAT_EQ(pixelRatio(), 1.0f);
+    setPixelRatio(0.0f);
+    EXPECT_FLOAT_EQ(pixelRatio(), 1.0f);
+    setSafeArea({-5.0f, std::nanf(""), 10.0f, std::numeric_limits<float>::infinity()});
+    EXPECT_EQ(safeArea(), (Insets{0, 0, 10, 0}));
+    // Insets wider than the screen leave a tenth of it between them.
+    setSafeArea({1500, 0, 1500, 0});
+    const Rect safe = safeRect();
+    EXPECT_NEAR(safe.width(), 192.0f, 1e-3f);
+    EXPECT_NEAR(safe.center().x, 960.0f, 1e-3f);
+    EXPECT_GT(canvas.scaleFactor(), 0.0f);
 }
 
 TEST_F(LayoutTest, PlacingThePivotAtAPointInvertsTheLayout) {
