@@ -76,7 +76,8 @@ void PlayerController::dive() {
     enableFog();
     bDuckDiveCompleted = true;
     // However buoyant the gear, DIVE takes the diver down.
-    diveSpeed = std::max(kMinDiveSpeed, finsDiveSpeed - calculateWeightBuoyancy() - calculateWetSuitBuoyancy());
+    diveSpeed =
+        std::max(kMinDiveSpeed, finsDiveSpeed - calculateWeightBuoyancy() - calculateWetSuitBuoyancy());
     moveThroughWater(dt * 0.5f * (t.forward() * diveSpeed - t.up() * 0.5f * diveSpeed));
 }
 
