@@ -54,8 +54,8 @@ TEST_F(FinsInViewGl, TheFinsShowOnlyAtTheSurfaceLookingDownAndNeverInFrontOfTheF
     seconds(0.5f);
     look(88.0f);
     const Coverage surfaceDown = fins();
-    EXPECT_GT(surfaceDown.pixels, kWidth * kHeight / 100) << "looking down at the surface";
-    EXPECT_LT(surfaceDown.highestRow, kHeight / 2) << "the fins reach into the middle of the view";
+    EXPECT_GT(surfaceDown.pixels, width * height / 100) << "looking down at the surface";
+    EXPECT_LT(surfaceDown.highestRow, height / 2) << "the fins reach into the middle of the view";
     look(0.0f);
     EXPECT_EQ(fins().pixels, 0) << "looking level at the surface";
 

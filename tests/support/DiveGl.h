@@ -14,16 +14,17 @@
 namespace testing_support {
 
 struct DiveGl : ScriptedDive {
-    static constexpr int kWidth = 320, kHeight = 180;
     using ScriptedDive::ScriptedDive;
+    // The picture's size; a fixture may change it in its constructor.
+    int width = 320, height = 180;
 
     void SetUp() override {
         if (!engine::gl::displayAvailable())
             GTEST_SKIP() << "no display and no Xvfb: install xvfb (scripts/install-deps) to run the GL tests";
         std::string error;
-        context = engine::gl::Context::create(engine::gl::ContextOptions::offscreen(kWidth, kHeight), &error);
+        context = engine::gl::Context::create(engine::gl::ContextOptions::offscreen(width, height), &error);
         ASSERT_TRUE(context) << error;
-        engine::screen::setSize(kWidth, kHeight);
+        engine::screen::setSize(width, height);
         renderer = std::make_unique<engine::gl::Renderer>();
         renderer->setOffscreen(true);
     }
