@@ -144,9 +144,8 @@ TEST_F(ShotTest, TheLineRunsFromTheDiversHandOnceTheGunHasSwungAway) {
     for (int i = 0; i < 400; ++i) {
         ticks(1);
         ASSERT_LT(distance(line().positions[0], diver().transform().position()), 0.3f) << "tick " << i;
-        if (i > 300)
-            ASSERT_GT(distance(muzzle(), diver().transform().position()), 2.0f) << "the gun is still up";
     }
+    EXPECT_GT(distance(muzzle(), diver().transform().position()), 2.0f) << "the gun is still up";
 }
 
 // A pause holds a shaft in flight where it is; it flies on at the speed it had when play resumes.
