@@ -1,12 +1,16 @@
 #include "camera/HelicopterCamera.h"
 
 #include "diver/PlayerController.h"
+#include "flow/DiveState.h"
 #include "flow/Game.h"
 #include "platform/core/Engine.h"
 
 using namespace engine;
 
 namespace {
+// Closer than this a fish counts as still: its struggle moves it more, its resting sway less.
+constexpr float kStillReach = 0.05f;
+
 Transform* diverTransform() {
     return PlayerController::ins ? &PlayerController::ins->transform() : nullptr;
 }
@@ -18,6 +22,7 @@ void HelicopterCamera::setCameraTarget(Transform* _target) {
     player = diverTransform();
     lookAtVector = {0.0f, lookAtHeight, 0.0f};
     startTime = time() + 0.1f;
+    stillSince = time();
     if (player) distance = engine::distance(player->position(), _target->position());
 }
 
@@ -28,9 +33,17 @@ void HelicopterCamera::start() {
     startTime = time() + 0.01f;
     player = diverTransform();
     nextFollowTime = 0.0f;
+    stillSince = time();
 }
 
 void HelicopterCamera::lateUpdate() {
+    // Paused, nothing of the dive moves, the diver least of all: a paused follow would be a free ascent.
+    if (dive::isPaused()) return;
+    // Once the diver has surfaced the dive is over; a late strike must not start a swim-up into the sky.
+    if (dive::isOver()) {
+        if (PlayerController::ins) PlayerController::ins->disableFollowCamera();
+        return;
+    }
     if (!player) player = diverTransform();
     if (!player) return;
     if (!target && PlayerController::ins) {
@@ -45,8 +58,15 @@ void HelicopterCamera::lateUpdate() {
     distance = engine::distance(player->position(), target->position());
     if (distance < 1.0f) {
         nextFollowTime = now + 2.5f;
+        if (engine::distance(target->position(), stillAt) > kStillReach) {
+            stillAt = target->position();
+            stillSince = now;
+        } else if (now - stillSince >= stillHandOverSeconds && PlayerController::ins) {
+            PlayerController::ins->OnStartSwipUp();
+        }
         return;
     }
+    stillSince = now;
     if (nextFollowTime > now) return;
 
     const float dt = deltaTime();

@@ -1,7 +1,8 @@
 #pragma once
 // The follow camera after a hit: on the diver's camera, it turns and moves the diver itself (which
 // carries the camera) so the struck fish stays in view, drifts the diver sideways and lets it rise
-// slowly, and half a metre below the surface hands over to the diver's own swim-up.
+// slowly, and half a metre below the surface hands over to the diver's own swim-up. A paused dive holds
+// it still, and a finished one ends it.
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -13,6 +14,9 @@ public:
     int cameraIndex = 0;        // 2 applies wantedYaw
     float wantedRoll = 0.0f;    // degrees
     float wantedYaw = 0.0f;     // degrees, with cameraIndex 2
+    // A fish lying this long within a metre of the diver without moving hands over to the swim-up: a
+    // dead fish on the diver's spear tip would otherwise hold the diver down for good.
+    float stillHandOverSeconds = 3.0f;
 
     // Follows `_target` from a tenth of a second on; none only clears the target.
     void setCameraTarget(engine::Transform* _target);
@@ -35,4 +39,7 @@ private:
     float startTime = 0.0f;
     engine::Ref<engine::Transform> player;
     float nextFollowTime = 0.0f;
+    // Where the close fish last moved to, and when.
+    engine::Vec3 stillAt{0.0f};
+    float stillSince = 0.0f;
 };

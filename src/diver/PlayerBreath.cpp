@@ -50,7 +50,7 @@ void PlayerController::burnOxygen() {
     if (oxygenLevel < 0.3f && !bSwimUp && swimUpMessage <= 1 && nextFeedbackTime < t) {
         if (GameManager::ins)
             GameManager::ins->showFeedbackMessage(
-                "You need swim to the surface before your oxygen level gets critical.", 10.0f, true);
+                "You need to swim to the surface before your oxygen level gets critical.", 10.0f, true);
         swimUpMessage += 1;
         saved::swimUpMessage.store(swimUpMessage);
         nextFeedbackTime = t + 1000.0f;

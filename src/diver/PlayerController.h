@@ -27,6 +27,13 @@ class PlayerController : public engine::Behaviour {
 public:
     static PlayerController* ins;
 
+    // What grounds the diver; it never passes through it.
+    static constexpr const char* kSeaFloorTag = "SeaFloor";
+    // The slowest descent and ascent (m/s, before the moves' own halving) whatever the gear: within
+    // the items' ranges their sum can point the wrong way.
+    static constexpr float kMinDiveSpeed = 0.5f;
+    static constexpr float kMinUpSpeed = 0.5f;
+
     // ---- equipment and stats ----
     void initSpeargun();
     void initWetsuit();
@@ -123,6 +130,8 @@ private:
     void positionSpeargun();
     void updateFishingLine();
     void checkGround();
+    // Moves the diver by `step`, stopping on the sea floor if the step would cross it.
+    void moveThroughWater(engine::Vec3 step);
     void dive();
     void swimUpWards();
     void burnOxygen();

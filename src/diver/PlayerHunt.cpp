@@ -5,6 +5,7 @@
 
 #include "diver/PlayerController.h"
 #include "fish/FishManager.h"
+#include "flow/DiveState.h"
 #include "flow/GameManager.h"
 #include "flow/Saved.h"
 #include "platform/core/Engine.h"
@@ -29,7 +30,10 @@ int PlayerController::catchCoins(float weight, float defaultWeight) {
 
 void PlayerController::OnHitFish(FishAI& fish) {
     Transform& t = transform();
-    if (distance(t.position(), fish.transform().position()) < 0.1f) {
+    // A shaft that strikes after the diver has surfaced still lands its catch, but the dive is over:
+    // nothing may move or turn the diver on the level-end screen.
+    const bool diveOver = dive::isOver();
+    if (!diveOver && distance(t.position(), fish.transform().position()) < 0.1f) {
         t.setPosition(t.position() - t.forward() * 0.1f);
         if (level && t.position().y < level->waterBottomLevel) {
             Vec3 p = t.position();
@@ -38,8 +42,10 @@ void PlayerController::OnHitFish(FishAI& fish) {
         }
     }
     huntedFish = &fish;
-    activateFollowCamera(&fish.gameObject());
-    invoke(&PlayerController::hideSpeargun, 2.0f);
+    if (!diveOver) {
+        activateFollowCamera(&fish.gameObject());
+        invoke(&PlayerController::hideSpeargun, 2.0f);
+    }
     const float w = fish.getWeight();
     addLevelXp(std::max(w / 100000.0f, 0.01f));
     if (GameManager::ins) GameManager::ins->addEarnedCoins(catchCoins(w, fish.defaultWeight));

@@ -1,5 +1,8 @@
 // The diver's movement: the duck-dive and the descent, the swim up, landing on the sea floor, going
 // under and coming out of the water, the depth readout, and the fog that comes with the water.
+#include <algorithm>
+#include <optional>
+
 #include "camera/ParticleManager.h"
 #include "diver/PlayerController.h"
 #include "fish/FishManager.h"
@@ -15,6 +18,36 @@
 #include "platform/render/RenderSettings.h"
 
 using namespace engine;
+
+namespace {
+
+// The first point of the sea floor on the way from `from` to `to`, looking past rocks, plants and fish:
+// the diver has no body of its own, so only this keeps it from passing through the floor.
+std::optional<Vec3> floorOnTheWay(Vec3 from, Vec3 to) {
+    const Vec3 way = to - from;
+    const float length = magnitude(way);
+    if (length < 1e-6f) return std::nullopt;
+    const Vec3 ahead = way / length;
+    for (int skipped = 0; skipped < 8; ++skipped) {
+        const std::optional<RaycastHit> hit =
+            physics::linecast(from, to, layers::kDefaultRaycast, QueryTriggers::Ignore);
+        if (!hit || !hit->collider) return std::nullopt;
+        if (hit->gameObject().compareTag(PlayerController::kSeaFloorTag)) return hit->point;
+        from = hit->point + ahead * 0.01f;
+        if (dot(to - from, ahead) <= 0.0f) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void PlayerController::moveThroughWater(Vec3 step) {
+    const Vec3 from = transform().position();
+    Vec3 to = from + step;
+    // Stopped on the floor, a hand's breadth above it, where the next ground check lands the diver.
+    if (const std::optional<Vec3> floor = floorOnTheWay(from, to)) to = *floor + axis::up * 0.05f;
+    transform().setPosition(to);
+}
 
 void PlayerController::setMovementFactor(float v) {
     movementFactor = clamp(v, 0.0f, 1.0f);
@@ -42,13 +75,16 @@ void PlayerController::dive() {
     }
     enableFog();
     bDuckDiveCompleted = true;
-    diveSpeed = finsDiveSpeed - calculateWeightBuoyancy() - calculateWetSuitBuoyancy();
-    t.setPosition(t.position() + dt * 0.5f * (t.forward() * diveSpeed - t.up() * 0.5f * diveSpeed));
+    // However buoyant the gear, DIVE takes the diver down.
+    diveSpeed =
+        std::max(kMinDiveSpeed, finsDiveSpeed - calculateWeightBuoyancy() - calculateWetSuitBuoyancy());
+    moveThroughWater(dt * 0.5f * (t.forward() * diveSpeed - t.up() * 0.5f * diveSpeed));
 }
 
 void PlayerController::swimUpWards() {
     const float dt = deltaTime();
-    upSpeed = calculateWetSuitBuoyancy() + calculateWeightBuoyancy() + finsUpSpeed;
+    // However heavy the gear, UP brings the diver up: a sinking ascent would take it through the floor.
+    upSpeed = std::max(kMinUpSpeed, calculateWetSuitBuoyancy() + calculateWeightBuoyancy() + finsUpSpeed);
     Transform& t = transform();
     t.setPosition(t.position() + axis::up * dt * 0.5f * upSpeed);
 
@@ -71,7 +107,7 @@ void PlayerController::checkGround() {
         return;
     }
     GameObject* floor = hit->collider ? &hit->collider->gameObject() : nullptr;
-    if (!floor || !floor->compareTag("SeaFloor") || grounded) return;
+    if (!floor || !floor->compareTag(kSeaFloorTag) || grounded) return;
     grounded = true;
     bDive = false;
     bDuckDiveCompleted = false;
@@ -151,15 +187,22 @@ void PlayerController::OnStartDive() {
 }
 
 void PlayerController::OnStartSwipUp() {
+    // Once the diver has surfaced the dive is over and there is nothing to swim up to: a swim-up
+    // then would carry the diver on into the sky.
+    if (dive::isOver()) {
+        disableFollowCamera();
+        return;
+    }
     bSwimUp = true;
     disableFollowCamera();
     invoke(&PlayerController::hideSpeargun, 0.5f);
 }
 
 void PlayerController::sinkBlackedOut() {
-    // A blacked-out diver sinks by the belt's own weight, without the depth adjustment.
-    diveSpeed = -weightsBuoyancy;
-    transform().setPosition(transform().position() - axis::up * deltaTime() * diveSpeed);
+    // A blacked-out diver sinks by the belt's own weight, without the depth adjustment; a belt that
+    // lifts leaves it where it is (rising, it would pass the surface of a dive already lost).
+    diveSpeed = std::max(0.0f, -weightsBuoyancy);
+    moveThroughWater(-axis::up * deltaTime() * diveSpeed);
 }
 
 void PlayerController::enableFog() {

@@ -75,20 +75,21 @@ void PlayerController::setSpearShaft(GameObject* _spearShaft) {
 void PlayerController::updateFishingLine() {
     if (!spearShaft || !lineConnection || !lineRenderer) return;
     const Transform& t = transform();
-    // While the gun swings away the line runs from the diver's own hand.
-    const Vec3 from = bHidingSpeargun || !speargunMuzzle
-                          ? t.position() + t.up() * 0.1f + t.right() * 0.1f - t.forward() * 0.1f
-                          : speargunMuzzle->transform().position();
+    // The line runs from the muzzle while the gun is up; once the gun swings away (its hidden pose lies
+    // metres behind the eye) it runs from the diver's own hand.
+    const bool gunUp = speargun && speargunMuzzle && !bHidingSpeargun &&
+                       distance(speargun->transform().localPosition(), defaultSpeargunPos) <= 0.05f;
+    const Vec3 from = gunUp ? speargunMuzzle->transform().position()
+                            : t.position() + t.up() * 0.1f + t.right() * 0.1f - t.forward() * 0.1f;
     lineRenderer->setPositionCount(2);
     lineRenderer->setPosition(0, from);
     lineRenderer->setPosition(1, lineConnection->transform().position());
 
     // The line is ten metres long: a missed shaft that has slowed down is drawn back to that reach.
-    if (huntedFish || !speargunMuzzle) return;
+    if (huntedFish) return;
     Transform& shaft = spearShaft->transform();
-    const Vec3 muzzle = speargunMuzzle->transform().position();
     const auto* body = spearShaft->getComponent<Rigidbody>();
     const float speed = body ? magnitude(body->velocity()) : 0.0f;
-    if (speed < 2.0f && distance(shaft.position(), muzzle) > 10.0f)
-        shaft.setPosition(lerp(shaft.position(), muzzle, clamp01(deltaTime())));
+    if (speed < 2.0f && distance(shaft.position(), from) > 10.0f)
+        shaft.setPosition(lerp(shaft.position(), from, clamp01(deltaTime())));
 }

@@ -2,6 +2,7 @@
 
 #include "camera/ParticleManager.h"
 #include "fish/FishAI.h"
+#include "flow/DiveState.h"
 #include "flow/Game.h"
 #include "flow/SoundManager.h"
 #include "platform/core/Engine.h"
@@ -36,6 +37,18 @@ void SpearShaft::start() {
 
 void SpearShaft::fixedUpdate() {
     if (!rb || rb->isKinematic()) return;
+    // A paused dive holds the shaft where it is, and lets it fly on as it was when play resumes.
+    if (dive::isPaused()) {
+        if (!held) heldVelocity = rb->velocity();
+        held = true;
+        rb->setVelocity(Vec3(0.0f));
+        rb->setAngularVelocity(Vec3(0.0f));
+        return;
+    }
+    if (held) {
+        rb->setVelocity(heldVelocity);
+        held = false;
+    }
     // Water brakes the shaft hard: at a 0.02 s step it keeps 93 % a step.
     rb->setVelocity(rb->velocity() * (0.95f - fixedDeltaTime()));
     flightVelocity = rb->velocity();

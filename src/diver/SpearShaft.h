@@ -39,4 +39,7 @@ private:
     // What the shaft carried into the step that made the contact: after the step the solver has already
     // taken the blow out of it.
     engine::Vec3 flightVelocity{0.0f};
+    // The flight a pause interrupted.
+    bool held = false;
+    engine::Vec3 heldVelocity{0.0f};
 };

@@ -8,6 +8,7 @@
 #include "flow/SoundManager.h"
 #include "menu/Category.h"
 #include "menu/Item.h"
+#include "menu/MarkerButton.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -46,6 +47,11 @@ std::vector<Ref<T>> collectUnder(const Ref<GameObject>& root) {
     for (T* c : root->getComponentsInChildren<T>(true))
         if (shownUpTo(c->gameObject(), *root)) out.emplace_back(c);
     return out;
+}
+
+// Presses the dialog's button as a finger would, running the action the dialog was shown with.
+void answerDialog(GameObject* dialog, const char* button) {
+    if (auto* b = ui::component<ui::Button>(dialog, button)) b->click();
 }
 
 void bind(GameObject* object, Object& owner, std::function<void()> action) {
@@ -107,8 +113,20 @@ void ItemManager::start() {
 
 void ItemManager::update() {
     if (!input::getKeyDown(Key::Escape)) return;
-    // The panel opened last closes first; from the home screen the key leaves the game. The dive log
-    // and the fish guide open from the home screen alone, so nothing else is open with them.
+    // An open dialog is answered first, as its own buttons would: the question with no, the message
+    // with OK. Only then does the panel opened last close; from the home screen the key leaves the
+    // game. The dive log and the fish guide open from the home screen alone, so nothing else is open
+    // with them.
+    if (confirmationPanel && confirmationPanel->activeSelf()) {
+        answerDialog(confirmationDialog.get(), paths::leaf(paths::kNoButton));
+        if (confirmationPanel->activeSelf()) closeConfirmationDialog();
+        return;
+    }
+    if (messagePanel && messagePanel->activeSelf()) {
+        answerDialog(messageDialog.get(), paths::leaf(paths::kOkButton));
+        if (messagePanel->activeSelf()) closeMessageDialog();
+        return;
+    }
     if ((divelog::DiveLogScreen::ins && divelog::DiveLogScreen::ins->OnBackKey()) ||
         (divelog::FishGuide::ins && divelog::FishGuide::ins->OnBackKey()))
         return;
@@ -309,8 +327,28 @@ bool ItemManager::mayStartDive() {
     return false;
 }
 
+void ItemManager::playAnOpenSite() {
+    if (!mapPanel) return;
+    const std::vector<MarkerButton*> markers = mapPanel->getComponentsInChildren<MarkerButton>(true);
+    const int stored = saved::currentLevel.read();
+    const MarkerButton* lastOpen = nullptr;
+    for (const MarkerButton* m : markers) {
+        // The markers may not have started yet: their locks are worked out here from the same XP.
+        if (xp < m->requiredXP) continue;
+        if (m->levelIndex == stored) return;
+        if (!lastOpen || m->levelIndex > lastOpen->levelIndex) lastOpen = m;
+    }
+    if (!lastOpen) return;
+    log::info("Site " + std::to_string(stored) + " is not open: playing site " +
+              std::to_string(lastOpen->levelIndex));
+    saved::currentLevel.store(lastOpen->levelIndex);
+}
+
 void ItemManager::loadGame() {
     if (!mayStartDive()) return;
+    // The stored site can be one the map shows locked, or none of its markers (a site taken out of the
+    // map, a hand-edited store): the dive never plays a closed site.
+    playAnOpenSite();
     show(loadingImage, true);
     show(child(mapPanel, paths::leaf(paths::kPlayButton)), false);
     loadScene("Game");

@@ -86,6 +86,8 @@ private:
     void updatePurchaseButtons();
     // The check before a dive; true when it may start.
     bool mayStartDive();
+    // Stores the open site with the highest number as the current one, unless the stored one is open.
+    void playAnOpenSite();
 
     engine::Ref<engine::GameObject> canvas;
     int coins = 0;

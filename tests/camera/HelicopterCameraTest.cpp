@@ -2,6 +2,7 @@
 
 #include "camera/HelicopterCamera.h"
 #include "diver/PlayerController.h"
+#include "flow/GameManager.h"
 #include "flow/Level.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
@@ -108,6 +109,60 @@ TEST_F(HelicopterCameraTest, ALostTargetIsReplacedByNothingWithoutAHuntedFish) {
     run(1.0f);
     EXPECT_EQ(camera().getTarget(), nullptr);
     EXPECT_LT(distance(body().position(), at), 1e-5f);
+}
+
+TEST_F(HelicopterCameraTest, APausedDiveHoldsTheDiverStillAndFollowingGoesOnWhenItResumes) {
+    follow({0.0f, surface - 8.0f, 0.0f}, {2.0f, surface - 7.0f, 5.0f});
+    run(0.5f);
+    GameManager::ins->showPauseMenu();
+    const Vec3 at = body().position();
+    const Quat facing = body().rotation();
+    run(40.0f);  // long enough to have brought the diver up from 8 m
+    EXPECT_LT(distance(body().position(), at), 1e-5f);
+    EXPECT_GT(dot(body().rotation(), facing), 1.0f - 1e-6f);
+    EXPECT_FALSE(diver().isSwimmingUp());
+    GameManager::ins->closePauseMenu();
+    run(1.0f);
+    EXPECT_NEAR(body().position().y - at.y, 0.25f, 0.02f);
+}
+
+TEST_F(HelicopterCameraTest, OnceTheDiveIsOverTheFollowCameraLetsGoAndMovesNothing) {
+    follow({0.0f, surface + 0.2f, 0.0f}, {0.0f, surface - 2.0f, 3.0f});
+    GameManager::ins->OnLevelCompletedAnimation();  // as surfacing does
+    run(5.0f);
+    EXPECT_FALSE(camera().enabled());
+    EXPECT_FALSE(diver().isSwimmingUp());
+    EXPECT_NEAR(body().position().y, surface + 0.2f, 1e-5f);
+}
+
+// A fish lying within a metre holds the diver only while it still moves: still for three seconds, it
+// hands over to the swim-up; kept struggling, it never does.
+TEST_F(HelicopterCameraTest, AFishStillWithinAMetreHandsOverToTheSwimUpAfterThreeSeconds) {
+    struct Case {
+        float sway;  // metres the fish moves to and fro every frame
+        bool handsOver;
+    };
+    for (const Case c : {Case{0.0f, true}, Case{0.01f, true}, Case{0.2f, false}}) {
+        SCOPED_TRACE(c.sway);
+        load();
+        surface = findObjectOfType<Level>()->waterSurfaceLevel;
+        target = &createObject("Target");
+        const Vec3 rest{0.0f, surface - 8.0f, 0.8f};
+        follow({0.0f, surface - 8.0f, 0.0f}, rest);
+        float side = 1.0f;
+        auto struggle = [&](float s) {
+            for (int i = 0; i < static_cast<int>(s / kFrame + 0.5f); ++i) {
+                side = -side;
+                target->transform().setPosition(rest + Vec3(c.sway * side, 0.0f, 0.0f));
+                run(kFrame);
+            }
+        };
+        struggle(3.0f);
+        EXPECT_FALSE(diver().isSwimmingUp()) << "too soon";
+        struggle(7.0f);
+        EXPECT_EQ(diver().isSwimmingUp(), c.handsOver);
+        EXPECT_EQ(camera().enabled(), !c.handsOver);
+    }
 }
 
 }  // namespace

@@ -84,9 +84,9 @@ TEST_F(DiverGearTest, EachModelHasTheShapeOfItsSlot) {
 
 namespace {
 
-// Looking down, the diver sees the pair it wears, below the eye, drawn by the speargun's camera; the
-// pair stays below the eye whichever way the view looks.
-TEST_F(DiverGearTest, TheWornFinsShowBelowTheEyeWhenTheViewLooksDown) {
+// Floating at the surface and looking down, the diver sees the pair it wears, below the eye, drawn by the
+// speargun's camera; the pair stays below the eye whichever way the view looks.
+TEST_F(DiverGearTest, TheWornFinsShowBelowTheEyeWhenTheViewLooksDownAtTheSurface) {
     equipDefaultGear();
     load();
     seconds(0.5f);
@@ -108,14 +108,14 @@ TEST_F(DiverGearTest, TheWornFinsShowBelowTheEyeWhenTheViewLooksDown) {
 
     Transform& diver = engine::find("Player")->transform();
     const Transform& eye = engine::find("Player/Camera")->transform();
-    for (float pitch : {0.0f, 60.0f, 89.0f}) {
+    for (float pitch : {0.0f, 60.0f, 85.0f, 89.0f}) {
         diver.setEulerAngles({pitch, 30.0f, 0.0f});
         seconds(0.1f);
         const Vec3 to = seen->transform().position() - eye.position();
         EXPECT_NEAR(to.y, -1.3f, 0.01f) << pitch;
         const float offAxis =
             std::acos(std::clamp(dot(normalized(to), eye.forward()), -1.0f, 1.0f)) * kRad2Deg;
-        if (pitch >= 60.0f) {
+        if (pitch >= 85.0f) {
             EXPECT_LT(offAxis, 30.0f) << pitch;  // inside the picture, 65 degrees high
         } else {
             EXPECT_GT(offAxis, 40.0f) << pitch;  // out of sight looking ahead

@@ -121,29 +121,35 @@ struct CatchEndToEnd : ScriptedDive {
         return false;
     }
 
+    // Dives to the floor, lies still until a fish swims within six metres of the gun, aims at it and
+    // fires; `aimedAt` is when the aim began.
+    void diveAndStrike(double& aimedAt, Ref<FishAI>& hunted) {
+        start();
+        input({"click Canvas/DiveButton"}, 0.5);
+        ASSERT_TRUE(runWhile([&] { return !diver().isGrounded(); }, 90.0)) << "never reached the floor";
+        ASSERT_TRUE(shown(paths::kFireButton));
+        FishAI* target = nullptr;
+        ASSERT_TRUE(runWhile(
+            [&] {
+                target = quarry(6.0f);
+                return target == nullptr;
+            },
+            60.0))
+            << "no fish came within range";
+        hunted = target;
+        aimedAt = engine.time();
+        ASSERT_TRUE(aimAndFire([&] { return target->transform().position(); })) << "the aim never settled";
+        ASSERT_TRUE(runWhile([&] { return !diver().isFired(); }, 1.0));
+        ASSERT_TRUE(runWhile([&] { return !diver().getHuntedFish(); }, 2.0)) << "the shot missed";
+    }
+
     int coinsBefore = 0;
 };
 
 TEST_F(CatchEndToEnd, AFishShotFromTheFloorIsLandedAndPaidForEndToEnd) {
-    start();
-    input({"click Canvas/DiveButton"}, 0.5);
-    ASSERT_TRUE(runWhile([&] { return !diver().isGrounded(); }, 90.0)) << "never reached the floor";
-    ASSERT_TRUE(shown(paths::kFireButton));
-
-    // Lying still until a fish swims within six metres of the gun.
-    FishAI* target = nullptr;
-    ASSERT_TRUE(runWhile(
-        [&] {
-            target = quarry(6.0f);
-            return target == nullptr;
-        },
-        60.0))
-        << "no fish came within range";
-    Ref<FishAI> hunted = target;
-    const double aimedAt = engine.time();
-    ASSERT_TRUE(aimAndFire([&] { return target->transform().position(); })) << "the aim never settled";
-    ASSERT_TRUE(runWhile([&] { return !diver().isFired(); }, 1.0));
-    ASSERT_TRUE(runWhile([&] { return !diver().getHuntedFish(); }, 2.0)) << "the shot missed";
+    double aimedAt = 0.0;
+    Ref<FishAI> hunted;
+    ASSERT_NO_FATAL_FAILURE(diveAndStrike(aimedAt, hunted));
     FishAI& caught = *diver().getHuntedFish();
     std::printf("[ figures  ] aimed at a %s in %.1f s and struck a %s: %s shot, %.0f g\n",
                 hunted ? hunted->fishName.c_str() : "fish", engine.time() - aimedAt, caught.fishName.c_str(),
@@ -280,6 +286,36 @@ TEST_F(CatchEndToEnd, TheShaftFliesUnderTheCrosshairEndToEnd) {
     EXPECT_LT(nearest4, 0.5f) << "the shaft never flew four metres";
     EXPECT_LT(offAt4, 0.03f);
     EXPECT_LT(worst, 0.08f);
+}
+
+// The pause menu over a fish on the line holds the dive still: the follow camera neither draws the
+// diver up nor turns it, the breath is kept, and following goes on from there once play resumes.
+TEST_F(CatchEndToEnd, APauseHoldsTheFollowCameraStillEndToEnd) {
+    double aimedAt = 0.0;
+    Ref<FishAI> hunted;
+    ASSERT_NO_FATAL_FAILURE(diveAndStrike(aimedAt, hunted));
+    seconds(0.5f, kFrame);
+    ASSERT_TRUE(diver().getFollowCamera()->enabled());
+    input({"key Escape"}, 0.0);
+    seconds(0.1f, kFrame);
+    ASSERT_EQ(state(), State::Paused);
+    const Vec3 at = diver().transform().position();
+    const Quat facing = diver().transform().rotation();
+    const float breath = diver().getOxygenLevel();
+    seconds(40.0f, kFrame);
+    EXPECT_LT(distance(diver().transform().position(), at), 1e-4f);
+    EXPECT_GT(dot(diver().transform().rotation(), facing), 1.0f - 1e-5f);
+    EXPECT_FLOAT_EQ(diver().getOxygenLevel(), breath);
+    EXPECT_FALSE(diver().isSwimmingUp());
+    EXPECT_EQ(state(), State::Paused);
+
+    input({"key Escape"}, 0.0);
+    seconds(0.1f, kFrame);
+    ASSERT_EQ(state(), State::Running);
+    // The fish may lie within a metre for a while; within a few seconds the diver is drawn up, or swims.
+    ASSERT_TRUE(runWhile([&] { return diver().transform().position().y < at.y + 0.2f; }, 20.0))
+        << "following never went on";
+    EXPECT_EQ(state(), State::Running);
 }
 
 }  // namespace

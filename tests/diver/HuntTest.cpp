@@ -97,4 +97,24 @@ TEST_F(HuntTest, TheGunSwingsAwayTwoSecondsAfterTheHit) {
     EXPECT_FALSE(shown(content::divePaths::kFireButton));
 }
 
+// A shaft still in the water when the diver surfaced may strike after the dive is over: the catch is
+// booked, but nothing moves or turns the diver on the level-end screen, then or later.
+TEST_F(HuntTest, AStrikeAfterTheDiverSurfacedBooksTheCatchAndMovesNothing) {
+    const float surface = level().waterSurfaceLevel;
+    placeDiver({0.0f, surface + 0.2f, 0.0f});
+    GameManager::ins->OnLevelCompletedAnimation();  // as surfacing does
+    FishAI& fish = fishOf(1000.0f, 1000.0f);
+    fish.transform().setPosition(diver().transform().position() + Vec3(0.0f, 0.0f, 0.05f));
+    const int coinsBefore = GameManager::ins->getEarnedCoins();
+    const Quat facing = diver().transform().rotation();
+    fish.OnHit(false, false, 1.0f, nullptr);
+    ticks(250);
+    EXPECT_EQ(GameManager::ins->getEarnedCoins() - coinsBefore, 60);
+    EXPECT_EQ(diver().getHuntedFish(), &fish);
+    EXPECT_FALSE(diver().getFollowCamera()->enabled());
+    EXPECT_FALSE(diver().isSwimmingUp());
+    EXPECT_LT(distance(diver().transform().position(), Vec3(0.0f, surface + 0.2f, 0.0f)), 1e-5f);
+    EXPECT_GT(dot(diver().transform().rotation(), facing), 1.0f - 1e-6f);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "camera/CameraShake.h"
 #include "content/DiveCanvas.h"
 #include "diver/PlayerController.h"
@@ -152,6 +154,24 @@ TEST_F(GearTest, AnEmptyBreathBlacksOutAfterSixteenSecondsAndFailsAfterTwenty) {
     EXPECT_EQ(GameManager::ins->gameState, State::LevelFailed);
     EXPECT_TRUE(shown(paths::kLevelEndWindow));
     EXPECT_TRUE(log.contains("Level Failed"));
+}
+
+// Below three tenths of a breath, not on the way up, the hint tells the player to swim up, once a dive
+// and at most twice ever.
+TEST_F(GearTest, LowOnOxygenTheDiverIsToldToSwimUp) {
+    for (int dive = 0; dive < 3; ++dive) {
+        SCOPED_TRACE(dive);
+        load();
+        Game::ins->OnUnderWater();
+        while (diver().getOxygenLevel() >= 0.29f) {
+            placeAt(-5.0f);
+            engine.frame(0.02f);
+        }
+        EXPECT_EQ(text(paths::kFeedbackText) ==
+                      "You need to swim to the surface before your oxygen level gets critical.",
+                  dive < 2);
+        EXPECT_EQ(store->getInt("SwimUpMessage"), std::min(dive + 1, 2));
+    }
 }
 
 TEST_F(GearTest, TheFollowCameraHoldsTheBlackoutDeadlineAndSlowsTheClock) {

@@ -8,6 +8,7 @@
 #include "diver/SpearShaft.h"
 #include "diver/Speargun.h"
 #include "flow/Game.h"
+#include "flow/GameManager.h"
 #include "flow/SoundManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Transform.h"
@@ -128,6 +129,40 @@ TEST_F(ShotTest, ANewDiveClearsTheShaftsOfTheLast) {
     ticks(1);
     EXPECT_FALSE(fired);
     EXPECT_TRUE(gun().getSpearShafts().empty());
+}
+
+// Once the gun has swung away (its hidden pose lies metres behind the eye) the line runs from the
+// diver's hand, as it does while the gun swings.
+TEST_F(ShotTest, TheLineRunsFromTheDiversHandOnceTheGunHasSwungAway) {
+    aimed();
+    Game::ins->fireSpeargun();
+    ticks(5);
+    diver().OnStartSwipUp();  // the gun swings away half a second later
+    ticks(20);
+    EXPECT_LT(distance(line().positions[0], muzzle()), 0.05f) << "while the gun is up";
+    ticks(10);
+    for (int i = 0; i < 400; ++i) {
+        ticks(1);
+        ASSERT_LT(distance(line().positions[0], diver().transform().position()), 0.3f) << "tick " << i;
+    }
+    EXPECT_GT(distance(muzzle(), diver().transform().position()), 2.0f) << "the gun is still up";
+}
+
+// A pause holds a shaft in flight where it is; it flies on at the speed it had when play resumes.
+TEST_F(ShotTest, APauseHoldsAShaftInFlight) {
+    aimed();
+    Game::ins->fireSpeargun();
+    ticks(3);
+    const float speed = magnitude(shaft()->body()->velocity());
+    GameManager::ins->showPauseMenu();
+    ticks(1);
+    const Vec3 at = shaft()->transform().position();
+    ticks(100);
+    EXPECT_LT(distance(shaft()->transform().position(), at), 1e-5f);
+    GameManager::ins->closePauseMenu();
+    ticks(1);
+    EXPECT_NEAR(magnitude(shaft()->body()->velocity()), speed * (0.95f - 0.02f), 0.02f * speed);
+    EXPECT_GT(distance(shaft()->transform().position(), at), 0.2f);
 }
 
 }  // namespace

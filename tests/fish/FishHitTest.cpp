@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "content/DiveCanvas.h"
 #include "diver/PlayerController.h"
@@ -49,6 +50,15 @@ struct FishHitTest : FishScene {
         return *shaft;
     }
     Vec3 euler(const FishAI& f) { return f.transform().eulerAngles(); }
+    // Ticks while `going` holds, at most `limit` ticks; false when they ran out.
+    template <class F>
+    bool runWhileTicking(F going, int limit) {
+        for (int i = 0; going(); ++i) {
+            if (i == limit) return false;
+            ticks(1);
+        }
+        return true;
+    }
     float animSpeed(const FishAI& f) { return f.getComponent<Animator>()->speed; }
     std::string feedback() {
         auto* label = engine::ui::component<engine::ui::Text>(canvasChild(paths::kFeedbackText));
@@ -233,6 +243,89 @@ TEST_F(FishHitTest, AHitOrDeadFishIsKeptInsideTheWater) {
     fish.transform().setPosition({0.0f, level().waterSurfaceLevel + 2.0f, 4.0f});
     ticks(1);
     EXPECT_NEAR(fish.transform().position().y, level().waterSurfaceLevel - 1.0f, 1e-3f);
+}
+
+// A leader struck by a shaft hands its flock to one of its members, which leads the rest and the struck
+// fish from then on, so the flock swims on without it.
+TEST_F(FishHitTest, AStruckLeaderHandsItsFlockToAMember) {
+    FishAI& leader = target({0.0f, -4.0f, 6.0f});
+    std::vector<FishAI*> members;
+    for (float x : {-3.0f, 3.0f, 6.0f}) {
+        FishAI& m = target({x, -6.0f, 8.0f});
+        m.setLeader(&leader);
+        leader.addFlockFish(&m);
+        members.push_back(&m);
+    }
+    const Vec3 at = leader.transform().position();
+    SpearShaft& shaft = shoot(at - Vec3(0.0f, 0.0f, 2.0f), at, 12.0f);
+    ticks(20);
+    ASSERT_TRUE(shaft.isHit());
+    ASSERT_TRUE(leader.isHit());
+    FishAI* heir = leader.getLeader();
+    ASSERT_NE(std::find(members.begin(), members.end(), heir), members.end());
+    EXPECT_EQ(heir->getLeader(), nullptr);
+    EXPECT_TRUE(leader.getFlock().empty());
+    std::vector<FishAI*> led;
+    for (const Ref<FishAI>& f : heir->getFlock())
+        led.push_back(f.get());
+    EXPECT_EQ(led.size(), 3u);
+    EXPECT_NE(std::find(led.begin(), led.end(), &leader), led.end());
+    for (FishAI* m : members)
+        if (m != heir) {
+            EXPECT_EQ(m->getLeader(), heir);
+            EXPECT_NE(std::find(led.begin(), led.end(), m), led.end());
+        }
+}
+
+// Struck from across the diver's view, a hooked fish leans to its lean side on the line (3 degrees by
+// 30 x the step a tick), and near the floor or the surface lifts its nose (2 degrees by the same); struck
+// along the view it does neither. The fish is given no way of its own, so only the line turns it.
+TEST_F(FishHitTest, AHookedFishLeansOnTheLineAndLiftsItsNoseNearTheFloorAndTheSurface) {
+    struct Case {
+        const char* name;
+        float height;      // of the fish and the diver (struck at -4), above the floor or below the surface
+        bool nearSurface;  // which of the two the height is counted from; mid-water when neither
+        bool midWater;
+        float shaftYaw;  // degrees off the diver's view
+        bool leans, liftsNose;
+    };
+    const Case cases[] = {
+        {"across, mid-water", 0.0f, false, true, 60.0f, true, false},
+        {"along the view", 0.0f, false, true, 0.0f, false, false},
+        {"across, near the floor", 0.8f, false, false, 60.0f, true, true},
+        {"across, near the surface", 1.5f, true, false, 60.0f, true, true},
+    };
+    float x = -12.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 6.0f;
+        const float y = c.midWater      ? -4.0f
+                        : c.nearSurface ? level().waterSurfaceLevel - c.height
+                                        : level().waterBottomLevel + c.height;
+        placeDiver({x, -4.0f, 0.0f});
+        fish::SpeciesSettings s = still();
+        s.hitSwimSpeed = 0.0f;
+        FishAI& fish = fishAt({x, -4.0f, 6.0f}, nullptr, s);
+        fish.enablePhysics();
+        ticks(2);
+        const Vec3 way = rotate(engine::euler(0.0f, c.shaftYaw, 0.0f), axis::forward);
+        const Vec3 at = fish.transform().position();
+        SpearShaft& shaft = shoot(at - way * 2.0f, at, 12.0f);
+        ASSERT_TRUE(runWhileTicking([&] { return !fish.isHit(); }, 50)) << "the shaft missed";
+        ASSERT_FALSE(fish.isHeadShot() || fish.isSpineShot());
+        ASSERT_EQ(fish.getSpearShaft(), &shaft.gameObject());
+        // Struck in the fish band, the two are taken to the case's height: a free fish keeps to its band.
+        placeDiver({x, y, 0.0f});
+        fish.transform().setPosition({x, y, 6.0f});
+        const Vec3 before = euler(fish);
+        ticks(5);
+        const Vec3 after = euler(fish);
+        const float lean = 5 * 3.0f * 30.0f * kTick;
+        EXPECT_NEAR(deltaAngle(before.z, after.z), c.leans ? lean * fish.getLeanDir() : 0.0f, 0.2f);
+        EXPECT_NEAR(deltaAngle(before.x, after.x), c.liftsNose ? -5 * 2.0f * 30.0f * kTick : 0.0f, 0.2f);
+        destroy(&fish.gameObject());
+        ticks(1);
+    }
 }
 
 }  // namespace

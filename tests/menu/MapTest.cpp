@@ -129,4 +129,28 @@ TEST_F(MapTest, LoadingAnUnknownSceneTakesTheLoadingImageDownAgain) {
     EXPECT_EQ(engine.scene().name(), "Game");
 }
 
+// The home screen's DIVE plays the stored site only while the map shows it open: a locked one, or one
+// past the last marker, gives way to the open site with the highest number, stored as the current one.
+TEST_F(MapTest, TheHomeScreensDivePlaysTheLastOpenSiteWhenTheStoredOneIsClosed) {
+    struct Case {
+        float xp;
+        int stored, played;
+    };
+    for (const Case c : {Case{1.0f, 5, 1}, Case{1.0f, 9, 1}, Case{2.6f, 9, 3}, Case{2.6f, 4, 3},
+                         Case{2.6f, 2, 2}, Case{5.0f, 5, 5}}) {
+        SCOPED_TRACE(std::to_string(c.stored) + " at " + std::to_string(c.xp) + " XP");
+        store->setFloat("XP", c.xp);
+        store->setInt("CurrentLevel", c.stored);
+        loadMenu();
+        ASSERT_TRUE(press(paths::kHomeDiveButton));
+        frames(2);
+        ASSERT_EQ(engine.scene().name(), "Game");
+        ASSERT_NE(Game::ins, nullptr);
+        EXPECT_EQ(Game::ins->getLevelToLoad(), c.played);
+        EXPECT_EQ(store->getInt("CurrentLevel"), c.played);
+        EXPECT_TRUE(static_cast<const LevelSettings&>(*findObjectOfType<Level>()) ==
+                    testing_support::shippedContent().data.levels[static_cast<std::size_t>(c.played - 1)]);
+    }
+}
+
 }  // namespace

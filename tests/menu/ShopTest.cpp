@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "support/MenuScene.h"
 
@@ -223,6 +224,39 @@ TEST_F(HundredCoins, BuyingOneLeavesTooFewCoinsForTheOther) {
     }
 }
 
+// Coins exactly the price buy the item and leave nothing; what a purchase leaves, exactly the price of
+// another, still buys that one.
+TEST_F(HundredCoins, CoinsExactlyThePriceBuy) {
+    struct Case {
+        int coins;
+        std::vector<const char*> bought;  // one after another
+        int left;
+    };
+    for (const Case& c :
+         {Case{60, {"FN_Fibre"}, 0}, Case{110, {"FN_Fibre", "FN_Carbon"}, 0}, Case{50, {"FN_Carbon"}, 0}}) {
+        SCOPED_TRACE(c.coins);
+        ASSERT_TRUE(store->fromJson("{}"));
+        store->setInt("Coins", c.coins);
+        loadMenu();
+        openShop();
+        openCategory("Fins");
+        for (const char* code : c.bought) {
+            ASSERT_TRUE(menuButton(itemPart(code, paths::kPurchaseButton))->interactable()) << code;
+            buy(code);
+            EXPECT_EQ(store->getInt(std::string("ItemOwned_") + code), 1) << code;
+        }
+        EXPECT_EQ(store->getInt("Coins"), c.left);
+        EXPECT_EQ(menuText(paths::kItemCoinsText), std::to_string(c.left));
+    }
+    // One coin short is not enough.
+    ASSERT_TRUE(store->fromJson("{}"));
+    store->setInt("Coins", 59);
+    loadMenu();
+    openShop();
+    openCategory("Fins");
+    EXPECT_FALSE(menuButton(itemPart("FN_Fibre", paths::kPurchaseButton))->interactable());
+}
+
 TEST_F(ShopTest, ThePriceAsksFirstAndNoBuysNothing) {
     store->setInt("Coins", 200);
     loadMenu();
@@ -320,6 +354,30 @@ TEST_F(ShopTest, TheBackKeyClosesTheMapThenTheItemsThenTheCategoriesThenQuits) {
     EXPECT_TRUE(engine.quitRequested());
 }
 
+// With the purchase question up, the back key answers no and closes only the question: YES is gone with
+// it, and the panels behind close one press at a time.
+TEST_F(ShopTest, TheBackKeyAnswersThePurchaseQuestionNoFirst) {
+    store->setInt("Coins", 200);
+    loadMenu();
+    openShop();
+    openCategory("Fins");
+    ASSERT_TRUE(press(itemPart("FN_Fibre", paths::kPurchaseButton)));
+    ASSERT_TRUE(menuShown(paths::kConfirmationPanel));
+    pressBack();
+    EXPECT_FALSE(menuShown(paths::kConfirmationPanel));
+    EXPECT_TRUE(menuShown(paths::kItemPanel));
+    EXPECT_EQ(menuButton(paths::kYesButton)->onClick.listenerCount(), 0u);
+    EXPECT_FALSE(press(paths::kYesButton));
+    EXPECT_EQ(store->getInt("Coins"), 200);
+    EXPECT_EQ(store->getInt("ItemOwned_FN_Fibre"), 0);
+    pressBack();
+    EXPECT_FALSE(menuShown(paths::kItemPanel));
+    EXPECT_TRUE(menuShown(paths::kCategoryPanel));
+    pressBack();
+    pressBack();
+    EXPECT_TRUE(engine.quitRequested());
+}
+
 // ---- the check before a dive ----
 
 void nothingFreeInFinsOrMasks(content::GameData& d) {
@@ -347,6 +405,26 @@ TEST_F(NothingToWear, AnOpenedCategoryLeftWithoutAnItemStopsTheDive) {
     ASSERT_TRUE(press(paths::kOkButton));
     EXPECT_FALSE(menuShown(paths::kMessagePanel));
     EXPECT_EQ(menuButton(paths::kOkButton)->onClick.listenerCount(), 0u);
+}
+
+// The message before a dive goes with the back key as with its OK, and the next press leaves the game.
+TEST_F(NothingToWear, TheBackKeyClosesTheMessageFirst) {
+    loadMenu();
+    openShop();
+    for (const char* c : {"Spearguns", "Wetsuits", "Fins"}) {
+        openCategory(c);
+        ASSERT_TRUE(press(paths::kItemCloseButton));
+    }
+    ASSERT_TRUE(press(paths::kCategoryCloseButton));
+    ASSERT_TRUE(press(paths::kHomeDiveButton));
+    ASSERT_TRUE(menuShown(paths::kMessagePanel));
+    pressBack();
+    EXPECT_FALSE(menuShown(paths::kMessagePanel));
+    EXPECT_EQ(menuButton(paths::kOkButton)->onClick.listenerCount(), 0u);
+    EXPECT_FALSE(engine.quitRequested());
+    EXPECT_EQ(engine.scene().name(), "Main");
+    pressBack();
+    EXPECT_TRUE(engine.quitRequested());
 }
 
 TEST_F(NothingToWear, ACategoryNeverOpenedDoesNotStopTheDive) {

@@ -27,7 +27,8 @@ float eyeAdaptation(const RenderSettings& s, float height) {
     const float depth = std::max(s.waterLevel - height, 0.0f);
     const Vec3 a = s.waterAbsorption * depth;
     const float left = 0.2126f * std::exp(-a.x) + 0.7152f * std::exp(-a.y) + 0.0722f * std::exp(-a.z);
-    return std::min(1.0f / std::sqrt(std::max(left, 1e-4f)), 4.0f);
+    // All of it back, up to four times: deep floors still darken, but what lies on them still reads.
+    return std::min(1.0f / std::max(left, 1e-4f), 4.0f);
 }
 
 Color waterColorSeenAt(const RenderSettings& s, float height) {

@@ -22,8 +22,8 @@ struct RenderSettings {
 // The water's own colour (the fog's) at that height: its light absorbed by the depth below the surface.
 // Above the surface, or without absorption, the fog's colour.
 Color waterColorAt(const RenderSettings& settings, float height);
-// How much an eye at that height brightens what it sees, having got used to the light there: deeper
-// down it sees more than the light left would give, never quite all of it back (1 at the surface).
+// How much an eye at that height brightens what it sees, having got used to the light there: it makes
+// up for the light the depth took, to at most four times (1 at the surface); deeper still the view darkens.
 float eyeAdaptation(const RenderSettings& settings, float height);
 // The water's colour as that eye sees it: waterColorAt brightened by eyeAdaptation.
 Color waterColorSeenAt(const RenderSettings& settings, float height);
