@@ -27,10 +27,6 @@ struct Options {
     std::optional<WindowSize> size;    // windowed: the window's size in pixels (default 1280×720)
     std::string recordPath;            // windowed: write the run down here for a headless replay
     std::optional<float> renderScale;  // the 3D view's fixed scale of the screen, 0.25 to 1
-    std::string inputPath;             // a scripted-input file, empty for none
-    std::string screenshotPath;        // windowed: render the frames, write the last one here, exit
-    std::optional<WindowSize> size;    // windowed: the window's size in pixels (default 1280×720)
-    std::string recordPath;            // windowed: write the run down here for a headless replay
     // The safe area's insets in window (CSS) pixels, left, top, right, bottom: a phone's notch and
     // gesture bar, simulated.
     std::optional<std::array<float, 4>> safeArea;
