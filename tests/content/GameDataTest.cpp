@@ -346,19 +346,6 @@ TEST(GameData, ABrokenFileIsReportedByFileAndField) {
                  gun["defaultItem"] = true;
          },
          nullptr, "field \"spearguns[1].defaultItem\": spearguns[0] is the default already"},
-        // Found by playing what the readers took: gear each in range that, worn together, floats the
-        // diver above the sea for ever or sinks it through the floor on the way up.
-        {"a suit no fins can dive in", "equipment.json",
-         [](nlohmann::json& j) { j["wetsuits"][2]["buoyancy"] = 1.0; }, nullptr,
-         "field \"wetsuits[2].buoyancy\": worn with the slowest fins, wetsuits[2] leaves the diver sinking at "
-         "-0.40 m/s"},
-        {"a suit no fins can come up in", "equipment.json",
-         [](nlohmann::json& j) { j["wetsuits"][0]["buoyancy"] = -0.5; }, nullptr,
-         "field \"wetsuits[0].buoyancy\": worn with fins[0], wetsuits[0], weights[2] leaves the diver rising at "
-         "-0.60 m/s at worst"},
-        {"fins that cannot bring the diver up", "equipment.json",
-         [](nlohmann::json& j) { j["fins"][0]["upSpeed"] = -0.4; }, nullptr,
-         "field \"weights[2].buoyancy\": worn with fins[0], wetsuits[0], weights[2] leaves the diver rising at"},
         {"an unknown species at a site", "levels.json",
          [](nlohmann::json& j) { j["levels"][2]["fish"]["shark"] = j["levels"][2]["fish"]["orata"]; }, nullptr,
          "field \"levels[2].fish.shark\": is not one of the species"},

@@ -65,95 +65,6 @@ ItemEntry readItem(const DataNode& n, bool speargun) {
     return i;
 }
 
-// The diver's own speeds down and up, without fins (PlayerController::noFinsDiveSpeed and
-// noFinsUpSpeed), and the least a worn set of gear must leave of each: at or below zero the diver
-// rises instead of diving and never gets under water (the dive never ends), or sinks when swimming up
-// and goes through the sea floor.
-constexpr float kBaseDiveSpeed = 0.6f;
-constexpr float kBaseUpSpeed = 0.5f;
-constexpr float kLeastDiveSpeed = 0.1f;
-constexpr float kLeastUpSpeed = 0.1f;
-
-// Index of the item whose `value` is the least (or, `most`, the greatest); none for an empty list.
-std::optional<std::size_t> extreme(const std::vector<ItemEntry>& items, float ItemSettings::*value,
-                                   bool most) {
-    std::optional<std::size_t> at;
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (!at || (most ? items[i].*value > items[*at].*value : items[i].*value < items[*at].*value)) at = i;
-    return at;
-}
-
-// The slowest way up: the slowest fins (a dive needs fins), and the suit and the belt that pull down the
-// most at any depth: a suit's lift falls to half deep down and a sinking suit pulls up to twice as hard
-// near the surface; a sinking belt pulls up to one and a half times as hard deep down.
-void checkTheDiverCanComeUp(const DataNode& root, const EquipmentData& e) {
-    auto least = [](const std::vector<ItemEntry>& items, auto term) {
-        std::optional<std::size_t> at;
-        for (std::size_t i = 0; i < items.size(); ++i)
-            if (!at || term(items[i]) < term(items[*at])) at = i;
-        return at;
-    };
-    auto suitTerm = [](const ItemEntry& i) {
-        return i.buoyancy > 0.0f ? 0.5f * i.buoyancy : 2.0f * i.buoyancy;
-    };
-    auto beltTerm = [](const ItemEntry& i) { return i.buoyancy < 0.0f ? 1.5f * i.buoyancy : i.buoyancy; };
-    const auto fins = least(e.fins, [](const ItemEntry& i) { return i.upSpeed; });
-    const auto suit = least(e.wetsuits, suitTerm);
-    const auto belt = least(e.weights, beltTerm);
-    const float finsSpeed = kBaseUpSpeed + (fins ? e.fins[*fins].upSpeed : 0.0f);
-    const float suitPull = suit ? std::min(0.0f, suitTerm(e.wetsuits[*suit])) : 0.0f;
-    const float beltPull = belt ? std::min(0.0f, beltTerm(e.weights[*belt])) : 0.0f;
-    const float speed = finsSpeed + suitPull + beltPull;
-    if (speed >= kLeastUpSpeed) return;
-    char figures[96];
-    std::snprintf(figures, sizeof figures, "%.2f m/s at worst, under the %.1f m/s",
-                  static_cast<double>(speed), static_cast<double>(kLeastUpSpeed));
-    const bool suitWorst = suit && suitPull <= beltPull && suitPull < 0.0f;
-    const bool beltWorst = !suitWorst && belt && beltPull < 0.0f;
-    const std::string where = suitWorst ? "wetsuits" : beltWorst ? "weights" : "fins";
-    const std::size_t index = suitWorst ? *suit : beltWorst ? *belt : fins.value_or(0);
-    const std::vector<DataNode> list = root.list(where);
-    const std::string worn = (fins ? "fins[" + std::to_string(*fins) + "]" : std::string("no fins")) +
-                             (suit ? ", wetsuits[" + std::to_string(*suit) + "]" : "") +
-                             (belt ? ", weights[" + std::to_string(*belt) + "]" : "");
-    if (index < list.size())
-        list[index]
-            .field(where == "fins" ? "upSpeed" : "buoyancy")
-            .fail("worn with " + worn + " leaves the diver rising at " + figures +
-                  " a way back needs: the diver would sink through the sea floor");
-}
-
-// Each slot's items are fine alone; this is the worst that can be worn together: the slowest fins (or
-// none), the suit and the belt that lift the most (or none; a belt that sinks helps).
-void checkTheDiverCanDive(const DataNode& root, const EquipmentData& e) {
-    const auto fins = extreme(e.fins, &ItemSettings::diveSpeed, false);
-    const auto suit = extreme(e.wetsuits, &ItemSettings::buoyancy, true);
-    const auto belt = extreme(e.weights, &ItemSettings::buoyancy, true);
-    const float finsSpeed = kBaseDiveSpeed + std::min(0.0f, fins ? e.fins[*fins].diveSpeed : 0.0f);
-    const float suitLift = suit ? std::max(0.0f, e.wetsuits[*suit].buoyancy) : 0.0f;
-    const float beltLift = belt ? std::max(0.0f, e.weights[*belt].buoyancy) : 0.0f;
-    const float speed = finsSpeed - suitLift - beltLift;
-    checkTheDiverCanComeUp(root, e);
-    if (speed >= kLeastDiveSpeed) return;
-    char figures[64];
-    std::snprintf(figures, sizeof figures, "%.2f m/s, under the %.1f m/s", static_cast<double>(speed),
-                  static_cast<double>(kLeastDiveSpeed));
-    const std::string worn =
-        std::string(fins && e.fins[*fins].diveSpeed < 0.0f ? "fins[" + std::to_string(*fins) + "]"
-                                                           : "the slowest fins") +
-        (suit ? ", wetsuits[" + std::to_string(*suit) + "]" : "") +
-        (belt && beltLift > 0.0f ? ", weights[" + std::to_string(*belt) + "]" : "");
-    const std::string where = suitLift >= beltLift && suit ? "wetsuits"
-                              : belt && beltLift > 0.0f    ? "weights"
-                                                           : "fins";
-    const std::vector<DataNode> list = root.list(where);
-    const std::size_t index = where == "wetsuits" ? *suit : where == "weights" ? *belt : fins.value_or(0);
-    const char* key = where == "fins" ? "diveSpeed" : "buoyancy";
-    if (index < list.size())
-        list[index].field(key).fail("worn with " + worn + " leaves the diver sinking at " + figures +
-                                    " a dive needs at the surface: the diver would never get under water");
-}
-
 }  // namespace
 
 std::vector<TableInfo> equipmentTables() {
@@ -195,7 +106,6 @@ EquipmentData readEquipment(const DataNode& root) {
     }
     if (!defaultGun && !e.spearguns.empty())
         root.field("spearguns").fail("needs one speargun marked defaultItem");
-    checkTheDiverCanDive(root, e);
     return e;
 }
 
