@@ -61,14 +61,18 @@ function(apnea_web_executable target)
     -sALLOW_MEMORY_GROWTH=1)
   set(out ${CMAKE_BINARY_DIR})
   find_program(APNEA_NODE node REQUIRED)
-  add_custom_command(OUTPUT ${out}/icon-192.png ${out}/icon-512.png
+  add_custom_command(OUTPUT ${out}/icon-192.png ${out}/icon-512.png ${out}/icon-maskable-512.png
     COMMAND ${APNEA_NODE} $<TARGET_FILE:apnea_icons> ${out}
     DEPENDS apnea_icons
     COMMENT "Painting the web app's icons")
-  # The service worker is named after the build it keeps, so a new build replaces the old files.
+  # The service worker is named after the build it keeps, so a new build replaces the old files; then
+  # every file the page downloads gets its brotli and gzip copies.
   add_custom_target(apnea_page ALL
     COMMAND ${CMAKE_COMMAND} -DWEB=${web} -DOUT=${out} -P ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake
-    DEPENDS ${target} ${out}/icon-192.png ${out}/icon-512.png ${web}/service-worker.js
-            ${web}/manifest.webmanifest ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake
-    COMMENT "The page's manifest and service worker")
+    COMMAND ${APNEA_NODE} ${CMAKE_SOURCE_DIR}/scripts/compress-web.js ${out} apnea.html apnea.js apnea.wasm
+            apnea.data manifest.webmanifest service-worker.js icon-192.png icon-512.png icon-maskable-512.png
+    DEPENDS ${target} ${out}/icon-192.png ${out}/icon-512.png ${out}/icon-maskable-512.png
+            ${web}/service-worker.js ${web}/manifest.webmanifest ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake
+            ${CMAKE_SOURCE_DIR}/scripts/compress-web.js
+    COMMENT "The page's manifest and service worker, and the compressed copies")
 endfunction()

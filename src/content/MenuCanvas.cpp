@@ -14,6 +14,7 @@
 #include "menu/Item.h"
 #include "menu/MarkerButton.h"
 #include "menu/SiteLabel.h"
+#include "menu/UpdateNotice.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Format.h"
@@ -352,6 +353,12 @@ void home(GameObject& canvas, const Content& content) {
     button(root, leaf(kHomeMapButton), "DIVE SITES", kCenter, {230, -300}, {420, 120}, colors::sites, 52);
     button(root, leaf(kHomeLogButton), "DIVE LOG", kCenter, {-230, -435}, {420, 100}, colors::log, 44);
     button(root, leaf(kHomeGuideButton), "FISH GUIDE", kCenter, {230, -435}, {420, 100}, colors::log, 44);
+    // Small and out of the way of the dive button, under the header; hidden until a new build waits.
+    GameObject& update = button(root, leaf(kHomeUpdateButton), "New version \u2014 tap to update", kTop,
+                                {0, -150}, {620, 90}, palette::panel, 36)
+                             .gameObject();
+    update.setActive(false);
+    root.addComponent<menu::UpdateNotice>().button = &update;
 }
 
 // The dive log: a list that scrolls by finger on the left, a dive's chart and figures on the right.

@@ -6,6 +6,7 @@
 #include "diver/PlayerController.h"
 #include "fish/FishManager.h"
 #include "flow/GameManager.h"
+#include "flow/Haptics.h"
 #include "flow/Saved.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
@@ -38,6 +39,7 @@ void PlayerController::OnHitFish(FishAI& fish) {
         }
     }
     huntedFish = &fish;
+    haptics::buzz(haptics::kHit);
     activateFollowCamera(&fish.gameObject());
     invoke(&PlayerController::hideSpeargun, 2.0f);
     const float w = fish.getWeight();

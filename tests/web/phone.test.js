@@ -25,6 +25,16 @@ async function gone(colour, what, timeout = 30000) {
   }
 }
 
+// The pause menu is up: taps its RESUME, the topmost of its buttons, and waits for it to go.
+async function resume(when) {
+  const menu = await control(BUTTON, `the pause menu ${when}`);
+  const buttons = patches(menu.screen, BUTTON)
+    .filter((p) => p.count > 200 && p.fill > 0.6 && Math.abs(p.x - LANDSCAPE.width / 2) < LANDSCAPE.width / 8);
+  const top = buttons.reduce((a, b) => (b.y < a.y ? b : a));
+  await tap(phone, { x: top.x, y: top.y });
+  await gone(BUTTON, `the pause menu ${when}`);
+}
+
 function assertDrawn(screen, where) {
   const v = variety(screen);
   assert.ok(v.colours > 40 && v.spread > 6, `the canvas is blank ${where}: ${JSON.stringify(v)}`);
@@ -84,6 +94,31 @@ test('EndToEnd: held upright the page asks to turn the phone, across it the menu
   phone.menuDive = menu;
 });
 
+// What the first visit cost, counted where it went out: the server's own list of its responses. The
+// service worker keeps its copies of the files without downloading them again.
+test('EndToEnd: the first visit downloads each file once, compressed, at most 2 MiB in all', async () => {
+  assert.ok(phone.menuDive, 'the menu did not show');
+  await phone.page.evaluate(() => navigator.serviceWorker.ready);
+  const kept = async () => phone.page.evaluate(async () => {
+    const names = (await caches.keys()).filter((n) => n.startsWith('apnea-'));
+    return names.length ? (await (await caches.open(names[0])).keys()).length : 0;
+  });
+  const end = Date.now() + 60000;
+  while ((await kept()) < 6 && Date.now() < end) await sleep(200);
+  assert.equal(await kept(), 6, 'the service worker did not keep every file');
+
+  const bodies = server.responses.filter((r) => r.status === 200);
+  const total = bodies.reduce((sum, r) => sum + r.bytes, 0);
+  const byPath = {};
+  for (const r of bodies) byPath[r.path] = (byPath[r.path] || 0) + 1;
+  console.log(`# first visit: ${(total / 1048576).toFixed(2)} MiB in ${bodies.length} files, ` +
+              bodies.map((r) => `${r.path} ${r.bytes}${r.encoding ? ' ' + r.encoding : ''}`).join(', '));
+  assert.deepEqual(Object.entries(byPath).filter(([, n]) => n > 1), [], 'a file went out twice');
+  for (const big of ['/apnea.wasm', '/apnea.data', '/apnea.js'])
+    assert.ok(bodies.some((r) => r.path === big && r.encoding), `${big} went out uncompressed`);
+  assert.ok(total <= 2 * 1048576, `the first visit took ${total} bytes`);
+});
+
 test('EndToEnd: a dive by touch: DIVE, the joystick and UP with two fingers, back to the surface', async () => {
   assert.ok(phone.menuDive, 'the menu did not show');
   const before = await audioStates();
@@ -114,6 +149,20 @@ test('EndToEnd: a dive by touch: DIVE, the joystick and UP with two fingers, bac
   assert.ok(Math.abs(paused.x - LANDSCAPE.width / 2) < LANDSCAPE.width / 8, `pause menu at ${paused.x}`);
   await phone.page.evaluate(() => history.back());
   await gone(BUTTON, 'the pause menu');
+
+  // Held upright for 20 s mid-dive: the dive waits under the cover. The game logs its clock, breath and
+  // depth as the screen goes and as it comes back; they are the same. Across again, the pause menu is up
+  // and RESUME goes on.
+  const coverFrom = phone.log.length;
+  await phone.page.setViewport(PORTRAIT);
+  const away = await waitForLine(phone, /the screen is away \(covered\); the game waits: /, 30000, coverFrom);
+  assert.match(away, /state Paused .*under water.*bottom time/, away);
+  await sleep(20000);
+  await phone.page.setViewport(LANDSCAPE);
+  const back = await waitForLine(phone, /the screen is back after /, 30000, coverFrom);
+  assert.ok(Number(/after ([\d.]+) s/.exec(back)[1]) >= 19, back);
+  assert.equal(back.replace(/^.*?: /, ''), away.replace(/^.*?waits: /, ''), 'the dive moved under the cover');
+  await resume('after the turn');
 
   // Finger 0 steers on the left: down on the glass, a drag up and to the right, held.
   const { width, height } = LANDSCAPE;
@@ -211,6 +260,30 @@ test('EndToEnd: the back gesture on the home screen closes the game and leaves t
   while (other.page.url() !== 'about:blank' && Date.now() < end) await sleep(100);
   assert.equal(other.page.url(), 'about:blank', 'the page stayed');
   await other.page.close();
+});
+
+test('EndToEnd: the graphics lost mid-dive and given back: the dive goes on from its pause menu', async () => {
+  const from = phone.log.length;
+  const menu = await control(BUTTON, 'the menu before the dive');
+  await tap(phone, menu);
+  const dive = await control(BUTTON, 'the DIVE button', { right: true });
+  await tap(phone, dive);
+  await waitForLine(phone, /Camera under water/, 30000, from);
+
+  // The browser takes the context away, as it does when the phone runs short or the GPU resets.
+  await phone.page.evaluate(() => {
+    window.__lose = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    window.__lose.loseContext();
+  });
+  await waitForLine(phone, /the screen is away \(graphics lost\)/, 30000, from);
+  await phone.page.evaluate(() => window.__lose.restoreContext());
+  await waitForLine(phone, /the graphics are back/, 30000, from);
+  await waitForLine(phone, /the screen is back after /, 30000, from);
+  await resume('after the graphics came back');
+  const up = await control(UP, 'the UP button after the graphics came back', { right: true });
+  assertDrawn(up.screen, 'after the graphics came back');
+  await tap(phone, up);
+  await waitForLine(phone, /Level Completed/, 120000, from);
 });
 
 test('the game logged no error and the page threw nothing', () => {
