@@ -149,6 +149,10 @@ test('EndToEnd: a dive by touch: DIVE, the joystick and UP with two fingers, bac
   assert.ok(Math.abs(paused.x - LANDSCAPE.width / 2) < LANDSCAPE.width / 8, `pause menu at ${paused.x}`);
   await phone.page.evaluate(() => history.back());
   await gone(BUTTON, 'the pause menu');
+  // The page losing focus (a notification pulled down over it) pauses it too.
+  await phone.page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await resume('after the page lost focus');
+  await phone.page.evaluate(() => window.dispatchEvent(new Event('focus')));
 
   // Held upright for 20 s mid-dive: the dive waits under the cover. The game logs its clock, breath and
   // depth as the screen goes and as it comes back; they are the same. Across again, the pause menu is up
@@ -284,6 +288,22 @@ test('EndToEnd: the graphics lost mid-dive and given back: the dive goes on from
   assertDrawn(up.screen, 'after the graphics came back');
   await tap(phone, up);
   await waitForLine(phone, /Level Completed/, 120000, from);
+});
+
+test('EndToEnd: graphics that never come back leave a tap that reloads the page, the save kept', async () => {
+  const before = await savedValues(3);
+  const from = phone.log.length;
+  await phone.page.evaluate(() =>
+    document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context').loseContext());
+  await waitForLine(phone, /the screen is away \(graphics lost\)/, 30000, from);
+  await phone.page.waitForFunction(() => /Tap to reload/.test(document.getElementById('reason').textContent) &&
+                                         getComputedStyle(document.getElementById('failed')).display === 'flex',
+                                   { timeout: 30000 });
+  await tap(phone, { x: LANDSCAPE.width / 2, y: LANDSCAPE.height / 2 });
+  await waitForLine(phone, /\[info\] seed \d+/, 60000, from);
+  const menu = await control(BUTTON, 'the menu after the reload');
+  assertDrawn(menu.screen, 'after the reload');
+  assert.equal((await savedValues(3)).LevelsPlayed, before.LevelsPlayed);
 });
 
 test('the game logged no error and the page threw nothing', () => {
