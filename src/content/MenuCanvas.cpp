@@ -42,6 +42,7 @@ constexpr Color locked{1.0f, 0.78f, 0.45f, 1.0f};
 constexpr Color shop{0.9f, 0.55f, 0.1f, 1.0f};
 constexpr Color sites{0.13f, 0.6f, 0.5f, 1.0f};
 constexpr Color log{0.2f, 0.36f, 0.62f, 1.0f};
+constexpr Color ink{0.04f, 0.1f, 0.16f, 1.0f};  // dark words on a bright button
 }  // namespace colors
 
 RectTransform& rect(GameObject& go) {
@@ -353,10 +354,13 @@ void home(GameObject& canvas, const Content& content) {
     button(root, leaf(kHomeMapButton), "DIVE SITES", kCenter, {230, -300}, {420, 120}, colors::sites, 52);
     button(root, leaf(kHomeLogButton), "DIVE LOG", kCenter, {-230, -435}, {420, 100}, colors::log, 44);
     button(root, leaf(kHomeGuideButton), "FISH GUIDE", kCenter, {230, -435}, {420, 100}, colors::log, 44);
-    // Small and out of the way of the dive button, under the header; hidden until a new build waits.
+    // Small and out of the way of the dive button, under the header, in the colour that asks for a look;
+    // hidden until a new build waits.
     GameObject& update = button(root, leaf(kHomeUpdateButton), "New version \u2014 tap to update", kTop,
-                                {0, -150}, {620, 90}, palette::panel, 36)
+                                {0, -150}, {620, 90}, palette::accent, 36)
                              .gameObject();
+    if (Transform* caption = update.transform().find("Label"))
+        caption->gameObject().getComponent<Text>()->color = colors::ink;
     update.setActive(false);
     root.addComponent<menu::UpdateNotice>().button = &update;
 }

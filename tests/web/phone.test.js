@@ -7,6 +7,8 @@ const path = require('path');
 const serve = require('./serve');
 const { launch, phonePage, waitForLine, look, touches, tap, findControl, BUTTON, UP, PORTRAIT, LANDSCAPE } =
   require('./browser');
+// The home screen's update notice asks for a look in the accent colour.
+const ACCENT = [250, 184, 51];
 const { patches, variety } = require('./png');
 
 const BUILD = process.env.APNEA_WEB_BUILD || path.join(__dirname, '..', '..', 'build-web');
@@ -304,6 +306,54 @@ test('EndToEnd: graphics that never come back leave a tap that reloads the page,
   const menu = await control(BUTTON, 'the menu after the reload');
   assertDrawn(menu.screen, 'after the reload');
   assert.equal((await savedValues(3)).LevelsPlayed, before.LevelsPlayed);
+});
+
+// A second build on a server of its own: the installed page finds it, and it waits until the player taps
+// the home screen's notice; then the page reloads into it.
+test('EndToEnd: a new build waits for the home screen\'s "tap to update" and the page reloads into it', async () => {
+  const fs = require('fs');
+  const os = require('os');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'apnea-update-'));
+  for (const f of fs.readdirSync(BUILD))
+    if (/^(apnea\.(html|js|wasm|data)|manifest\.webmanifest|service-worker\.js|icon-.*\.png)(\.br|\.gz)?$/.test(f))
+      fs.copyFileSync(path.join(BUILD, f), path.join(dir, f));
+  const own = await serve.start({ dir });
+  const context = await browser.createBrowserContext();
+  try {
+    const other = await phonePage(context, LANDSCAPE);
+    await other.page.goto(own.url, { waitUntil: 'load' });
+    await waitForLine(other, /\[info\] seed \d+/);
+    await other.page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 60000 });
+    const builds = () => other.page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith('apnea-')));
+    const [first] = await builds();
+
+    // The next build: another name for the service worker (its compressed copies are now older than
+    // it, so the server sends it as it is).
+    const worker = path.join(dir, 'service-worker.js');
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const BUILD = 'apnea-(\w+)'/, "const BUILD = 'apnea-$1next'"));
+    const from = other.log.length;
+    await other.page.reload({ waitUntil: 'load' });
+    await waitForLine(other, /a new version is ready/, 60000, from);
+    // The notice: the one large patch of the accent colour on the home screen.
+    const end = Date.now() + 30000;
+    let notice;
+    while (!(notice = patches(await look(other.page), ACCENT).find((p) => p.count > 1500 && p.fill > 0.6))) {
+      if (Date.now() > end) throw new Error('the home screen showed no update notice');
+      await sleep(250);
+    }
+    assert.deepEqual(await builds(), [first, `${first}next`], 'the new build took over before the tap');
+    await tap(other, { x: notice.x, y: notice.y });
+    await waitForLine(other, /updating to the new version/, 30000, from);
+    await waitForLine(other, /\[info\] seed \d+/, 60000, other.log.findIndex((l, i) => i >= from && /updating/.test(l)));
+    const deadline = Date.now() + 30000;
+    while ((await builds()).length > 1 && Date.now() < deadline) await sleep(200);
+    assert.deepEqual(await builds(), [`${first}next`]);
+    await findControl(other, BUTTON, 'the home screen of the new build');
+  } finally {
+    await context.close();
+    await own.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 });
 
 test('the game logged no error and the page threw nothing', () => {

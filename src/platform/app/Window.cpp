@@ -202,7 +202,8 @@ private:
             rebuildGraphics();
         }
 #endif
-        if (input_.away()) {
+        // A screenshot run's window is hidden on purpose: it draws every frame it was asked for.
+        if (input_.away() && !screenshotRun()) {
             if (!waiting_) {
                 waiting_ = true;
                 awaySince_ = Clock::now();
