@@ -338,7 +338,8 @@ void home(GameObject& canvas, const Content& content) {
     counter(strip, "XP", kRight, {-150, 0}, false);
     Text& title = label(root, "TitleText", "APNEA", kCenter, {0, 250}, {1400, 200}, 170);
     title.bold = true;
-    label(root, "SubText", "One breath. One shot.", kCenter, {0, 120}, {1200, 80}, 50).color = colors::muted;
+    Text& subtitle = label(root, "SubText", "One breath. One shot.", kCenter, {0, 120}, {1200, 80}, 50);
+    subtitle.color = colors::muted;
 
     Button& dive =
         button(root, leaf(kHomeDiveButton), "DIVE", kCenter, {0, -90}, {620, 210}, palette::button, 88);
@@ -354,15 +355,17 @@ void home(GameObject& canvas, const Content& content) {
     button(root, leaf(kHomeMapButton), "DIVE SITES", kCenter, {230, -300}, {420, 120}, colors::sites, 52);
     button(root, leaf(kHomeLogButton), "DIVE LOG", kCenter, {-230, -435}, {420, 100}, colors::log, 44);
     button(root, leaf(kHomeGuideButton), "FISH GUIDE", kCenter, {230, -435}, {420, 100}, colors::log, 44);
-    // Small and out of the way of the dive button, under the header, in the colour that asks for a look;
-    // hidden until a new build waits.
-    GameObject& update = button(root, leaf(kHomeUpdateButton), "New version \u2014 tap to update", kTop,
-                                {0, -150}, {620, 90}, palette::accent, 36)
+    // In the subtitle's place while a new build waits (the subtitle steps aside), clear of the title and
+    // the buttons, in the colour that asks for a look; hidden until then.
+    GameObject& update = button(root, leaf(kHomeUpdateButton), "New version \u2014 tap to update", kCenter,
+                                {0, 120}, {620, 80}, palette::accent, 36)
                              .gameObject();
     if (Transform* caption = update.transform().find("Label"))
         caption->gameObject().getComponent<Text>()->color = colors::ink;
     update.setActive(false);
-    root.addComponent<menu::UpdateNotice>().button = &update;
+    auto& notice = root.addComponent<menu::UpdateNotice>();
+    notice.button = &update;
+    notice.stepsAside = &subtitle.gameObject();
 }
 
 // The dive log: a list that scrolls by finger on the left, a dive's chart and figures on the right.

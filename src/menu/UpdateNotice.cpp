@@ -5,8 +5,9 @@
 namespace menu {
 
 void UpdateNotice::update() {
-    if (button && button->activeSelf() != engine::application::updateReady())
-        button->setActive(engine::application::updateReady());
+    const bool ready = engine::application::updateReady();
+    if (button && button->activeSelf() != ready) button->setActive(ready);
+    if (stepsAside && stepsAside->activeSelf() == ready) stepsAside->setActive(!ready);
 }
 
 }  // namespace menu

@@ -11,7 +11,8 @@ namespace menu {
 
 class UpdateNotice : public engine::Behaviour {
 public:
-    engine::Ref<engine::GameObject> button;  // hidden until a new build waits
+    engine::Ref<engine::GameObject> button;      // hidden until a new build waits
+    engine::Ref<engine::GameObject> stepsAside;  // what the button stands in place of while shown
 
 protected:
     void update() override;
