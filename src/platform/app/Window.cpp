@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -131,7 +132,10 @@ public:
         if (waitWhileAway()) return true;
         if (!screenshotRun() && n_ > 0) {
             const Clock::time_point now = Clock::now();
-            dt_ = static_cast<float>(std::chrono::duration<double>(now - last_).count());
+            // The engine takes no longer step than this anyway; a recording keeps what it took, so a stall
+            // of a loaded machine (over the second a recording's step may be) replays the same.
+            dt_ = std::min(static_cast<float>(std::chrono::duration<double>(now - last_).count()),
+                           Engine::kMaximumDeltaTime);
             last_ = now;
         }
 
