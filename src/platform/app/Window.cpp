@@ -74,6 +74,30 @@ std::string screenshotName(std::uint64_t frame, bool recording) {
 
 namespace {
 
+// The page's word on its cover and the graphics context, as reasons for the screen being away; true when a
+// lost context came back since the `restores` already rebuilt. The desktop has no page.
+bool followPage([[maybe_unused]] WindowInput& input, [[maybe_unused]] Engine& engine,
+                [[maybe_unused]] unsigned& restores) {
+#ifdef __EMSCRIPTEN__
+    const PageScreen page = pageScreen();
+    input.setAway(Away::Covered, page.covered, &engine);
+    input.setAway(Away::GraphicsLost, page.graphicsLost, &engine);
+    if (page.restores == restores || page.graphicsLost) return false;
+    restores = page.restores;
+    return true;
+#else
+    return false;
+#endif
+}
+
+// A minimised desktop window needs no frames: the loop sleeps until an event comes. The browser's loop
+// must return to the page instead.
+void sleepUntilAnEvent() {
+#ifndef __EMSCRIPTEN__
+    SDL_WaitEventTimeout(nullptr, 100);
+#endif
+}
+
 // The windowed loop, one frame at a time, its state all its own: the desktop calls frame() in a loop, the
 // browser once per animation frame.
 class WindowLoop {
@@ -197,15 +221,7 @@ private:
     // While the screen is away the game gets no frame at all; true while it waits. The first frame back
     // counts its time from the return, not from the last frame played.
     bool waitWhileAway() {
-#ifdef __EMSCRIPTEN__
-        const PageScreen page = pageScreen();
-        input_.setAway(Away::Covered, page.covered, &engine());
-        input_.setAway(Away::GraphicsLost, page.graphicsLost, &engine());
-        if (page.restores != restores_ && !page.graphicsLost) {
-            restores_ = page.restores;
-            rebuildGraphics();
-        }
-#endif
+        if (followPage(input_, engine(), restores_)) rebuildGraphics();
         // A screenshot run's window is hidden on purpose: it draws every frame it was asked for.
         if (input_.away() && !screenshotRun()) {
             if (!waiting_) {
@@ -214,9 +230,7 @@ private:
                 log::info("the screen is away (" + input_.awayReasons() +
                           "); the game waits: " + gameState());
             }
-#ifndef __EMSCRIPTEN__
-            SDL_WaitEventTimeout(nullptr, 100);  // a minimised window needs no frames: sleep until it returns
-#endif
+            sleepUntilAnEvent();
             return true;
         }
         if (waiting_) {
@@ -255,12 +269,8 @@ private:
         open_ = false;
         return true;
     }
-    Engine& engine() {
-        return session_->engine();
-    }
-    HeadlessSystems& systems() {
-        return session_->systems();
-    }
+    Engine& engine() { return session_->engine(); }
+    HeadlessSystems& systems() { return session_->systems(); }
 
     // Sound outlives the scenes it plays, as it would outside the loop.
     std::unique_ptr<AudioBackend> audio_;
@@ -279,7 +289,7 @@ private:
     Clock::time_point last_;
     bool waiting_ = false;  // the screen is away
     Clock::time_point awaySince_;
-    [[maybe_unused]] unsigned restores_ = 0;
+    unsigned restores_ = 0;  // the lost contexts that came back and were rebuilt
     float dt_;
     int code_ = 0;
 };
