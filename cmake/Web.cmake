@@ -18,6 +18,11 @@ include_directories(SYSTEM "${APNEA_WEB_PREFIX}/include")
 if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE Release)
 endif()
+# -O2, measured against the others on the bot's dives under Node.js and the program's size (README, "On
+# a phone"): as fast as -O3 within a few per cent and smaller; -Os and -Oz are smaller still but play the
+# simulation three times slower.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(APNEA_BENCH OFF CACHE BOOL "" FORCE)
 
 # nlohmann::json reports errors by throwing; emscripten turns exceptions off unless asked.
@@ -61,14 +66,18 @@ function(apnea_web_executable target)
     -sALLOW_MEMORY_GROWTH=1)
   set(out ${CMAKE_BINARY_DIR})
   find_program(APNEA_NODE node REQUIRED)
-  add_custom_command(OUTPUT ${out}/icon-192.png ${out}/icon-512.png
+  add_custom_command(OUTPUT ${out}/icon-192.png ${out}/icon-512.png ${out}/icon-maskable-512.png
     COMMAND ${APNEA_NODE} $<TARGET_FILE:apnea_icons> ${out}
     DEPENDS apnea_icons
     COMMENT "Painting the web app's icons")
-  # The service worker is named after the build it keeps, so a new build replaces the old files.
+  # The service worker is named after the build it keeps, so a new build replaces the old files; then
+  # every file the page downloads gets its brotli and gzip copies.
   add_custom_target(apnea_page ALL
     COMMAND ${CMAKE_COMMAND} -DWEB=${web} -DOUT=${out} -P ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake
-    DEPENDS ${target} ${out}/icon-192.png ${out}/icon-512.png ${web}/service-worker.js
-            ${web}/manifest.webmanifest ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake
-    COMMENT "The page's manifest and service worker")
+    COMMAND ${APNEA_NODE} ${CMAKE_SOURCE_DIR}/scripts/compress-web.js ${out} apnea.html apnea.js apnea.wasm
+            apnea.data manifest.webmanifest service-worker.js icon-192.png icon-512.png icon-maskable-512.png
+    DEPENDS ${target} ${out}/icon-192.png ${out}/icon-512.png ${out}/icon-maskable-512.png
+            ${web}/service-worker.js ${web}/manifest.webmanifest ${CMAKE_SOURCE_DIR}/cmake/WebPage.cmake
+            ${CMAKE_SOURCE_DIR}/scripts/compress-web.js
+    COMMENT "The page's manifest and service worker, and the compressed copies")
 endfunction()

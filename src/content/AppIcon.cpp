@@ -45,24 +45,28 @@ engine::TexturePtr subject(engine::MeshPtr mesh, const engine::TexturePtr& textu
 
 }  // namespace
 
-engine::TexturePtr appIcon(int size) {
+engine::TexturePtr appIcon(int size, IconShape shape) {
     size = std::max(size, 16);
     const textures::Library& pictures = textures::library();
     auto icon = std::make_shared<engine::Texture>("AppIcon", size, size);
     icon->repeat = false;
 
-    const int boatWidth = size * 3 / 4, boatHeight = size / 4;
+    // Cut to a shape, only the middle circle (radius 40% of the side) is sure to show: the boat and the
+    // rock are drawn smaller and nearer the middle, their corners inside it.
+    const bool maskable = shape == IconShape::Maskable;
+    const int boatWidth = maskable ? size / 2 : size * 3 / 4, boatHeight = maskable ? size / 6 : size / 4;
     const engine::TexturePtr boat = subject(meshes::boat(), pictures.boat, Color(0.93f, 0.94f, 0.96f),
                                             boatWidth, boatHeight, engine::axis::left, "AppIconBoat");
-    const int rockSize = size * 3 / 10;
+    const int rockSize = maskable ? size / 5 : size * 3 / 10;
     const engine::TexturePtr rock = subject(meshes::rock(1.0f, 7), pictures.rock, Color(0.55f, 0.55f, 0.58f),
                                             rockSize, rockSize * 3 / 4, engine::axis::forward, "AppIconRock");
 
     const Color deep = Color::rgba8(6, 44, 78), shallow = Color::rgba8(38, 150, 190);
     const Color sandColour = Color::rgba8(214, 190, 140);
     const float s = static_cast<float>(size);
-    const int boatX = (size - boatWidth) / 2, boatY = size - boatHeight - size / 16;
-    const int rockX = size / 8, rockY = size / 7;
+    const int boatX = (size - boatWidth) / 2,
+              boatY = maskable ? size * 6 / 10 : size - boatHeight - size / 16;
+    const int rockX = maskable ? size * 27 / 100 : size / 8, rockY = maskable ? size * 23 / 100 : size / 7;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const float u = static_cast<float>(x) / s, v = static_cast<float>(y) / s;  // v: 0 at the bottom

@@ -18,6 +18,8 @@ std::vector<std::string> debugLines() {
         lines.push_back(line);
         std::snprintf(line, sizeof line, "oxygen %.0f %%", diver.getOxygenLevel() * 100.0f);
         lines.push_back(line);
+        std::snprintf(line, sizeof line, "bottom time %.2f s", diver.getBottomTime());
+        lines.push_back(line);
         // Where the diver is and looks, finely enough that a replay drifting by a touch shows it.
         const engine::Vec3 at = diver.getPosition();
         const engine::Vec3 view = diver.transform().eulerAngles();

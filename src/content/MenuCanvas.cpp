@@ -14,6 +14,7 @@
 #include "menu/Item.h"
 #include "menu/MarkerButton.h"
 #include "menu/SiteLabel.h"
+#include "menu/UpdateNotice.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Format.h"
@@ -44,6 +45,7 @@ constexpr Color locked{1.0f, 0.78f, 0.45f, 1.0f};
 constexpr Color shop{0.9f, 0.55f, 0.1f, 1.0f};
 constexpr Color sites{0.13f, 0.6f, 0.5f, 1.0f};
 constexpr Color log{0.2f, 0.36f, 0.62f, 1.0f};
+constexpr Color ink{0.04f, 0.1f, 0.16f, 1.0f};  // dark words on a bright button
 }  // namespace colors
 
 RectTransform& rect(GameObject& go) {
@@ -342,7 +344,8 @@ void home(GameObject& canvas, const Content& content) {
     counter(strip, "XP", kRight, {-150, 0}, false);
     Text& title = label(root, "TitleText", "APNEA", kCenter, {0, 290}, {1400, 210}, 160);
     title.bold = true;
-    label(root, "SubText", "One breath. One shot.", kCenter, {0, 160}, {1200, 70}, 48).color = colors::muted;
+    Text& subtitle = label(root, "SubText", "One breath. One shot.", kCenter, {0, 160}, {1200, 70}, 48);
+    subtitle.color = colors::muted;
 
     Button& dive =
         button(root, leaf(kHomeDiveButton), "DIVE", kCenter, {0, -10}, {640, 230}, palette::button, 88);
@@ -358,6 +361,17 @@ void home(GameObject& canvas, const Content& content) {
     button(root, leaf(kHomeMapButton), "DIVE SITES", kCenter, {230, -215}, {440, 150}, colors::sites, 52);
     button(root, leaf(kHomeLogButton), "DIVE LOG", kCenter, {-230, -380}, {440, 150}, colors::log, 48);
     button(root, leaf(kHomeGuideButton), "FISH GUIDE", kCenter, {230, -380}, {440, 150}, colors::log, 48);
+    // In the title's place while a new build waits (the title steps aside), a thumb's height like every
+    // control, in the colour that asks for a look; hidden until then.
+    GameObject& update = button(root, leaf(kHomeUpdateButton), "New version \u2014 tap to update", kCenter,
+                                {0, 290}, {1000, 150}, palette::accent, 48)
+                             .gameObject();
+    if (Transform* caption = update.transform().find("Label"))
+        caption->gameObject().getComponent<Text>()->color = colors::ink;
+    update.setActive(false);
+    auto& notice = root.addComponent<menu::UpdateNotice>();
+    notice.button = &update;
+    notice.stepsAside = &title.gameObject();
 }
 
 // The dive log: a list that scrolls by finger on the left, a dive's chart and figures on the right.

@@ -65,6 +65,7 @@ inline constexpr const char* kLoadingImage = "LoadingImage";
 // The home screen's ways to the dive log and the fish guide.
 inline constexpr const char* kHomeLogButton = "Home/LogButton";
 inline constexpr const char* kHomeGuideButton = "Home/GuideButton";
+inline constexpr const char* kHomeUpdateButton = "Home/UpdateButton";  // shown while a new build waits
 
 // The dive log: the list of dives on the left, the chosen dive's chart and figures on the right, the
 // personal bests under them.
@@ -130,6 +131,7 @@ inline constexpr const char* kAll[] = {
     kHomeMapButton,
     kHomeDiveButton,
     kHomeSiteText,
+    kHomeUpdateButton,
     kCategoryPanel,
     kCategoryCoinsText,
     kCategoryCloseButton,

@@ -5,6 +5,7 @@
 #include "divelog/DiveLogScreen.h"
 #include "divelog/FishGuide.h"
 #include "menu/ItemManager.h"
+#include "platform/core/Application.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -48,6 +49,7 @@ void buildMainScene(Scene& scene, const Content& content) {
     on(menuPaths::kHomeGuideButton, [] {
         if (divelog::FishGuide::ins) divelog::FishGuide::ins->open();
     });
+    on(menuPaths::kHomeUpdateButton, [] { application::applyUpdate(); });
     for (const char* play : {menuPaths::kHomeDiveButton, menuPaths::kPlayButton})
         on(play, [] {
             if (ItemManager::ins) ItemManager::ins->loadGame();

@@ -7,6 +7,7 @@
 #include "diver/PlayerController.h"
 #include "flow/DiveState.h"
 #include "flow/GameManager.h"
+#include "flow/Haptics.h"
 #include "flow/Saved.h"
 #include "flow/SoundManager.h"
 #include "platform/core/Engine.h"
@@ -39,7 +40,11 @@ void PlayerController::burnOxygen() {
     updateOxygenBar();
 
     if (oxygenLevel < 0.01f) {
-        if (followCameraTime < t) blackoutTime = t + 10.0f;
+        if (followCameraTime < t) {
+            // The deadline is set again every step; the first one is the warning the hand feels.
+            if (blackoutTime == 0.0f) haptics::buzz(haptics::kBlackoutWarning);
+            blackoutTime = t + 10.0f;
+        }
     } else {
         blackoutTime = 0.0f;
     }

@@ -7,6 +7,7 @@
 #include "fish/FishManager.h"
 #include "flow/DiveState.h"
 #include "flow/GameManager.h"
+#include "flow/Haptics.h"
 #include "flow/Saved.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
@@ -42,6 +43,7 @@ void PlayerController::OnHitFish(FishAI& fish) {
         }
     }
     huntedFish = &fish;
+    haptics::buzz(haptics::kHit);
     if (!diveOver) {
         activateFollowCamera(&fish.gameObject());
         invoke(&PlayerController::hideSpeargun, 2.0f);

@@ -2,6 +2,7 @@
 // button that come with it, and the shot.
 #include "diver/PlayerController.h"
 #include "flow/DiveState.h"
+#include "flow/Haptics.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
@@ -61,6 +62,7 @@ void PlayerController::positionSpeargun() {
 
 void PlayerController::fireSpeargun() {
     if (speargun) speargun->fire();
+    haptics::buzz(haptics::kShot);
     bFired = true;
     hud.showFireButton(false);
 }

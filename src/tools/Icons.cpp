@@ -1,5 +1,6 @@
-// Writes the web app's icons, painted by the game's own picture code: icon-192.png and icon-512.png
-// into the folder given. Run at build time; exits 1, saying which file, when one cannot be written.
+// Writes the web app's icons, painted by the game's own picture code: icon-192.png, icon-512.png and the
+// maskable icon-maskable-512.png into the folder given. Run at build time; exits 1, saying which file, when
+// one cannot be written.
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -17,9 +18,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: apnea_icons FOLDER\n");
         return 2;
     }
-    for (int size : {192, 512}) {
-        const engine::TexturePtr icon = content::appIcon(size);
-        const std::string path = std::string(argv[1]) + "/icon-" + std::to_string(size) + ".png";
+    struct Icon {
+        int size;
+        content::IconShape shape;
+        const char* name;
+    };
+    for (const Icon& wanted : {Icon{192, content::IconShape::AsIs, "icon-192.png"},
+                               Icon{512, content::IconShape::AsIs, "icon-512.png"},
+                               Icon{512, content::IconShape::Maskable, "icon-maskable-512.png"}}) {
+        const int size = wanted.size;
+        const engine::TexturePtr icon = content::appIcon(size, wanted.shape);
+        const std::string path = std::string(argv[1]) + "/" + wanted.name;
         // The texture's rows run from the bottom; a PNG's from the top.
         const std::size_t row = static_cast<std::size_t>(size) * 4;
         std::vector<std::uint8_t> top(row * static_cast<std::size_t>(size));

@@ -1,33 +1,28 @@
-// The browser build's figures: what a phone downloads (raw, gzip -9 and brotli, as a server would send
-// them), the time from opening the page to the game's first frame, and frames per second under water,
-// in headless Chromium (software WebGL) on the emulated phone (with the Graphics setting's AUTO, and at
-// every pixel) and at 1280x720. Prints a table; times nothing in the tests. node tests/web/bench.js
-// (make bench-web)
+// The browser build's figures: what a phone downloads (raw, and the gzip and brotli copies the build
+// writes beside each file), the time from opening the page to the game's first frame, and frames per
+// second under water, in headless Chromium (software WebGL) on the emulated phone (with the Graphics
+// setting's AUTO, and at every pixel) and at 1280x720. Prints a table; times nothing in the tests.
+// node tests/web/bench.js (make bench-web)
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const zlib = require('zlib');
 const { withBrowser, phonePage, waitForLine, tap, findControl, BUTTON, LANDSCAPE } = require('./browser');
 
 const BUILD = process.env.APNEA_WEB_BUILD || path.join(__dirname, '..', '..', 'build-web');
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const kb = (n) => (n / 1024).toFixed(0).padStart(6) + ' KiB';
 
+// The copies the build wrote beside each file (scripts/compress-web.js), as the server sends them.
 function sizes() {
   let total = [0, 0, 0];
   console.log('download          raw        gzip -9     brotli');
   for (const f of ['apnea.wasm', 'apnea.js', 'apnea.data', 'apnea.html']) {
-    const bytes = fs.readFileSync(path.join(BUILD, f));
-    const gz = zlib.gzipSync(bytes, { level: 9 }).length;
-    const br = zlib.brotliCompressSync(bytes, {
-      params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
-    }).length;
-    total = [total[0] + bytes.length, total[1] + gz, total[2] + br];
-    console.log(`${f.padEnd(12)} ${kb(bytes.length)} ${kb(gz)} ${kb(br)}`);
+    const [raw, gz, br] = ['', '.gz', '.br'].map((suffix) => fs.statSync(path.join(BUILD, f + suffix)).size);
+    total = [total[0] + raw, total[1] + gz, total[2] + br];
+    console.log(`${f.padEnd(12)} ${kb(raw)} ${kb(gz)} ${kb(br)}`);
   }
   console.log(`${'total'.padEnd(12)} ${kb(total[0])} ${kb(total[1])} ${kb(total[2])}`);
 }
-
 
 // Frames the page shows in `ms`: the game draws one per animation frame, so this is its frame rate.
 async function framesPerSecond(page, ms) {

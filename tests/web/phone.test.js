@@ -7,6 +7,8 @@ const path = require('path');
 const serve = require('./serve');
 const { launch, phonePage, waitForLine, look, touches, tap, findControl, BUTTON, UP, PORTRAIT, LANDSCAPE } =
   require('./browser');
+// The home screen's update notice asks for a look in the accent colour.
+const ACCENT = [250, 184, 51];
 const { patches, variety } = require('./png');
 
 const BUILD = process.env.APNEA_WEB_BUILD || path.join(__dirname, '..', '..', 'build-web');
@@ -23,6 +25,16 @@ async function gone(colour, what, timeout = 30000) {
     if (Date.now() > end) throw new Error(`${what} stayed on screen`);
     await sleep(250);
   }
+}
+
+// The pause menu is up: taps its RESUME, the topmost of its buttons, and waits for it to go.
+async function resume(when) {
+  const menu = await control(BUTTON, `the pause menu ${when}`);
+  const buttons = patches(menu.screen, BUTTON)
+    .filter((p) => p.count > 200 && p.fill > 0.6 && Math.abs(p.x - LANDSCAPE.width / 2) < LANDSCAPE.width / 8);
+  const top = buttons.reduce((a, b) => (b.y < a.y ? b : a));
+  await tap(phone, { x: top.x, y: top.y });
+  await gone(BUTTON, `the pause menu ${when}`);
 }
 
 function assertDrawn(screen, where) {
@@ -84,6 +96,31 @@ test('EndToEnd: held upright the page asks to turn the phone, across it the menu
   phone.menuDive = menu;
 });
 
+// What the first visit cost, counted where it went out: the server's own list of its responses. The
+// service worker keeps its copies of the files without downloading them again.
+test('EndToEnd: the first visit downloads each file once, compressed, at most 2 MiB in all', async () => {
+  assert.ok(phone.menuDive, 'the menu did not show');
+  await phone.page.evaluate(() => navigator.serviceWorker.ready);
+  const kept = async () => phone.page.evaluate(async () => {
+    const names = (await caches.keys()).filter((n) => n.startsWith('apnea-'));
+    return names.length ? (await (await caches.open(names[0])).keys()).length : 0;
+  });
+  const end = Date.now() + 60000;
+  while ((await kept()) < 6 && Date.now() < end) await sleep(200);
+  assert.equal(await kept(), 6, 'the service worker did not keep every file');
+
+  const bodies = server.responses.filter((r) => r.status === 200);
+  const total = bodies.reduce((sum, r) => sum + r.bytes, 0);
+  const byPath = {};
+  for (const r of bodies) byPath[r.path] = (byPath[r.path] || 0) + 1;
+  console.log(`# first visit: ${(total / 1048576).toFixed(2)} MiB in ${bodies.length} files, ` +
+              bodies.map((r) => `${r.path} ${r.bytes}${r.encoding ? ' ' + r.encoding : ''}`).join(', '));
+  assert.deepEqual(Object.entries(byPath).filter(([, n]) => n > 1), [], 'a file went out twice');
+  for (const big of ['/apnea.wasm', '/apnea.data', '/apnea.js'])
+    assert.ok(bodies.some((r) => r.path === big && r.encoding), `${big} went out uncompressed`);
+  assert.ok(total <= 2 * 1048576, `the first visit took ${total} bytes`);
+});
+
 test('EndToEnd: a dive by touch: DIVE, the joystick and UP with two fingers, back to the surface', async () => {
   assert.ok(phone.menuDive, 'the menu did not show');
   const before = await audioStates();
@@ -114,6 +151,24 @@ test('EndToEnd: a dive by touch: DIVE, the joystick and UP with two fingers, bac
   assert.ok(Math.abs(paused.x - LANDSCAPE.width / 2) < LANDSCAPE.width / 8, `pause menu at ${paused.x}`);
   await phone.page.evaluate(() => history.back());
   await gone(BUTTON, 'the pause menu');
+  // The page losing focus (a notification pulled down over it) pauses it too.
+  await phone.page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await resume('after the page lost focus');
+  await phone.page.evaluate(() => window.dispatchEvent(new Event('focus')));
+
+  // Held upright for 20 s mid-dive: the dive waits under the cover. The game logs its clock, breath and
+  // depth as the screen goes and as it comes back; they are the same. Across again, the pause menu is up
+  // and RESUME goes on.
+  const coverFrom = phone.log.length;
+  await phone.page.setViewport(PORTRAIT);
+  const away = await waitForLine(phone, /the screen is away \(covered\); the game waits: /, 30000, coverFrom);
+  assert.match(away, /state Paused .*under water.*bottom time/, away);
+  await sleep(20000);
+  await phone.page.setViewport(LANDSCAPE);
+  const back = await waitForLine(phone, /the screen is back after /, 30000, coverFrom);
+  assert.ok(Number(/after ([\d.]+) s/.exec(back)[1]) >= 19, back);
+  assert.equal(back.replace(/^.*?: /, ''), away.replace(/^.*?waits: /, ''), 'the dive moved under the cover');
+  await resume('after the turn');
 
   // Finger 0 steers on the left: down on the glass, a drag up and to the right, held.
   const { width, height } = LANDSCAPE;
@@ -250,6 +305,94 @@ test('EndToEnd: a notch and a gesture bar move the dive\'s controls inside the s
   await other.touch.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
   await waitForLine(other, /safe area 0, 0, 0, 0 CSS px/, 10000, from);
   await other.page.close();
+});
+
+test('EndToEnd: the graphics lost mid-dive and given back: the dive goes on from its pause menu', async () => {
+  const from = phone.log.length;
+  const menu = await control(BUTTON, 'the menu before the dive');
+  await tap(phone, menu);
+  const dive = await control(BUTTON, 'the DIVE button', { right: true });
+  await tap(phone, dive);
+  await waitForLine(phone, /Camera under water/, 30000, from);
+
+  // The browser takes the context away, as it does when the phone runs short or the GPU resets.
+  await phone.page.evaluate(() => {
+    window.__lose = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    window.__lose.loseContext();
+  });
+  await waitForLine(phone, /the screen is away \(graphics lost\)/, 30000, from);
+  await phone.page.evaluate(() => window.__lose.restoreContext());
+  await waitForLine(phone, /the graphics are back/, 30000, from);
+  await waitForLine(phone, /the screen is back after /, 30000, from);
+  await resume('after the graphics came back');
+  const up = await control(UP, 'the UP button after the graphics came back', { right: true });
+  assertDrawn(up.screen, 'after the graphics came back');
+  await tap(phone, up);
+  await waitForLine(phone, /Level Completed/, 120000, from);
+});
+
+test('EndToEnd: graphics that never come back leave a tap that reloads the page, the save kept', async () => {
+  const before = await savedValues(3);
+  const from = phone.log.length;
+  await phone.page.evaluate(() =>
+    document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context').loseContext());
+  await waitForLine(phone, /the screen is away \(graphics lost\)/, 30000, from);
+  await phone.page.waitForFunction(() => /Tap to reload/.test(document.getElementById('reason').textContent) &&
+                                         getComputedStyle(document.getElementById('failed')).display === 'flex',
+                                   { timeout: 30000 });
+  await tap(phone, { x: LANDSCAPE.width / 2, y: LANDSCAPE.height / 2 });
+  await waitForLine(phone, /\[info\] seed \d+/, 60000, from);
+  const menu = await control(BUTTON, 'the menu after the reload');
+  assertDrawn(menu.screen, 'after the reload');
+  assert.equal((await savedValues(3)).LevelsPlayed, before.LevelsPlayed);
+});
+
+// A second build on a server of its own: the installed page finds it, and it waits until the player taps
+// the home screen's notice; then the page reloads into it.
+test('EndToEnd: a new build waits for the home screen\'s "tap to update" and the page reloads into it', async () => {
+  const fs = require('fs');
+  const os = require('os');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'apnea-update-'));
+  for (const f of fs.readdirSync(BUILD))
+    if (/^(apnea\.(html|js|wasm|data)|manifest\.webmanifest|service-worker\.js|icon-.*\.png)(\.br|\.gz)?$/.test(f))
+      fs.copyFileSync(path.join(BUILD, f), path.join(dir, f));
+  const own = await serve.start({ dir });
+  const context = await browser.createBrowserContext();
+  try {
+    const other = await phonePage(context, LANDSCAPE);
+    await other.page.goto(own.url, { waitUntil: 'load' });
+    await waitForLine(other, /\[info\] seed \d+/);
+    await other.page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 60000 });
+    const builds = () => other.page.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith('apnea-')));
+    const [first] = await builds();
+
+    // The next build: another name for the service worker (its compressed copies are now older than
+    // it, so the server sends it as it is).
+    const worker = path.join(dir, 'service-worker.js');
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const BUILD = 'apnea-(\w+)'/, "const BUILD = 'apnea-$1next'"));
+    const from = other.log.length;
+    await other.page.reload({ waitUntil: 'load' });
+    await waitForLine(other, /a new version is ready/, 60000, from);
+    // The notice: the one large patch of the accent colour on the home screen.
+    const end = Date.now() + 30000;
+    let notice;
+    while (!(notice = patches(await look(other.page), ACCENT).find((p) => p.count > 1500 && p.fill > 0.6))) {
+      if (Date.now() > end) throw new Error('the home screen showed no update notice');
+      await sleep(250);
+    }
+    assert.deepEqual(await builds(), [first, `${first}next`], 'the new build took over before the tap');
+    await tap(other, { x: notice.x, y: notice.y });
+    await waitForLine(other, /updating to the new version/, 30000, from);
+    await waitForLine(other, /\[info\] seed \d+/, 60000, other.log.findIndex((l, i) => i >= from && /updating/.test(l)));
+    const deadline = Date.now() + 30000;
+    while ((await builds()).length > 1 && Date.now() < deadline) await sleep(200);
+    assert.deepEqual(await builds(), [`${first}next`]);
+    await findControl(other, BUTTON, 'the home screen of the new build');
+  } finally {
+    await context.close();
+    await own.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 });
 
 test('the game logged no error and the page threw nothing', () => {

@@ -54,6 +54,22 @@ void installBrowserURLOpener() {
     });
 }
 
+void installBrowserServices() {
+    application::setVibrator([](int milliseconds) {
+        // Browsers without it (or that refuse before the first touch) just stay still.
+        EM_ASM(
+            {
+                if (navigator.vibrate) navigator.vibrate($0);
+            },
+            milliseconds);
+    });
+    application::setUpdater([] {
+        EM_ASM({
+            if (Module.apneaUpdate) Module.apneaUpdate();
+        });
+    });
+}
+
 void runInBrowser(std::function<bool()> frame, std::function<int()> finish) {
     // A frame rate of 0 asks for the page's animation frames; simulating the endless loop leaves main here.
     emscripten_set_main_loop_arg(browserFrame, new BrowserLoop{std::move(frame), std::move(finish)}, 0, 1);
@@ -80,5 +96,33 @@ extern "C" EMSCRIPTEN_KEEPALIVE void apnea_safe_area(float left, float top, floa
 extern "C" EMSCRIPTEN_KEEPALIVE void apnea_back_key() {
     engine::app::pushKey(SDL_KEYDOWN, SDLK_AC_BACK);
     engine::app::pushKey(SDL_KEYUP, SDLK_AC_BACK);
+}
+
+// ---- the screen as the page sees it ----
+// The page may call these before main has made the loop (the phone held upright while loading): the loop
+// reads the state at its next frame, whenever that is.
+namespace {
+engine::app::PageScreen pageState;
+}
+
+engine::app::PageScreen engine::app::pageScreen() {
+    return pageState;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void apnea_page_covered(int covered) {
+    pageState.covered = covered != 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void apnea_graphics_lost() {
+    pageState.graphicsLost = true;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void apnea_update_ready() {
+    engine::application::setUpdateReady(true);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void apnea_graphics_restored() {
+    pageState.graphicsLost = false;
+    ++pageState.restores;
 }
 #endif

@@ -204,6 +204,7 @@ int run(const Options& options, const SceneSetup& registerScenes, const WindowHo
     }
 #ifdef __EMSCRIPTEN__
     installBrowserURLOpener();
+    installBrowserServices();
 #else
     installDesktopURLOpener();
 #endif

@@ -129,6 +129,30 @@ std::string screenshotName(std::uint64_t frame, bool recording) {
 
 namespace {
 
+// The page's word on its cover and the graphics context, as reasons for the screen being away; true when a
+// lost context came back since the `restores` already rebuilt. The desktop has no page.
+bool followPage([[maybe_unused]] WindowInput& input, [[maybe_unused]] Engine& engine,
+                [[maybe_unused]] unsigned& restores) {
+#ifdef __EMSCRIPTEN__
+    const PageScreen page = pageScreen();
+    input.setAway(Away::Covered, page.covered, &engine);
+    input.setAway(Away::GraphicsLost, page.graphicsLost, &engine);
+    if (page.restores == restores || page.graphicsLost) return false;
+    restores = page.restores;
+    return true;
+#else
+    return false;
+#endif
+}
+
+// A minimised desktop window needs no frames: the loop sleeps until an event comes. The browser's loop
+// must return to the page instead.
+void sleepUntilAnEvent() {
+#ifndef __EMSCRIPTEN__
+    SDL_WaitEventTimeout(nullptr, 100);
+#endif
+}
+
 // The windowed loop, one frame at a time, its state all its own: the desktop calls frame() in a loop, the
 // browser once per animation frame.
 class WindowLoop {
@@ -138,6 +162,7 @@ public:
         : audio_(hooks.startAudio ? hooks.startAudio() : nullptr),
           session_(std::move(session)),
           context_(std::move(context)),
+          renderer_(std::make_unique<gl::Renderer>()),
           painter_(hooks.makeUiPainter ? hooks.makeUiPainter() : nullptr),
           overlay_([this] {
               std::vector<std::string> lines =
@@ -149,9 +174,9 @@ public:
           hooks_(hooks),
           screenshotPath_(options.screenshotPath),
           dt_(options.dt) {
-        renderer_.setOffscreen(screenshotRun());
-        renderer_.setUiPainter(painter_.get());
-        systems().render().setBackend(&renderer_);
+        renderer_->setOffscreen(screenshotRun());
+        renderer_->setUiPainter(painter_.get());
+        systems().render().setBackend(renderer_.get());
         // The canvases lay out for the window from the scene's first frame on.
         syncScreenSize(*context_, input_, &systems().script());
         if (!options.recordPath.empty()) startRecording(options.recordPath, start);
@@ -184,17 +209,20 @@ public:
         if (syncScreenSize(*context_, input_, &systems().script()) && recorder_.recording())
             recorder_.resized(
                 Vec2(static_cast<float>(screen::width()), static_cast<float>(screen::height())));
+        if (waitWhileAway()) return true;
         if (!screenshotRun() && n_ > 0) {
             const Clock::time_point now = Clock::now();
-            // A stall (a huge picture, a debugger) plays as one long frame a recording can hold.
+            // The engine takes no longer step than this anyway (well within what a recording's step may
+            // be), so a stall of a loaded machine, a huge picture or a debugger replays the same.
             dt_ = std::min(static_cast<float>(std::chrono::duration<double>(now - last_).count()),
-                           InputScript::kMaxFrameStep);
+                           Engine::kMaximumDeltaTime);
+            static_assert(Engine::kMaximumDeltaTime <= InputScript::kMaxFrameStep);
             last_ = now;
             // A screenshot run has no real time to go by: its AUTO keeps the guess, the same every run.
             systems().render().frameMeasured(static_cast<double>(dt_) * 1000.0);
         }
 
-        renderer_.setMeasuring(overlay_.visible());
+        renderer_->setMeasuring(overlay_.visible());
         const Clock::time_point start = Clock::now();
         if (n_ == 0) last_ = start;
         recorder_.frame(dt_);
@@ -202,19 +230,19 @@ public:
         if (recorder_.recording() && engine().frameCount() % kCheckEvery == 0)
             recorder_.check(checkText(hooks_));
         const double total = millisSince(start);
-        const gl::RenderTimes& r = renderer_.lastTimes();
+        const gl::RenderTimes& r = renderer_->lastTimes();
         FrameTimes times{std::max(total - r.sceneDraw - r.postProcessing - r.ui, 0.0), r.sceneDraw,
                          r.postProcessing, r.ui};
 
         if (input::getKeyDown(Key::F12))
-            saveScreen(renderer_, screenshotName(engine().frameCount(), recorder_.recording()));
+            saveScreen(*renderer_, screenshotName(engine().frameCount(), recorder_.recording()));
         if (input::getKeyDown(Key::F11)) context_->setFullscreen(!context_->fullscreen());
         if (input::getKeyDown(Key::F3)) overlay_.setVisible(!overlay_.visible());
         overlay_.update(times);
         if (screenshotRun() && n_ + 1 == frames_) {
             for (const std::string& line : overlay_.gameLines())
                 log::info("screenshot state: " + line);
-            if (!saveScreen(renderer_, screenshotPath_)) code_ = 1;
+            if (!saveScreen(*renderer_, screenshotPath_)) code_ = 1;
         }
         if (lost()) return false;
         if (!screenshotRun()) context_->swap();  // nobody sees a screenshot run
@@ -259,6 +287,49 @@ private:
                       how, r.view.width(), r.view.height());
         return text;
     }
+
+    // While the screen is away the game gets no frame at all; true while it waits. The first frame back
+    // counts its time from the return, not from the last frame played.
+    bool waitWhileAway() {
+        if (followPage(input_, engine(), restores_)) rebuildGraphics();
+        // A screenshot run's window is hidden on purpose: it draws every frame it was asked for.
+        if (input_.away() && !screenshotRun()) {
+            if (!waiting_) {
+                waiting_ = true;
+                awaySince_ = Clock::now();
+                log::info("the screen is away (" + input_.awayReasons() +
+                          "); the game waits: " + gameState());
+            }
+            sleepUntilAnEvent();
+            return true;
+        }
+        if (waiting_) {
+            waiting_ = false;
+            char after[32];
+            std::snprintf(after, sizeof after, "%.1f s", millisSince(awaySince_) / 1000.0);
+            log::info(std::string("the screen is back after ") + after + ": " + gameState());
+            last_ = Clock::now();
+        }
+        return false;
+    }
+    // The game's own debug lines on one line, as a recording's checks have them.
+    std::string gameState() const {
+        const std::string text = checkText(hooks_);
+        return text.empty() ? "no game state" : text;
+    }
+    // A lost context took every texture, buffer and program with it: the renderer and the painter are
+    // made anew, and the render data uploads itself again at the next frame.
+    void rebuildGraphics() {
+        systems().render().setBackend(nullptr);
+        gl::forgetLostObjects();
+        painter_.reset();
+        renderer_ = std::make_unique<gl::Renderer>();
+        renderer_->setOffscreen(screenshotRun());
+        painter_ = hooks_.makeUiPainter ? hooks_.makeUiPainter() : nullptr;
+        renderer_->setUiPainter(painter_.get());
+        systems().render().setBackend(renderer_.get());
+        log::info("the graphics are back: textures, buffers and programs made again");
+    }
     // A lost display ends the run as a quit would, with code 1 and a line saying why; what the game saved
     // is as it left it, since every change was saved at once.
     bool lost() {
@@ -275,7 +346,7 @@ private:
     std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<Session> session_;
     std::unique_ptr<gl::Context> context_;
-    gl::Renderer renderer_;
+    std::unique_ptr<gl::Renderer> renderer_;
     std::unique_ptr<gl::UiPainter> painter_;
     WindowInput input_;
     DebugOverlay overlay_;
@@ -286,6 +357,9 @@ private:
     std::int64_t n_ = 0;
     bool open_ = true;
     Clock::time_point last_;
+    bool waiting_ = false;  // the screen is away
+    Clock::time_point awaySince_;
+    unsigned restores_ = 0;  // the lost contexts that came back and were rebuilt
     float dt_;
     int code_ = 0;
 };

@@ -70,7 +70,30 @@ void WindowInput::releaseAll() {
     touches_.clear();
 }
 
+void WindowInput::setAway(Away reason, bool away, Engine* engine) {
+    const unsigned before = away_;
+    const unsigned bit = static_cast<unsigned>(reason);
+    away_ = away ? (away_ | bit) : (away_ & ~bit);
+    if ((before == 0) == (away_ == 0)) return;
+    if (away_ != 0) releaseAll();
+    if (engine) engine->setApplicationPaused(away_ != 0);
+}
+
+std::string WindowInput::awayReasons() const {
+    std::string text;
+    for (const auto& [reason, name] :
+         {std::pair{Away::Minimised, "minimised"}, std::pair{Away::Covered, "covered"},
+          std::pair{Away::GraphicsLost, "graphics lost"}})
+        if (away_ & static_cast<unsigned>(reason)) text += (text.empty() ? "" : ", ") + std::string(name);
+    return text;
+}
+
 void WindowInput::handle(const SDL_Event& e, Engine* engine) {
+    // Nobody can aim at a screen they cannot see: a touch or a key then (the back gesture under the
+    // page's cover) would only reach the pause menu unseen and resume the dive beneath it.
+    if (away() && e.type != SDL_WINDOWEVENT && e.type != SDL_APP_WILLENTERBACKGROUND &&
+        e.type != SDL_APP_DIDENTERFOREGROUND)
+        return;
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             // Touches arrive as touches; SDL's mouse copies of them would press twice.
@@ -130,27 +153,21 @@ void WindowInput::handle(const SDL_Event& e, Engine* engine) {
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:  // the browser's page going out of sight
-                    releaseAll();
-                    minimised_ = true;
-                    if (engine) engine->setApplicationPaused(true);
+                    setAway(Away::Minimised, true, engine);
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
-                    if (minimised_ && engine) engine->setApplicationPaused(false);
-                    minimised_ = false;
+                    setAway(Away::Minimised, false, engine);
                     break;
                 default:
                     break;
             }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            releaseAll();
-            minimised_ = true;
-            if (engine) engine->setApplicationPaused(true);
+            setAway(Away::Minimised, true, engine);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            if (minimised_ && engine) engine->setApplicationPaused(false);
-            minimised_ = false;
+            setAway(Away::Minimised, false, engine);
             break;
         default:
             break;

@@ -1,5 +1,6 @@
 #include "platform/core/Application.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <ctime>
@@ -16,6 +17,10 @@ struct State {
     std::vector<std::string> opened;
     int sleepTimeout = kSystemSetting;
     std::function<std::int64_t()> clock;
+    std::function<void(int)> vibrator;
+    std::vector<int> vibrations;
+    bool updateReady = false;
+    std::function<void()> updater;
 };
 
 State& state() {
@@ -88,6 +93,38 @@ void clearOpenedURLs() {
 
 void quit() {
     if (Engine* e = Engine::current()) e->requestQuit();
+}
+
+void vibrate(int milliseconds) {
+    milliseconds = std::clamp(milliseconds, 0, 1000);
+    if (milliseconds == 0) return;
+    state().vibrations.push_back(milliseconds);
+    if (state().vibrator) state().vibrator(milliseconds);
+}
+void setVibrator(std::function<void(int)> vibrator) {
+    state().vibrator = std::move(vibrator);
+}
+const std::vector<int>& vibrations() {
+    return state().vibrations;
+}
+void clearVibrations() {
+    state().vibrations.clear();
+}
+
+bool updateReady() {
+    return state().updateReady;
+}
+void setUpdateReady(bool ready) {
+    if (ready && !state().updateReady) log::info("a new version is ready");
+    state().updateReady = ready;
+}
+void applyUpdate() {
+    if (!state().updateReady) return;
+    log::info("updating to the new version");
+    if (state().updater) state().updater();
+}
+void setUpdater(std::function<void()> updater) {
+    state().updater = std::move(updater);
 }
 
 void setSleepTimeout(int timeout) {

@@ -1,6 +1,6 @@
 #pragma once
-// Application services: which device this is, external links, quitting, the screen's sleep time-out and
-// the local date and time.
+// Application services: which device this is, external links, quitting, the screen's sleep time-out, the
+// local date and time, the phone's vibration and a new build waiting to take over.
 
 #include <cstdint>
 #include <functional>
@@ -32,6 +32,21 @@ void clearOpenedURLs();
 
 // Ends the loop after the current frame.
 void quit();
+
+// Buzzes the phone for `milliseconds` (at most 1000). Where nothing can vibrate the wish is only
+// recorded; the browser build installs a vibrator. The game asks only while its vibration setting is on.
+void vibrate(int milliseconds);
+void setVibrator(std::function<void(int)> vibrator);  // null: record only
+// Every vibration asked for, in milliseconds, in order.
+const std::vector<int>& vibrations();
+void clearVibrations();
+
+// A new build of the game has been downloaded and waits to take over (only the browser build ever has
+// one). The game offers it where no dive runs; applyUpdate() then reloads into it.
+bool updateReady();
+void setUpdateReady(bool ready);
+void applyUpdate();
+void setUpdater(std::function<void()> updater);  // who reloads; null: nothing happens
 
 inline constexpr int kNeverSleep = -1;
 inline constexpr int kSystemSetting = -2;

@@ -12,6 +12,10 @@
 
 #include "platform/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
 #endif
@@ -116,6 +120,18 @@ void setSwapInterval([[maybe_unused]] bool vsync) {
 }
 
 }  // namespace
+
+void forgetLostObjects() {
+#ifdef __EMSCRIPTEN__
+    // emscripten maps each GL name to the browser's object; those of the lost context are dead, and the
+    // browser complains of every call that names one. Emptied, a delete of an old name does nothing.
+    EM_ASM({
+        for (const table of[GL.buffers, GL.programs, GL.framebuffers, GL.renderbuffers, GL.textures,
+                            GL.shaders, GL.vaos, GL.queries, GL.samplers, GL.syncs])
+            if (table) table.fill(null);
+    });
+#endif
+}
 
 bool displayAvailable() {
 #if defined(__linux__) && !defined(__ANDROID__)

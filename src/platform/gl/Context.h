@@ -69,6 +69,11 @@ private:
     bool fullscreen_ = false;
 };
 
+// After a lost context came back: forgets the GL names made before the loss, so that deleting one (as the
+// old renderer's destructor does) touches nothing of the restored context. Only the browser loses and
+// restores contexts; elsewhere it does nothing.
+void forgetLostObjects();
+
 // True when a window could be opened at all: a display to talk to (X11, Wayland) or a platform that
 // always has one. Cheap; does not open anything.
 bool displayAvailable();

@@ -168,4 +168,43 @@ TEST_F(WindowInputTest, HidingThePageLiftsTheFingersAndPausesUntilShown) {
     EXPECT_EQ(recorder.heard, (std::vector<std::string>{"pause", "resume"}));
 }
 
+// The page's cover over a minimised window: the game hears one pause when the first reason starts and
+// one resume when the last ends, and nothing pressed in between reaches it (the back gesture under the
+// cover would resume the dive unseen).
+TEST_F(WindowInputTest, ReasonsForTheScreenBeingAwayOverlapIntoOnePauseAndNothingPressedGetsThrough) {
+    using engine::app::Away;
+    Engine engine;
+    engine.scenes().add("Empty", 0, [](Scene&) {});
+    ASSERT_TRUE(engine.loadSceneNow("Empty"));
+    auto& recorder = engine.scene().createObject("Recorder").addComponent<PauseRecorder>();
+
+    window.handle(finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), &engine);
+    frame();
+    window.setAway(Away::Covered, true, &engine);
+    EXPECT_TRUE(window.away());
+    frame();
+    ASSERT_EQ(input::touchCount(), 1);
+    EXPECT_EQ(input::getTouch(0).phase, TouchPhase::Ended);
+
+    window.handle(windowEvent(SDL_WINDOWEVENT_MINIMIZED), &engine);
+    window.setAway(Away::GraphicsLost, true, &engine);
+    EXPECT_EQ(window.awayReasons(), "minimised, covered, graphics lost");
+    window.handle(key(SDL_KEYDOWN, SDLK_AC_BACK), &engine);
+    window.handle(finger(SDL_FINGERDOWN, 4, 0.5f, 0.5f), &engine);
+    window.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10), &engine);
+    frame();
+    EXPECT_FALSE(input::getKeyDown(Key::Back));
+    EXPECT_EQ(input::touchCount(), 0);
+
+    window.setAway(Away::Covered, false, &engine);
+    window.setAway(Away::GraphicsLost, false, &engine);
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"pause"}));
+    window.handle(windowEvent(SDL_WINDOWEVENT_RESTORED), &engine);
+    EXPECT_FALSE(window.away());
+    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"pause", "resume"}));
+    window.handle(key(SDL_KEYDOWN, SDLK_AC_BACK), &engine);
+    frame();
+    EXPECT_TRUE(input::getKeyDown(Key::Back));
+}
+
 }  // namespace
