@@ -25,12 +25,12 @@ TEST_F(UpdateNotice, ShowsOnTheHomeScreenOnceANewBuildWaitsAndItsTapUpdates) {
     const std::string notice = content::menuPaths::kHomeUpdateButton;
     EXPECT_FALSE(menuShown(notice));
     EXPECT_FALSE(press(notice));
-    EXPECT_TRUE(menuShown("Home/SubText"));
+    EXPECT_TRUE(menuShown("Home/TitleText"));
 
     application::setUpdateReady(true);
     engine.frame(1.0f / 60.0f);
     ASSERT_TRUE(menuShown(notice));
-    EXPECT_FALSE(menuShown("Home/SubText"));  // the notice stands in its place
+    EXPECT_FALSE(menuShown("Home/TitleText"));  // the notice stands in its place
     EXPECT_EQ(menuText(notice + "/Label"), "New version \u2014 tap to update");
     EXPECT_EQ(updates, 0);
     ASSERT_TRUE(press(notice));
