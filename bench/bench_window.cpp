@@ -19,8 +19,8 @@
 #include <memory>
 #include <string>
 
-#include "content/GameData.h"
-#include "content/Scenes.h"
+#include "content/data/GameData.h"
+#include "content/scenes/Scenes.h"
 #include "diver/PlayerController.h"
 #include "fish/FishManager.h"
 #include "platform/app/Systems.h"

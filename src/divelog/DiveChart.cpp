@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/DiveChartLayout.h"
+#include "content/ui/DiveChartLayout.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Format.h"
 #include "platform/ui/Image.h"

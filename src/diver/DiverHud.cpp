@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "content/DiveCanvas.h"
+#include "content/ui/DiveCanvas.h"
 #include "platform/ui/Format.h"
 #include "platform/ui/Lookup.h"
 

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "content/GameData.h"
+#include "content/data/GameData.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "content/GameData.h"
+#include "content/data/GameData.h"
 
 namespace fs = std::filesystem;
 using content::loadGameData;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/CameraShake.h"
-#include "content/DiveCanvas.h"
+#include "content/ui/DiveCanvas.h"
 #include "diver/PlayerController.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "content/DiveCanvas.h"
+#include "content/ui/DiveCanvas.h"
 #include "diver/PlayerController.h"
 #include "diver/SpearShaft.h"
 #include "fish/FishAI.h"
