@@ -42,9 +42,9 @@ screenshots: build
 bench: build
 	@for b in $(BUILD)/bench_*; do echo "== $$b"; scripts/with-display $$b --benchmark_min_time=0.2; done
 
-# The README's table of every data field's range, from the readers' own tables.
+# The table of every data field's range in docs/CONTENT.md, from the readers' own tables.
 data-ranges: build
-	@./$(BUILD)/apnea_data_ranges README.md
+	@./$(BUILD)/apnea_data_ranges docs/CONTENT.md
 
 # Every reader of outside input under libFuzzer and the sanitizers (build-fuzz/): FUZZ_SECONDS each,
 # growing its corpus in tests/fuzz/<reader>/; fuzz-ci is CI's short pass, FUZZ_RUNS inputs a reader

@@ -10,8 +10,8 @@
 
 #include "bot/Bot.h"
 #include "bot/BotRun.h"
-#include "content/GameData.h"
-#include "content/Scenes.h"
+#include "content/data/GameData.h"
+#include "content/scenes/Scenes.h"
 #include "platform/app/Run.h"
 #include "platform/app/Session.h"
 #include "platform/core/Log.h"

@@ -16,8 +16,8 @@
 
 #include <unistd.h>
 
-#include "content/GameData.h"
-#include "content/Scenes.h"
+#include "content/data/GameData.h"
+#include "content/scenes/Scenes.h"
 #include "flow/GameManager.h"
 #include "platform/app/Run.h"
 #include "platform/app/Systems.h"

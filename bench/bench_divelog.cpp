@@ -9,7 +9,7 @@
 #include <memory>
 #include <system_error>
 
-#include "content/DiveChartLayout.h"
+#include "content/ui/DiveChartLayout.h"
 #include "divelog/DiveChart.h"
 #include "divelog/DiveLog.h"
 #include "platform/core/Engine.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "../tests/support/FishTemplates.h"
-#include "content/GameData.h"
-#include "content/Scenes.h"
+#include "content/data/GameData.h"
+#include "content/scenes/Scenes.h"
 #include "diver/PlayerController.h"
 #include "fish/AIPath.h"
 #include "fish/FishManager.h"

@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "content/DiverGear.h"
-#include "content/GameData.h"
-#include "content/MenuCanvas.h"
-#include "content/Scenes.h"
+#include "content/data/GameData.h"
+#include "content/models/DiverGear.h"
+#include "content/scenes/Scenes.h"
+#include "content/ui/MenuCanvas.h"
 #include "platform/app/Systems.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

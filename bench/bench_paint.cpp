@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "content/DiveCanvas.h"
-#include "content/Textures.h"
+#include "content/assets/Textures.h"
+#include "content/ui/DiveCanvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

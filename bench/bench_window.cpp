@@ -24,8 +24,8 @@
 #include <string>
 #include <utility>
 
-#include "content/GameData.h"
-#include "content/Scenes.h"
+#include "content/data/GameData.h"
+#include "content/scenes/Scenes.h"
 #include "diver/PlayerController.h"
 #include "fish/FishManager.h"
 #include "platform/app/Systems.h"

@@ -20,7 +20,7 @@ target_include_directories(fuzz_core PUBLIC src tests/fuzz)
 target_link_libraries(fuzz_core PUBLIC nlohmann_json::nlohmann_json Threads::Threads)
 
 file(GLOB FUZZ_DATA_SOURCES CONFIGURE_DEPENDS src/content/data/*.cpp)
-add_library(fuzz_data STATIC ${FUZZ_DATA_SOURCES} src/content/GameData.cpp)
+add_library(fuzz_data STATIC ${FUZZ_DATA_SOURCES} src/content/data/GameData.cpp)
 target_link_libraries(fuzz_data PUBLIC fuzz_core)
 target_compile_definitions(fuzz_data PRIVATE APNEA_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
 

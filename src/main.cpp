@@ -5,9 +5,9 @@
 
 #include "bot/BotRun.h"
 #include "bot/Soak.h"
-#include "content/DebugInfo.h"
-#include "content/GameData.h"
-#include "content/Scenes.h"
+#include "content/data/GameData.h"
+#include "content/scenes/Scenes.h"
+#include "content/ui/DebugInfo.h"
 #include "platform/app/Flags.h"
 #include "platform/app/Run.h"
 #include "platform/audio/openal/OpenALAudio.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "content/DiveCanvas.h"
+#include "content/ui/DiveCanvas.h"
 #include "fish/FishAI.h"
 #include "fish/FishManager.h"
 #include "platform/core/GameObject.h"

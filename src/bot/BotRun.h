@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bot/Bot.h"
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "platform/app/Flags.h"
 
 namespace bot {

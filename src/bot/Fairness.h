@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bot/BotRun.h"
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 
 namespace bot {
 

@@ -10,7 +10,7 @@
 
 #include "bot/Bot.h"
 #include "bot/BotRun.h"
-#include "content/DiveCanvas.h"
+#include "content/ui/DiveCanvas.h"
 #include "diver/PlayerController.h"
 #include "flow/DiveState.h"
 #include "flow/GameManager.h"

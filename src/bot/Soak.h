@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "platform/app/Flags.h"
 
 namespace bot {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "content/DiveChartLayout.h"
+#include "content/ui/DiveChartLayout.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Format.h"
 #include "platform/ui/Image.h"

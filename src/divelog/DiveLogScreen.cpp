@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/MenuCanvas.h"
+#include "content/ui/MenuCanvas.h"
 #include "divelog/DiveChart.h"
 #include "flow/Saved.h"
 #include "platform/core/GameObject.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "content/DiveCanvas.h"
+#include "content/ui/DiveCanvas.h"
 #include "divelog/DiveChart.h"
 #include "diver/ItemInfo.h"
 #include "diver/PlayerController.h"

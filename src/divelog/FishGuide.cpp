@@ -1,6 +1,6 @@
 #include "divelog/FishGuide.h"
 
-#include "content/MenuCanvas.h"
+#include "content/ui/MenuCanvas.h"
 #include "divelog/DiveLog.h"
 #include "flow/Saved.h"
 #include "platform/core/GameObject.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/DiveCanvas.h"
+#include "content/ui/DiveCanvas.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Format.h"
 #include "platform/ui/Lookup.h"

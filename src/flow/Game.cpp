@@ -1,6 +1,6 @@
 #include "flow/Game.h"
 
-#include "content/DiveCanvas.h"
+#include "content/ui/DiveCanvas.h"
 #include "diver/PlayerController.h"
 #include "flow/DiveState.h"
 #include "flow/GameManager.h"

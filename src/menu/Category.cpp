@@ -1,6 +1,6 @@
 #include "menu/Category.h"
 
-#include "content/MenuCanvas.h"
+#include "content/ui/MenuCanvas.h"
 #include "flow/Saved.h"
 #include "menu/Item.h"
 #include "menu/ItemManager.h"

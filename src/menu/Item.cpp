@@ -1,6 +1,6 @@
 #include "menu/Item.h"
 
-#include "content/MenuCanvas.h"
+#include "content/ui/MenuCanvas.h"
 #include "flow/Saved.h"
 #include "menu/Category.h"
 #include "menu/ItemManager.h"

@@ -1,6 +1,6 @@
 #include "menu/ItemManager.h"
 
-#include "content/MenuCanvas.h"
+#include "content/ui/MenuCanvas.h"
 #include "divelog/DiveLogScreen.h"
 #include "divelog/FishGuide.h"
 #include "flow/GraphicsSetting.h"

@@ -1,6 +1,6 @@
 #include "menu/MarkerButton.h"
 
-#include "content/MenuCanvas.h"
+#include "content/ui/MenuCanvas.h"
 #include "flow/Saved.h"
 #include "menu/ItemManager.h"
 #include "platform/core/Transform.h"

@@ -1,15 +1,15 @@
-// Writes the table of every data field's range into README.md, between its two marker lines, from
+// Writes the table of every data field's range into docs/CONTENT.md, between its two marker lines, from
 // the readers' own tables: `make data-ranges`.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include "content/GameData.h"
+#include "content/data/GameData.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: apnea_data_ranges README.md\n");
+        std::fprintf(stderr, "usage: apnea_data_ranges docs/CONTENT.md\n");
         return 2;
     }
     const std::string begin = "<!-- data ranges: begin -->\n", end = "<!-- data ranges: end -->";

@@ -23,8 +23,8 @@
 
 #include "bot/Bot.h"
 #include "bot/BotRun.h"
-#include "content/GameData.h"
-#include "content/Scenes.h"
+#include "content/data/GameData.h"
+#include "content/scenes/Scenes.h"
 #include "content/data/Links.h"
 #include "divelog/DiveLog.h"
 #include "diver/PlayerController.h"

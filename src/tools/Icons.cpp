@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "content/AppIcon.h"
+#include "content/models/AppIcon.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

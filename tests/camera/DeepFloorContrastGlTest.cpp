@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 #include "fish/FishAI.h"
 #include "flow/Level.h"
 #include "platform/core/Engine.h"

@@ -4,7 +4,7 @@
 
 #include "camera/UnderWaterCaustics.h"
 #include "camera/WaterColor.h"
-#include "content/UnderWater.h"
+#include "content/scenes/UnderWater.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "content/AmbientSchools.h"
-#include "content/LevelTemplates.h"
+#include "content/scenes/AmbientSchools.h"
+#include "content/scenes/LevelTemplates.h"
 #include "flow/Level.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"

@@ -1,4 +1,4 @@
-#include "content/AppIcon.h"
+#include "content/models/AppIcon.h"
 
 #include <gtest/gtest.h>
 

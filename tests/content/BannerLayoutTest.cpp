@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ads/AdMobAds.h"
-#include "content/DiveCanvas.h"
+#include "content/ui/DiveCanvas.h"
 #include "platform/ads/Ads.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Pointer.h"

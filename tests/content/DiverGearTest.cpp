@@ -1,4 +1,4 @@
-#include "content/DiverGear.h"
+#include "content/models/DiverGear.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "content/FishModels.h"
-#include "content/Layers.h"
+#include "content/models/FishModels.h"
+#include "content/scenes/Layers.h"
 #include "fish/AIPath.h"
 #include "fish/FishEyeController.h"
 #include "fish/FishManager.h"

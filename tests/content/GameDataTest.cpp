@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "content/GameData.h"
+#include "content/data/GameData.h"
 
 namespace fs = std::filesystem;
 using content::loadGameData;
@@ -793,13 +793,13 @@ TEST(GameData, EveryNumberIsHeldToItsRange) {
     fs::remove_all(dir);
 }
 
-// The README's table of ranges is the one the readers hold.
-TEST(GameData, TheReadmeListsEveryRange) {
-    std::ifstream in(fs::path(content::dataDirectory()) / ".." / "README.md");
+// The content guide's table of ranges is the one the readers hold.
+TEST(GameData, TheContentGuideListsEveryRange) {
+    std::ifstream in(fs::path(content::dataDirectory()) / ".." / "docs" / "CONTENT.md");
     const std::string readme((std::istreambuf_iterator<char>(in)), {});
     const std::string table = content::rangesTable();
     EXPECT_NE(readme.find(table), std::string::npos)
-        << "README.md's table of data ranges is out of date; run `make data-ranges`, which writes:\n"
+        << "docs/CONTENT.md's table of data ranges is out of date; run `make data-ranges`, which writes:\n"
         << table;
 }
 

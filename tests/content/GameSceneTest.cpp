@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "camera/UnderWaterEffect.h"
-#include "content/DiveCanvas.h"
-#include "content/LevelTemplates.h"
+#include "content/scenes/LevelTemplates.h"
+#include "content/ui/DiveCanvas.h"
 #include "diver/ItemInfo.h"
 #include "flow/Level.h"
 #include "platform/physics/Collider.h"

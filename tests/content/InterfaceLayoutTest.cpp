@@ -12,9 +12,9 @@
 #include <sstream>
 
 #include "ads/AdMobAds.h"
-#include "content/DiveCanvas.h"
-#include "content/DiveChartLayout.h"
-#include "content/MenuCanvas.h"
+#include "content/ui/DiveCanvas.h"
+#include "content/ui/DiveChartLayout.h"
+#include "content/ui/MenuCanvas.h"
 #include "divelog/DiveChart.h"
 #include "divelog/DiveLog.h"
 #include "divelog/DiveRecord.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "content/DiverGear.h"
+#include "content/models/DiverGear.h"
 #include "platform/render/TextureLibrary.h"
 #include "platform/ui/Image.h"
 #include "support/MenuScene.h"

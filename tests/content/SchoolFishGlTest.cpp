@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/AmbientSchools.h"
+#include "content/scenes/AmbientSchools.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/gl/SceneGlTest.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/Meshes.h"
+#include "content/models/Meshes.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // mark land where depth against time puts them, at the reference size and on a smaller window alike.
 #include <gtest/gtest.h>
 
-#include "content/DiveChartLayout.h"
+#include "content/ui/DiveChartLayout.h"
 #include "divelog/DiveChart.h"
 #include "platform/ui/Lookup.h"
 #include "platform/ui/Polyline.h"

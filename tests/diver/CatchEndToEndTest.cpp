@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "content/DiveCanvas.h"
+#include "content/ui/DiveCanvas.h"
 #include "divelog/DiveLog.h"
 #include "divelog/DiveRecorder.h"
 #include "diver/PlayerController.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "camera/UnderWaterEffect.h"
-#include "content/DiveCanvas.h"
+#include "content/ui/DiveCanvas.h"
 #include "flow/Level.h"
 #include "platform/core/Transform.h"
 #include "support/NamedCases.h"

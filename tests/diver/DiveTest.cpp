@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/DiveCanvas.h"
+#include "content/ui/DiveCanvas.h"
 #include "diver/PlayerController.h"
 #include "flow/GameManager.h"
 #include "platform/app/InputScript.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <tuple>
 
-#include "content/Meshes.h"
+#include "content/models/Meshes.h"
 #include "flow/Level.h"
 #include "platform/core/Transform.h"
 #include "support/NamedCases.h"

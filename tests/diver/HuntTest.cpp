@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "camera/HelicopterCamera.h"
-#include "content/DiveCanvas.h"
+#include "content/ui/DiveCanvas.h"
 #include "diver/PlayerController.h"
 #include "fish/FishAI.h"
 #include "flow/Game.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "camera/CameraShake.h"
-#include "content/DiveCanvas.h"
+#include "content/ui/DiveCanvas.h"
 #include "diver/PlayerController.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"

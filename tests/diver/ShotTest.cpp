@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "content/DiveCanvas.h"
-#include "content/SpearShaftModel.h"
+#include "content/models/SpearShaftModel.h"
+#include "content/ui/DiveCanvas.h"
 #include "diver/PlayerController.h"
 #include "diver/SpearShaft.h"
 #include "diver/Speargun.h"

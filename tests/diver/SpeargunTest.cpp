@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/DiveCanvas.h"
+#include "content/ui/DiveCanvas.h"
 #include "diver/PlayerController.h"
 #include "diver/Speargun.h"
 #include "flow/Game.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/DiveCanvas.h"
+#include "content/ui/DiveCanvas.h"
 #include "diver/PlayerController.h"
 #include "diver/SpearShaft.h"
 #include "fish/FishAI.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/DiveCanvas.h"
+#include "content/ui/DiveCanvas.h"
 #include "flow/HandMove.h"
 #include "flow/SoundManager.h"
 #include "flow/TextAnimation.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdMobAds.h"
-#include "content/DiveCanvas.h"
+#include "content/ui/DiveCanvas.h"
 #include "diver/PlayerController.h"
 #include "fish/FishAI.h"
 #include "flow/Game.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/DiveCanvas.h"
+#include "content/ui/DiveCanvas.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "platform/core/Application.h"

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "content/DiveCanvas.h"
+#include "content/ui/DiveCanvas.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "flow/Level.h"

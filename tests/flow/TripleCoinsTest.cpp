@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/DiveCanvas.h"
+#include "content/ui/DiveCanvas.h"
 #include "platform/ads/Ads.h"
 #include "platform/ui/RectTransform.h"
 #include "support/NamedCases.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "content/DiveCanvas.h"
+#include "content/ui/DiveCanvas.h"
 #include "platform/ui/RectTransform.h"
 #include "support/NamedCases.h"
 #include "support/ScriptedDive.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "content/DiveCanvas.h"
-#include "content/MenuCanvas.h"
+#include "content/ui/DiveCanvas.h"
+#include "content/ui/MenuCanvas.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
 #include "platform/ui/Button.h"

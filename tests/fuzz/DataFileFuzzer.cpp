@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "content/GameData.h"
+#include "content/data/GameData.h"
 
 namespace {
 

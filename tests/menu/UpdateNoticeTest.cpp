@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/MenuCanvas.h"
+#include "content/ui/MenuCanvas.h"
 #include "platform/core/Application.h"
 #include "support/MenuScene.h"
 

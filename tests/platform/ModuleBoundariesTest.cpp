@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     ModuleBoundaries, ModuleBoundaryRules,
     ::testing::Values(RuleCase{"platform/render/Camera.h", "platform/core/Engine.h", true},
                       RuleCase{"platform/ui/Canvas.cpp", "flow/GameManager.h", false},
-                      RuleCase{"platform/core/Engine.cpp", "content/Scenes.h", false},
+                      RuleCase{"platform/core/Engine.cpp", "content/scenes/Scenes.h", false},
                       RuleCase{"platform/ads/Ads.cpp", "ads/AdMobAds.h", false},
                       RuleCase{"platform/ads/Ads.cpp", "platform/ads/Ads.h", true},
                       RuleCase{"flow/Game.cpp", "diver/PlayerController.h", true},
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"platform/physics/World.h", "btBulletDynamicsCommon.h", false},
                       RuleCase{"platform/physics/Physics.h", "LinearMath/btVector3.h", false},
                       RuleCase{"platform/core/Math.cpp", "btBulletCollisionCommon.h", false},
-                      RuleCase{"content/Meshes.cpp", "glm/glm.hpp", true}),
+                      RuleCase{"content/models/Meshes.cpp", "glm/glm.hpp", true}),
     [](const ::testing::TestParamInfo<RuleCase>& info) {
         std::string name = std::string(info.param.file) + "_" + info.param.included;
         for (char& ch : name)

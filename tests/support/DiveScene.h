@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "content/DiveCanvas.h"
-#include "content/GameData.h"
-#include "content/Scenes.h"
+#include "content/data/GameData.h"
+#include "content/scenes/Scenes.h"
+#include "content/ui/DiveCanvas.h"
 #include "platform/app/Systems.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "content/MenuCanvas.h"
+#include "content/ui/MenuCanvas.h"
 #include "menu/Category.h"
 #include "menu/Item.h"
 #include "menu/ItemManager.h"

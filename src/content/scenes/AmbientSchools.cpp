@@ -1,8 +1,8 @@
-#include "content/AmbientSchools.h"
+#include "content/scenes/AmbientSchools.h"
 
-#include "content/LevelTemplates.h"
-#include "content/Meshes.h"
-#include "content/Textures.h"
+#include "content/assets/Textures.h"
+#include "content/models/Meshes.h"
+#include "content/scenes/LevelTemplates.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Material.h"
 #include "schools/School.h"

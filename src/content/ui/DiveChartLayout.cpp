@@ -1,6 +1,6 @@
-#include "content/DiveChartLayout.h"
+#include "content/ui/DiveChartLayout.h"
 
-#include "content/UiKit.h"
+#include "content/ui/UiKit.h"
 #include "divelog/DiveChart.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Polyline.h"

@@ -1,4 +1,4 @@
-#include "content/Sounds.h"
+#include "content/assets/Sounds.h"
 
 #include <algorithm>
 #include <cmath>

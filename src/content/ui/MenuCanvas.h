@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "content/DiveCanvas.h"
+#include "content/ui/DiveCanvas.h"
 
 namespace content {
 

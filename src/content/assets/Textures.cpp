@@ -1,4 +1,4 @@
-#include "content/Textures.h"
+#include "content/assets/Textures.h"
 
 #include <algorithm>
 #include <array>

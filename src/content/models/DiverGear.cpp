@@ -1,13 +1,13 @@
-#include "content/DiverGear.h"
+#include "content/models/DiverGear.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "camera/CameraShake.h"
 #include "camera/FinsInView.h"
-#include "content/DiveCanvas.h"
-#include "content/Meshes.h"
-#include "content/Textures.h"
+#include "content/assets/Textures.h"
+#include "content/models/Meshes.h"
+#include "content/ui/DiveCanvas.h"
 #include "diver/ItemInfo.h"
 #include "diver/PlayerController.h"
 #include "diver/RubberAnimation.h"

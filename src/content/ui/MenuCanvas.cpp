@@ -1,13 +1,13 @@
-#include "content/MenuCanvas.h"
+#include "content/ui/MenuCanvas.h"
 
 #include <algorithm>
 #include <map>
 
-#include "content/DiveChartLayout.h"
-#include "content/DiverGear.h"
-#include "content/Scenes.h"
-#include "content/Textures.h"
-#include "content/UiKit.h"
+#include "content/assets/Textures.h"
+#include "content/models/DiverGear.h"
+#include "content/scenes/Scenes.h"
+#include "content/ui/DiveChartLayout.h"
+#include "content/ui/UiKit.h"
 #include "divelog/DiveLogScreen.h"
 #include "divelog/FishGuide.h"
 #include "menu/Category.h"

@@ -1,12 +1,12 @@
-#include "content/SiteFish.h"
+#include "content/scenes/SiteFish.h"
 
 #include <cctype>
 #include <string>
 #include <tuple>
 
-#include "content/FishModels.h"
-#include "content/Layers.h"
 #include "content/data/FishKinds.h"
+#include "content/models/FishModels.h"
+#include "content/scenes/Layers.h"
 #include "fish/AIPath.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"

@@ -1,4 +1,4 @@
-#include "content/LevelTemplates.h"
+#include "content/scenes/LevelTemplates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +7,11 @@
 #include "camera/BoatSwing.h"
 #include "camera/Rotate.h"
 #include "camera/Swing.h"
-#include "content/AmbientSchools.h"
-#include "content/Meshes.h"
-#include "content/SiteFish.h"
-#include "content/Textures.h"
-#include "content/UnderWater.h"
+#include "content/assets/Textures.h"
+#include "content/models/Meshes.h"
+#include "content/scenes/AmbientSchools.h"
+#include "content/scenes/SiteFish.h"
+#include "content/scenes/UnderWater.h"
 #include "flow/Level.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -37,7 +37,7 @@ struct Placement {
     float range(float lo, float hi) { return lo + (hi - lo) * unit(); }
 };
 
-// The pictures go under the property names content/Textures.h lists for the renderer.
+// The pictures go under the property names content/assets/Textures.h lists for the renderer.
 MaterialPtr material(const std::string& shader, Color color, TexturePtr main, TexturePtr detail = nullptr) {
     auto m = std::make_shared<Material>(shader);
     m->setColor(color);

@@ -1,10 +1,10 @@
-#include "content/AppIcon.h"
+#include "content/models/AppIcon.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "content/Meshes.h"
-#include "content/Textures.h"
+#include "content/assets/Textures.h"
+#include "content/models/Meshes.h"
 #include "platform/render/Snapshot.h"
 
 namespace content {

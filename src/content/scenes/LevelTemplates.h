@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "content/Layers.h"
 #include "content/data/Levels.h"
+#include "content/scenes/Layers.h"
 #include "fish/FishManager.h"
 #include "platform/core/Prefab.h"
 

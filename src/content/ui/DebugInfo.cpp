@@ -1,4 +1,4 @@
-#include "content/DebugInfo.h"
+#include "content/ui/DebugInfo.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "content/UiKit.h"
+#include "content/ui/UiKit.h"
 
 #include <algorithm>
 

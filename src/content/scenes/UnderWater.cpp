@@ -1,4 +1,4 @@
-#include "content/UnderWater.h"
+#include "content/scenes/UnderWater.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 
 #include "camera/UnderWaterCaustics.h"
 #include "camera/UnderWaterEffect.h"
-#include "content/LevelTemplates.h"
-#include "content/Sounds.h"
-#include "content/Textures.h"
+#include "content/assets/Sounds.h"
+#include "content/assets/Textures.h"
+#include "content/scenes/LevelTemplates.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Layers.h"

@@ -1,7 +1,7 @@
-#include "content/Effects.h"
+#include "content/scenes/Effects.h"
 
-#include "content/Sounds.h"
-#include "content/Textures.h"
+#include "content/assets/Sounds.h"
+#include "content/assets/Textures.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"

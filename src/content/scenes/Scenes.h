@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "content/GameData.h"
+#include "content/data/GameData.h"
 #include "fish/FishManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Prefab.h"

@@ -1,8 +1,8 @@
-#include "content/SpearShaftModel.h"
+#include "content/models/SpearShaftModel.h"
 
-#include "content/Layers.h"
-#include "content/Meshes.h"
-#include "content/Textures.h"
+#include "content/assets/Textures.h"
+#include "content/models/Meshes.h"
+#include "content/scenes/Layers.h"
 #include "diver/SpearShaft.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"

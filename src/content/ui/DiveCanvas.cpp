@@ -1,10 +1,10 @@
-#include "content/DiveCanvas.h"
+#include "content/ui/DiveCanvas.h"
 
 #include <string_view>
 
-#include "content/DiveChartLayout.h"
-#include "content/Textures.h"
-#include "content/UiKit.h"
+#include "content/assets/Textures.h"
+#include "content/ui/DiveChartLayout.h"
+#include "content/ui/UiKit.h"
 #include "flow/Captions.h"
 #include "flow/GraphicsSetting.h"
 #include "flow/HandMove.h"

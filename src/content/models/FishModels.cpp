@@ -1,10 +1,10 @@
-#include "content/FishModels.h"
+#include "content/models/FishModels.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "content/Layers.h"
-#include "content/Textures.h"
+#include "content/assets/Textures.h"
+#include "content/scenes/Layers.h"
 #include "fish/FishEyeController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"

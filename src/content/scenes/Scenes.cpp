@@ -1,11 +1,11 @@
-#include "content/Scenes.h"
+#include "content/scenes/Scenes.h"
 
 #include "platform/render/TextureLibrary.h"
 
-#include "content/Effects.h"
-#include "content/FishModels.h"
-#include "content/LevelTemplates.h"
-#include "content/SpearShaftModel.h"
+#include "content/models/FishModels.h"
+#include "content/models/SpearShaftModel.h"
+#include "content/scenes/Effects.h"
+#include "content/scenes/LevelTemplates.h"
 
 namespace content {
 

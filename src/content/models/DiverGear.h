@@ -3,8 +3,8 @@
 // procedural model per equipment item under the five slot roots of "Player". The same models, seen from
 // outside, are the shop's pictures of the items.
 
-#include "content/Layers.h"
 #include "content/data/Equipment.h"
+#include "content/scenes/Layers.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
 #include "platform/render/Texture.h"

@@ -1,4 +1,4 @@
-#include "content/GameData.h"
+#include "content/data/GameData.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "content/Meshes.h"
+#include "content/models/Meshes.h"
 
 #include <algorithm>
 #include <array>
