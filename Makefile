@@ -35,7 +35,7 @@ play: build
 test: build
 	@cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300
 
-# The README's pictures of the sea (docs/sea-*.png), seeded and the same on every run.
+# The docs' pictures of the sea (docs/sea-*.png), seeded and the same on every run.
 screenshots: build
 	@scripts/screenshots $(BUILD)
 
@@ -70,7 +70,7 @@ web:
 	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DAPNEA_WEB=ON $(filter -DAPNEA_WERROR=%,$(CMAKE_FLAGS)) >/dev/null
 	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# Serves build-web/ on this machine only; SERVE_HOST=0.0.0.0 opens it to the local network (README).
+# Serves build-web/ on this machine only; SERVE_HOST=0.0.0.0 opens it to the local network (docs/WEB.md).
 SERVE_HOST ?= 127.0.0.1
 SERVE_PORT ?= 8080
 serve-web: web

@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Writes NAME.br and NAME.gz beside each named file of the browser build, at the strongest settings: a
 // copy is made once per build and sent on every first visit (tests/web/serve.js picks it by the
-// request's Accept-Encoding; the README says how other hosts do). A copy newer than its file is kept.
+// request's Accept-Encoding; docs/WEB.md says how other hosts do). A copy newer than its file is kept.
 // node's own zlib has both encodings, so the build needs nothing more.
 //   node scripts/compress-web.js DIR FILE...
 'use strict';

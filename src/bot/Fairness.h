@@ -28,7 +28,7 @@ struct SiteRow {
 // on the dearest gear affordable, fins, mask, wetsuit, belt and gun in that order.
 std::vector<SiteRow> fairness(const content::Content& content, int divesPerSite, std::uint32_t seed);
 
-// The table as the README shows it.
+// The table as docs/TESTING.md shows it.
 std::string fairnessTable(const std::vector<SiteRow>& rows);
 
 }  // namespace bot

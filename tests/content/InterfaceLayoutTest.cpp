@@ -378,7 +378,7 @@ TEST_P(InterfaceLayout, EveryScreenOfTheMenuFitsAThumb) {
     pressBack();
     frames(1);
 
-    // The dive log over the sample log of the README's pictures, each dive of the first page chosen in
+    // The dive log over the sample log of the docs' pictures, each dive of the first page chosen in
     // turn: its rows are pressed too.
     std::vector<std::string> rows;
     for (int k = 0; k < menus::kLogRows; ++k)

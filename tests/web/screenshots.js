@@ -1,4 +1,4 @@
-// The README's pictures of the phone view: the menu, the surface and under water held across, and the
+// The docs' pictures of the phone view: the menu, the surface and under water held across, and the
 // cover held upright. node tests/web/screenshots.js [FOLDER] (default docs/)
 'use strict';
 const fs = require('fs');
@@ -12,7 +12,7 @@ const OUT = path.resolve(process.argv[2] || path.join(__dirname, '..', '..', 'do
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 
-// Half the device's pixels: sharp enough for the README, a fraction of the size.
+// Half the device's pixels: sharp enough for the docs, a fraction of the size.
 async function shot(phone, name) {
   const v = phone.page.viewport();
   const full = png.decode(Buffer.from(await phone.page.screenshot({ type: 'png', captureBeyondViewport: false })));

@@ -3,7 +3,7 @@
 // start-up with a clear message; nothing falls back to a silent default. Each data file has its reader
 // beside this one; a reader lists the fields of a settings struct in a table (`Field`) and fills the
 // struct straight from it. Every number in a table carries the range a designer may give it, checked as
-// it is read; the README's table of ranges is written from the same tables.
+// it is read; the content guide's table of ranges is written from the same tables.
 
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -39,7 +39,7 @@ struct Length {
     std::size_t max;
 };
 
-// The text a message and the README use for a bound: 2000, -0.5, 1e+09 written as 1000000000.
+// The text a message and the content guide use for a bound: 2000, -0.5, 1e+09 written as 1000000000.
 std::string numberText(double value);
 
 // A read-only view of one JSON value and where it sits. Reading a missing or mistyped field records
@@ -139,8 +139,8 @@ void readFields(const DataNode& node, S& into, const Field<S> (&fields)[N]) {
         std::visit([&](auto member) { node.read(f.key, into.*member, f.range); }, f.member);
 }
 
-// What a table says about its fields, for the README and the tests: where its objects sit in the
-// file ("levels[].geometry": the "geometry" of every item of "levels"; "species.*": every member of
+// What a table says about its fields, for the content guide's table and the tests: where its objects sit in
+// the file ("levels[].geometry": the "geometry" of every item of "levels"; "species.*": every member of
 // "species"), and each field's kind, range and meaning.
 struct FieldInfo {
     std::string key;
@@ -160,15 +160,15 @@ struct TableInfo {
         std::string key, text;
     };
     std::optional<Only> only;
-    std::string objects() const;  // `where` and its condition, as the README says them
+    std::string objects() const;  // `where` and its condition, as the content guide says them
 };
 
-// How the README names a held text's range, and a list's.
+// How the content guide names a held text's range, and a list's.
 inline constexpr const char* kTextLengthKind = "text (bytes)";
 inline constexpr const char* kListLengthKind = "list (items)";
 
-// A row of the README for a text or a list that a reader holds to a length of its own (not through
-// a Field): a site's name, a path's nodes.
+// A row of the content guide's table for a text or a list that a reader holds to a length of its own (not
+// through a Field): a site's name, a path's nodes.
 inline FieldInfo lengthInfo(const char* key, const char* kind, std::size_t min, std::size_t max,
                             const char* doc) {
     return FieldInfo{key, kind, Range{static_cast<double>(min), static_cast<double>(max)}, doc, 0, true};

@@ -57,7 +57,7 @@ FoundItem findItem(const EquipmentData& equipment, std::string_view code);
 
 // Every slot's list. Codes are unique across all slots, and one speargun is the default.
 EquipmentData readEquipment(const DataNode& root);
-// Its field tables, for the README and the tests.
+// Its field tables, for the content guide's table and the tests.
 std::vector<TableInfo> equipmentTables();
 
 }  // namespace content

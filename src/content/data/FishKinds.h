@@ -67,7 +67,7 @@ SpeciesData readSpecies(const DataNode& root);
 // A member of `species` (fish.json's species, a site's fish) that is none of the four: the game would
 // pass over it without a word, so it is refused, named.
 void refuseUnknownSpecies(const DataNode& species);
-// Its field tables, for the README and the tests.
+// Its field tables, for the content guide's table and the tests.
 std::vector<TableInfo> speciesTables();
 
 }  // namespace content

@@ -45,9 +45,9 @@ std::vector<std::string> dataFileNames();
 // One file's text read into `into` as loadGameData would read it from `directory/name`; the messages
 // name it `name`.
 std::optional<DataError> readDataText(const std::string& name, std::string_view text, GameData& into);
-// Every field table of every file: what the README's table of ranges and the range tests walk.
+// Every field table of every file: what the content guide's table of ranges and the range tests walk.
 std::vector<TableInfo> dataTables();
-// The README's table of every number's range, in Markdown, written from those tables.
+// The content guide's table of every number's range, in Markdown, written from those tables.
 std::string rangesTable();
 
 }  // namespace content

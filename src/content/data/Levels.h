@@ -46,7 +46,7 @@ struct LevelEntry : LevelSettings {
 
 // The sites of the file's "levels" list, level 1 first. Problems go to the node's error.
 std::vector<LevelEntry> readLevels(const DataNode& root);
-// Its field tables, for the README and the tests.
+// Its field tables, for the content guide's table and the tests.
 std::vector<TableInfo> levelsTables();
 
 }  // namespace content

@@ -16,7 +16,7 @@ struct MarkerEntry : MarkerSettings {
 
 // The markers of the file's "markers" list, each of a level of its own.
 std::vector<MarkerEntry> readMap(const DataNode& root);
-// Its field tables, for the README and the tests.
+// Its field tables, for the content guide's table and the tests.
 std::vector<TableInfo> mapTables();
 
 }  // namespace content

@@ -17,7 +17,7 @@ struct LevelGeometry;
 // The site's "schools" list (possibly empty). Problems go to the node's error.
 std::vector<schools::SchoolSettings> readSchools(const DataNode& site, const LevelSettings& water,
                                                  const LevelGeometry& geometry);
-// Its field tables, for the README and the tests.
+// Its field tables, for the content guide's table and the tests.
 std::vector<TableInfo> schoolsTables();
 
 }  // namespace content

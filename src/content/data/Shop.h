@@ -22,7 +22,7 @@ struct ShopData {
 
 // Category names and item codes are unique, and every item names one of the categories.
 ShopData readShop(const DataNode& root);
-// Its field tables, for the README and the tests.
+// Its field tables, for the content guide's table and the tests.
 std::vector<TableInfo> shopTables();
 
 }  // namespace content

@@ -47,7 +47,7 @@ std::string usage() {
            "  --seed S        seed the random generator and the game's clock, so a run replays\n"
            "  --dt SECONDS    headless and screenshot runs: the fixed frame step (default 1/60)\n"
            "  --prefs PATH    the preferences file (default: $APNEA_PREFS, else the XDG data folder)\n"
-           "  --input FILE    play scripted touches, clicks and keys from FILE (see README)\n"
+           "  --input FILE    play scripted touches, clicks and keys from FILE (see docs/TESTING.md)\n"
            "  --screenshot FILE  render --frames frames (default 60) in a hidden window at the fixed\n"
            "                  frame step, write the last one to FILE as a PNG and exit\n"
            "  --size WxH      the window's size in pixels (default 1280x720)\n"
