@@ -18,9 +18,9 @@ include_directories(SYSTEM "${APNEA_WEB_PREFIX}/include")
 if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE Release)
 endif()
-# -O2, measured against the others on the bot's dives under Node.js and the program's size (docs/PERFORMANCE.md,
-# "The browser build"): as fast as -O3 within a few per cent and smaller; -Os and -Oz are smaller still but play the
-# simulation three times slower.
+# -O2, measured against the others on the bot's dives under Node.js and the program's size
+# (docs/PERFORMANCE.md, "The browser build"): as fast as -O3 within a few per cent and smaller; -Os and
+# -Oz are smaller still but play the simulation three times slower.
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(APNEA_BENCH OFF CACHE BOOL "" FORCE)
