@@ -204,7 +204,13 @@ BodyEntry::~BodyEntry() = default;
 World::World(Physics& physics, Scene& scene) : physics_(&physics), scene_(&scene) {
     gCompoundChildShapePairCallback = childShapesTouch;
     gCompoundCompoundChildShapePairCallback = childShapesTouch;
-    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools (4,096 contact manifolds and as many pair algorithms) are written through
+    // when made, some 4 MB of pages a world, twice in a run: most of a headless process's start-up. A
+    // dive holds a few dozen contacts at most, and past its pool Bullet allocates.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<Dispatcher>(configuration_.get(), *this);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     filter_ = std::make_unique<Filter>(*this);
