@@ -61,16 +61,21 @@ template <class F, class I, int W, class Bits>
     I counted[kParts] = {};
     // Eight members a pass, no branch for the clear cases: the squared gaps from the same subtractions,
     // products and sums in the same order as detail::squaredGap; those out of reach add a zero.
+    const float *xs = members.x, *ys = members.y, *zs = members.z, *speeds = members.speed;
+    const std::int32_t* presents = members.present;
+    I laneBit;
+    for (int k = 0; k < W; ++k)
+        laneBit[k] = 1 << k;
     for (int base = 0; base < n; base += kLanes) {
         for (int h = 0; h < kParts; ++h) {
             const int at = base + W * h;
             F x, y, z, s;
             I present;
-            std::memcpy(&x, members.x + at, sizeof x);
-            std::memcpy(&y, members.y + at, sizeof y);
-            std::memcpy(&z, members.z + at, sizeof z);
-            std::memcpy(&s, members.speed + at, sizeof s);
-            std::memcpy(&present, members.present + at, sizeof present);
+            std::memcpy(&x, xs + at, sizeof x);
+            std::memcpy(&y, ys + at, sizeof y);
+            std::memcpy(&z, zs + at, sizeof z);
+            std::memcpy(&s, speeds + at, sizeof s);
+            std::memcpy(&present, presents + at, sizeof present);
             const F dx = x - px, dy = y - py, dz = z - pz;
             const F d2 = dx * dx + dy * dy + dz * dz;
             const I sureIn = d2 < inBelow, sureNear = d2 < nearBelow;
@@ -80,15 +85,21 @@ template <class F, class I, int W, class Bits>
             const unsigned mine = self >= at && self < at + W ? 1u << (self - at) : 0u;
             if ((edge | mine) != 0) [[unlikely]] {
                 // Within a hair of either radius the distance itself decides; the asking fish is no
-                // neighbour of itself.
+                // neighbour of itself. The lanes are set through bits, which keeps the masks in registers.
+                unsigned inBits = bitsOf(in), nearBits = bitsOf(near);
                 for (unsigned b = edge | mine; b != 0; b &= b - 1) {
                     const int k = std::countr_zero(b);
                     const int j = at + k;
                     const Vec3 other = members.position(j);
-                    const bool isIn = j != self && members.isPresent(j) && within.holds(d2[k], p, other);
-                    in[k] = isIn ? -1 : 0;
-                    near[k] = isIn && closer.holds(d2[k], p, other) ? -1 : 0;
+                    float gap2;
+                    std::memcpy(&gap2, reinterpret_cast<const float*>(&d2) + k, sizeof gap2);
+                    const bool isIn = j != self && presents[j] != 0 && within.holds(gap2, p, other);
+                    const bool isNear = isIn && closer.holds(gap2, p, other);
+                    inBits = isIn ? inBits | (1u << k) : inBits & ~(1u << k);
+                    nearBits = isNear ? nearBits | (1u << k) : nearBits & ~(1u << k);
                 }
+                in = (laneBit & static_cast<std::int32_t>(inBits)) != 0;
+                near = (laneBit & static_cast<std::int32_t>(nearBits)) != 0;
             }
             counted[h] -= in;
             cx[h] += (F)((I)x & in);

@@ -663,6 +663,10 @@ void World::rebuild(BodyEntry& b) {
     world_->addRigidBody(b.body.get(), 1, -1);
     b.written = b.previous = b.current = objectPose;
     b.asleepWritten = false;
+    // Their moves count in the scene's placement changes, which tells a cast whether to sync at all.
+    r.transform().watch();
+    for (ColliderEntry* c : b.parts)
+        c->component->transform().watch();
 }
 
 void World::settings(BodyEntry& b) {
@@ -850,6 +854,11 @@ void World::syncParts(BodyEntry& b) {
 
 void World::sync(bool stepping, float dt) {
     resolve();
+    // Bodies, their parts and the statics all watch their transforms (and a layer change counts too):
+    // between steps, while none has changed since the last sync and nothing was rebuilt, Bullet
+    // already matches the scene.
+    const bool rebuilt = placementsSeen_ == ~0ull;
+    if (!stepping && !rebuilt && syncedPlacements_ == scene_->placementChanges()) return;
     // Bullet refreshes the boxes of active objects as a step begins; a cast between steps needs them now.
     auto moved = [&](btCollisionObject& object) {
         if (!stepping || !object.isActive()) world_->updateSingleAabb(&object);
@@ -938,6 +947,7 @@ void World::sync(bool stepping, float dt) {
         b.compound->updateChildTransform(c->childIndex, bt(p), true);
         moved(*b.body);
     }
+    syncedPlacements_ = scene_->placementChanges();
 }
 
 void World::step(float dt) {
@@ -955,6 +965,7 @@ void World::writeBack() {
         bool asleep = !b->body->isActive();
         if (asleep && b->asleepWritten) continue;
         b->asleepWritten = asleep;
+        b->aabbStale = true;
         Pose p = pose(b->body->getWorldTransform() * bodyFrame(*b).inverse());
         Transform& t = b->component->transform();
         // A body that cannot turn keeps the transform's rotation exactly, free of Bullet's rounding.
@@ -1243,10 +1254,19 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
 std::optional<RaycastHit> World::raycast(Vec3 from, Vec3 to, LayerMask mask, bool triggers) {
     sync(false, 0.0f);
     if (aabbsStale_) {
-        // After a step Bullet's boxes still hold the poses from before it.
-        for (BodyEntry* b : dynamics_)
+        // After a step Bullet's boxes still hold the poses from before it: those of the bodies it moved
+        // are brought up to date, once, when a cast first looks for their layers.
+        bool stale = false;
+        for (BodyEntry* b : dynamics_) {
+            if (!b->aabbStale) continue;
+            if ((b->layers & mask) == 0) {
+                stale = true;
+                continue;
+            }
             world_->updateSingleAabb(b->body.get());
-        aabbsStale_ = false;
+            b->aabbStale = false;
+        }
+        aabbsStale_ = stale;
     }
     ClosestHit result(*this, bt(from), bt(to), mask, triggers);
     world_->rayTest(result.from, result.to, result);

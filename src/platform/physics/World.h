@@ -103,6 +103,7 @@ struct BodyEntry {
     Pose written;            // the transform pose that matches the body
     Pose previous, current;  // the object's pose before and after the last step
     bool asleepWritten = false;
+    bool aabbStale = false;  // moved by the last step; Bullet's box still holds the pose before it
     Vec3 velocityBefore{0.0f};
 };
 
@@ -230,6 +231,9 @@ private:
     bool structureDirty_ = true;
     std::uint64_t hierarchySeen_ = ~0ull;
     bool aabbsStale_ = false;
+    // The scene's placementChanges() when Bullet last matched every body, part and static: a cast
+    // with nothing moved since has nothing to sync.
+    std::uint64_t syncedPlacements_ = ~0ull;
     std::uint64_t placementsSeen_ =
         ~0ull;  // the scene's placementChanges() when the statics were last synced
     std::vector<ColliderEntry*> ownObjects_;  // statics and triggers
