@@ -49,6 +49,7 @@ void GlobalFlock::start() {
         posed_.push_back(0);
         steered_.push_back(0);
         turning_.push_back(0);
+        plans_.push_back({});
     }
 }
 
@@ -67,17 +68,23 @@ void GlobalFlock::update() {
     const float dt = deltaTime();
     const bool schooling = static_cast<bool>(target);
     const int n = record_.size();
+    // First every member's choice, in school order (their draws come in that order), each reading the
+    // school as it stood when the frame began; then every member's turn and swim. No member waits on
+    // another's turn, so the turns of many fish run side by side in the processor.
     for (int j = 0; j < n; ++j) {
+        plans_[j].steered = false;
         if (!steered_[j] || !record_.isPresent(j)) continue;
         schools::Fish* fish = fish_[j].get();
-        if (fish && fish->isActiveAndEnabled()) steer(j, *fish, schooling, dt);
+        if (fish && fish->isActiveAndEnabled()) plan(j, *fish, schooling, dt);
+    }
+    for (int j = 0; j < n; ++j) {
+        if (plans_[j].steered) swim(j, dt);
     }
 }
 
 void GlobalFlock::readSchool() {
-    // Once a frame, before the first member is steered, in case anything else moved the fish (or
-    // their folder) or the target. Nothing but the school moves its fish while it steers them, so
-    // this is what each would read at its own turn.
+    // Once a frame, before the members are steered, in case anything else moved the fish (or their
+    // folder) or the target.
     const int n = record_.size();
     for (int j = 0; j < n; ++j) {
         if (!record_.isPresent(j)) continue;
@@ -92,35 +99,49 @@ void GlobalFlock::readSchool() {
         posed_[j] = 0;
     }
     goal_ = target ? water_.keepInside(target->position()) : transform().position();
+    asFrameBegan_ = record_;
     gridFiled_ = false;
+    everyMemberSummed_ = false;
 }
 
-namespace {
+void GlobalFlock::plan(int j, schools::Fish& fish, bool schooling, float dt) {
+    Plan& plan = plans_[j];
+    plan.steered = true;
+    plan.turns = false;
+    if (!schooling) return;
+    const Vec3 p = record_.position(j);
+    const bool turning = distance(p, goal_) >= wanderSize;
+    turning_[j] = turning;
+    if (turning) {
+        const Vec3 aim = goal_ + axis::up * static_cast<float>(Random::range(-2, 2));
+        plan.direction = water_.keepInside(aim) - p;
+        plan.fraction = Random::range(0.2f, 0.4f) * record_.speed(j) * dt;
+        plan.turns = true;
+        return;
+    }
+    if (Random::range(0, fish.performance + 1) != 0) return;
 
-// Turns `heading` by `fraction` of the way towards the heading along `direction`; no direction, no
-// turn. Returns whether it turned.
-bool turnTowards(Quat& heading, Vec3 direction, float fraction) {
-    if (sqrMagnitude(direction) < 1e-10f) return false;
-    heading = schools::turnedBy(heading, lookRotation(direction), fraction);
-    return true;
+    // The flocking rules.
+    setSpeed(j, fish, Random::range(0.5f, 1.5f) * fish.averageSpeed);
+    const schools::NeighbourSums sums =
+        sumNeighbours(j, p, schools::Fish::kNeighborDistance, schools::Fish::kAvoidDistance);
+    if (sums.count == 0) return;
+    setSpeed(j, fish, sums.speed / static_cast<float>(sums.count));
+    const Vec3 centre = sums.centre / static_cast<float>(sums.count) + (goal_ - p);
+    plan.direction = (centre + sums.avoid) - p;
+    plan.fraction = Random::range(0.2f, 0.4f) * record_.speed(j) * dt;
+    plan.turns = true;
 }
 
-}  // namespace
-
-void GlobalFlock::steer(int j, schools::Fish& fish, bool schooling, float dt) {
+void GlobalFlock::swim(int j, float dt) {
+    const Plan& plan = plans_[j];
     const Vec3 p = record_.position(j);
     Quat heading = headings_[j];
+    // Turns a fraction of the way towards the heading along the direction; no direction, no turn.
     bool turned = false;
-    if (schooling) {
-        const bool turning = distance(p, goal_) >= wanderSize;
-        turning_[j] = turning;
-        if (turning) {
-            const Vec3 aim = goal_ + axis::up * static_cast<float>(Random::range(-2, 2));
-            turned = turnTowards(heading, water_.keepInside(aim) - p,
-                                 Random::range(0.2f, 0.4f) * record_.speed(j) * dt);
-        } else if (Random::range(0, fish.performance + 1) == 0) {
-            turned = applyRules(j, fish, p, heading, dt);
-        }
+    if (plan.turns && sqrMagnitude(plan.direction) >= 1e-10f) {
+        heading = schools::turnedBy(heading, lookRotation(plan.direction), plan.fraction);
+        turned = true;
     }
 
     Vec3 next = p + rotate(heading, Vec3(0.0f, 0.0f, dt * record_.speed(j)));
@@ -135,22 +156,7 @@ void GlobalFlock::steer(int j, schools::Fish& fish, bool schooling, float dt) {
         }
     }
     setPose(j, next, heading, turned);
-    if (record_.position(j) != next) {
-        record_.setPosition(j, next);
-        if (gridFiled_) grid_.moved(j, next);
-    }
-}
-
-bool GlobalFlock::applyRules(int j, schools::Fish& fish, Vec3 p, Quat& heading, float dt) {
-    setSpeed(j, fish, Random::range(0.5f, 1.5f) * fish.averageSpeed);
-
-    const schools::NeighbourSums sums =
-        sumNeighbours(j, p, schools::Fish::kNeighborDistance, schools::Fish::kAvoidDistance);
-    if (sums.count == 0) return false;
-
-    setSpeed(j, fish, sums.speed / static_cast<float>(sums.count));
-    const Vec3 centre = sums.centre / static_cast<float>(sums.count) + (goal_ - p);
-    return turnTowards(heading, (centre + sums.avoid) - p, Random::range(0.2f, 0.4f) * record_.speed(j) * dt);
+    record_.setPosition(j, next);
 }
 
 void GlobalFlock::setSpeed(int j, schools::Fish& fish, float speed) {
@@ -182,6 +188,16 @@ schools::NeighbourSums GlobalFlock::sumNeighbours(int member, Vec3 p, float radi
     const Vec3 goal = goal_;
     if (usesGrid())
         return schools::sumNeighbours(filedGrid(), members(), member, p, goal, radius, avoidRadius);
+    // Every member reads the school as the frame began, so where most of them run the rules every
+    // frame, the sums of all are worked out at once, each pair's distance once for both.
+    const schools::Fish* fish = fish_[member].get();
+    if (fish && fish->performance == 0) {
+        if (!everyMemberSummed_) {
+            schools::sumEveryMembersNeighbours(members(), goal, radius, avoidRadius, everyMembersSums_);
+            everyMemberSummed_ = true;
+        }
+        return everyMembersSums_[member];
+    }
     return schools::sumNeighbours(members(), member, p, goal, radius, avoidRadius);
 }
 

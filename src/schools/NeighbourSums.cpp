@@ -46,10 +46,17 @@ inline unsigned bitsOf(I4 mask) {
 #endif
 }
 
+// One bit a lane of a mask of W lanes, in the templates below: eight lanes as their two halves, so that
+// no function takes a 32-byte vector (its calling convention differs with and without AVX).
+#define LANE_BITS(mask)                                                                                    \
+    (W == 8 ? bitsOf(__builtin_shufflevector(mask, mask, 0, 1, 2, 3)) |                                    \
+                  bitsOf(__builtin_shufflevector(mask, mask, W / 2, W / 2 + 1, W / 2 + 2, W / 2 + 3)) << 4 \
+            : bitsOf(__builtin_shufflevector(mask, mask, 0, 1, 2, 3)))
+
 // Checking every pair, W members to a register (F and I of W floats and masks).
-template <class F, class I, int W, class Bits>
+template <class F, class I, int W>
 [[gnu::always_inline]] inline void sumEveryPair(const Members& members, int self, Vec3 p, float radius,
-                                                float avoidRadius, Bits bitsOf, Lanes& lanes) {
+                                                float avoidRadius, Lanes& lanes) {
     constexpr int kParts = kLanes / W;
     const Reach within(radius), closer(avoidRadius, true);
     const int n = members.count;
@@ -81,12 +88,12 @@ template <class F, class I, int W, class Bits>
             const I sureIn = d2 < inBelow, sureNear = d2 < nearBelow;
             I in = sureIn & present;
             I near = sureNear;
-            const unsigned edge = bitsOf(((d2 <= inAbove) & ~sureIn) | ((d2 <= nearAbove) & ~sureNear));
+            const unsigned edge = LANE_BITS(((d2 <= inAbove) & ~sureIn) | ((d2 <= nearAbove) & ~sureNear));
             const unsigned mine = self >= at && self < at + W ? 1u << (self - at) : 0u;
             if ((edge | mine) != 0) [[unlikely]] {
                 // Within a hair of either radius the distance itself decides; the asking fish is no
                 // neighbour of itself. The lanes are set through bits, which keeps the masks in registers.
-                unsigned inBits = bitsOf(in), nearBits = bitsOf(near);
+                unsigned inBits = LANE_BITS(in), nearBits = LANE_BITS(near);
                 for (unsigned b = edge | mine; b != 0; b &= b - 1) {
                     const int k = std::countr_zero(b);
                     const int j = at + k;
@@ -108,7 +115,7 @@ template <class F, class I, int W, class Bits>
             cs[h] += (F)((I)s & in);
             near &= in;
             // Pushes are rare: a block with none skips them.
-            if (bitsOf(near) != 0) {
+            if (LANE_BITS(near) != 0) {
                 ax[h] += (F)((I)dx & near);
                 ay[h] += (F)((I)dy & near);
                 az[h] += (F)((I)dz & near);
@@ -127,6 +134,135 @@ template <class F, class I, int W, class Bits>
             lanes.count += counted[h][k];
 }
 
+// Every member's sums at once, W members to a register. Row j meets the members after it, k > j: what
+// each k adds to j goes into j's lanes (k % 8), as sumEveryPair adds it, and what j adds to each k into
+// k's lane j % 8, kept lane by lane in `columns` (seven quantities, eight lanes, a column a member)
+// until row k starts from them. So each member's lanes take the members before it, then those after,
+// in school order.
+template <class F, class I, int W>
+[[gnu::always_inline]] inline void sumEveryRow(const Members& members, float radius, float avoidRadius,
+                                               float* columns, std::int32_t* counts, Lanes* rows) {
+    constexpr int kParts = kLanes / W;
+    const Reach within(radius), closer(avoidRadius, true);
+    const int n = members.count;
+    const int stride = (n + kLanes - 1) / kLanes * kLanes;
+    float* column[7][kLanes];
+    for (int q = 0; q < 7; ++q)
+        for (int l = 0; l < kLanes; ++l)
+            column[q][l] = columns + (q * kLanes + l) * stride;
+    const float *xs = members.x, *ys = members.y, *zs = members.z, *speeds = members.speed;
+    const std::int32_t* presents = members.present;
+    I laneIndex;
+    for (int k = 0; k < W; ++k)
+        laneIndex[k] = k;
+    for (int j = 0; j < n; ++j) {
+        if (presents[j] == 0) continue;
+        const Vec3 p(xs[j], ys[j], zs[j]);
+        const F px = F{} + p.x, py = F{} + p.y, pz = F{} + p.z, ps = F{} + speeds[j];
+        const F inBelow = F{} + within.sureIn(), inAbove = F{} + within.sureOut();
+        const F nearBelow = F{} + closer.sureIn(), nearAbove = F{} + closer.sureOut();
+        // Row j's lanes start from what the members before it gave.
+        F cx[kParts], cy[kParts], cz[kParts], cs[kParts], ax[kParts], ay[kParts], az[kParts];
+        F* const sums[7] = {cx, cy, cz, cs, ax, ay, az};
+        for (int q = 0; q < 7; ++q)
+            for (int h = 0; h < kParts; ++h)
+                for (int k = 0; k < W; ++k)
+                    sums[q][h][k] = column[q][h * W + k][j];
+        I counted[kParts] = {};
+        const int lane = j % kLanes;
+        float *colX = column[0][lane], *colY = column[1][lane], *colZ = column[2][lane],
+              *colS = column[3][lane], *colAX = column[4][lane], *colAY = column[5][lane],
+              *colAZ = column[6][lane];
+        for (int base = (j + 1) / kLanes * kLanes; base < n; base += kLanes) {
+            for (int h = 0; h < kParts; ++h) {
+                const int at = base + W * h;
+                if (at + W <= j + 1) continue;  // members up to j were met in their own rows
+                F x, y, z, s;
+                I present;
+                std::memcpy(&x, xs + at, sizeof x);
+                std::memcpy(&y, ys + at, sizeof y);
+                std::memcpy(&z, zs + at, sizeof z);
+                std::memcpy(&s, speeds + at, sizeof s);
+                std::memcpy(&present, presents + at, sizeof present);
+                const F dx = x - px, dy = y - py, dz = z - pz;
+                const F d2 = dx * dx + dy * dy + dz * dz;
+                const I after = (laneIndex + at) > j;
+                const I sureIn = d2 < inBelow, sureNear = d2 < nearBelow;
+                I in = sureIn & present & after;
+                I near = sureNear;
+                const unsigned edge = LANE_BITS(
+                    (((d2 <= inAbove) & ~sureIn) | ((d2 <= nearAbove) & ~sureNear)) & present & after);
+                if (edge != 0) [[unlikely]] {
+                    unsigned inBits = LANE_BITS(in), nearBits = LANE_BITS(near);
+                    for (unsigned b = edge; b != 0; b &= b - 1) {
+                        const int k = std::countr_zero(b);
+                        const Vec3 other = members.position(at + k);
+                        float gap2;
+                        std::memcpy(&gap2, reinterpret_cast<const float*>(&d2) + k, sizeof gap2);
+                        const bool isIn = within.holds(gap2, p, other);
+                        const bool isNear = isIn && closer.holds(gap2, p, other);
+                        inBits = isIn ? inBits | (1u << k) : inBits & ~(1u << k);
+                        nearBits = isNear ? nearBits | (1u << k) : nearBits & ~(1u << k);
+                    }
+                    const I bit = (I{} + 1) << laneIndex;
+                    in = (bit & static_cast<std::int32_t>(inBits)) != 0;
+                    near = (bit & static_cast<std::int32_t>(nearBits)) != 0;
+                }
+                if (LANE_BITS(in) == 0) continue;
+                counted[h] -= in;
+                cx[h] += (F)((I)x & in);
+                cy[h] += (F)((I)y & in);
+                cz[h] += (F)((I)z & in);
+                cs[h] += (F)((I)s & in);
+                // And j into each k's lane j % 8.
+                I count;
+                std::memcpy(&count, counts + at, sizeof count);
+                count -= in;
+                std::memcpy(counts + at, &count, sizeof count);
+                const auto add = [&](float* to, const F& v) {
+                    F t;
+                    std::memcpy(&t, to + at, sizeof t);
+                    t += (F)((I)v & in);
+                    std::memcpy(to + at, &t, sizeof t);
+                };
+                add(colX, px);
+                add(colY, py);
+                add(colZ, pz);
+                add(colS, ps);
+                near &= in;
+                if (LANE_BITS(near) != 0) {
+                    const auto push = [&](float* to, const F& v) {
+                        F t;
+                        std::memcpy(&t, to + at, sizeof t);
+                        t += (F)((I)v & near);
+                        std::memcpy(to + at, &t, sizeof t);
+                    };
+                    ax[h] += (F)((I)dx & near);
+                    ay[h] += (F)((I)dy & near);
+                    az[h] += (F)((I)dz & near);
+                    // For k, j - k: the same gap the other way, exactly.
+                    const F ux = -dx, uy = -dy, uz = -dz;
+                    push(colAX, ux);
+                    push(colAY, uy);
+                    push(colAZ, uz);
+                }
+            }
+        }
+        Lanes& row = rows[j];
+        std::memcpy(row.x, cx, sizeof cx);
+        std::memcpy(row.y, cy, sizeof cy);
+        std::memcpy(row.z, cz, sizeof cz);
+        std::memcpy(row.speed, cs, sizeof cs);
+        std::memcpy(row.avoidX, ax, sizeof ax);
+        std::memcpy(row.avoidY, ay, sizeof ay);
+        std::memcpy(row.avoidZ, az, sizeof az);
+        row.count = counts[j];
+        for (int h = 0; h < kParts; ++h)
+            for (int k = 0; k < W; ++k)
+                row.count += counted[h][k];
+    }
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #define APNEA_SCHOOLS_AVX2 1
 using F8 = float __attribute__((vector_size(32)));
@@ -134,16 +270,20 @@ using I8 = std::int32_t __attribute__((vector_size(32)));
 
 [[gnu::target("avx2")]] void sumEveryPairAvx2(const Members& members, int self, Vec3 p, float radius,
                                               float avoidRadius, Lanes& lanes) {
-    sumEveryPair<F8, I8, 8>(
-        members, self, p, radius, avoidRadius,
-        [](I8 mask) { return static_cast<unsigned>(__builtin_ia32_movmskps256(reinterpret_cast<F8>(mask))); },
-        lanes);
+    sumEveryPair<F8, I8, 8>(members, self, p, radius, avoidRadius, lanes);
     // Back to the plain SSE the rest of the program runs: with the registers' upper halves left in use,
     // every SSE instruction after would wait on them.
     __builtin_ia32_vzeroupper();
 }
 
-const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+[[gnu::target("avx2")]] void sumEveryRowAvx2(const Members& members, float radius, float avoidRadius,
+                                             float* columns, std::int32_t* counts, Lanes* rows) {
+    sumEveryRow<F8, I8, 8>(members, radius, avoidRadius, columns, counts, rows);
+    __builtin_ia32_vzeroupper();
+}
+
+// Before main: the processor's features are read first, whichever static initialiser runs first.
+const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 #endif
 
 }  // namespace
@@ -157,9 +297,30 @@ NeighbourSums sumNeighbours(const Members& members, int self, Vec3 p, Vec3 goal,
         return lanes.result(goal);
     }
 #endif
-    sumEveryPair<F4, I4, 4>(
-        members, self, p, radius, avoidRadius, [](I4 mask) { return bitsOf(mask); }, lanes);
+    sumEveryPair<F4, I4, 4>(members, self, p, radius, avoidRadius, lanes);
     return lanes.result(goal);
+}
+
+void sumEveryMembersNeighbours(const Members& members, Vec3 goal, float radius, float avoidRadius,
+                               std::vector<NeighbourSums>& out) {
+    const int n = members.count;
+    const int stride = (n + kLanes - 1) / kLanes * kLanes;
+    // Scratch kept between calls: a school asks every frame.
+    thread_local std::vector<float> columns;
+    thread_local std::vector<std::int32_t> counts;
+    thread_local std::vector<Lanes> rows;
+    columns.assign(static_cast<std::size_t>(7 * kLanes * stride), 0.0f);
+    counts.assign(static_cast<std::size_t>(stride), 0);
+    rows.assign(static_cast<std::size_t>(n), Lanes{});
+#if defined(APNEA_SCHOOLS_AVX2)
+    if (kHasAvx2)
+        sumEveryRowAvx2(members, radius, avoidRadius, columns.data(), counts.data(), rows.data());
+    else
+#endif
+        sumEveryRow<F4, I4, 4>(members, radius, avoidRadius, columns.data(), counts.data(), rows.data());
+    out.resize(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j)
+        out[j] = members.present[j] != 0 ? rows[j].result(goal) : NeighbourSums{goal, Vec3(0.0f), 0.0f, 0};
 }
 
 NeighbourSums sumNeighbours(NeighbourGrid& grid, const Members& members, int self, Vec3 p, Vec3 goal,

@@ -7,6 +7,8 @@
 // at a time in a register, adding nothing (a zero) for those out of reach, and the grid adds its
 // neighbours one by one into the same lanes, so both give the rules the same sums to the bit.
 
+#include <vector>
+
 #include "platform/core/Math.h"
 #include "schools/Neighbours.h"
 
@@ -28,6 +30,11 @@ inline float sumLanes(const float* l) {
 // than `avoidRadius` push.
 NeighbourSums sumNeighbours(const Members& members, int self, engine::Vec3 p, engine::Vec3 goal, float radius,
                             float avoidRadius);
+// sumNeighbours(members, j, position j, goal, ...) for every member j at once, into `out` (absent
+// members get a count of none), to the bit: each pair's distance is worked out once, for both of its
+// members, and every member's lanes still take their neighbours in school order.
+void sumEveryMembersNeighbours(const Members& members, engine::Vec3 goal, float radius, float avoidRadius,
+                               std::vector<NeighbourSums>& out);
 // The same over the neighbours the grid finds.
 NeighbourSums sumNeighbours(NeighbourGrid& grid, const Members& members, int self, engine::Vec3 p,
                             engine::Vec3 goal, float radius, float avoidRadius);

@@ -69,7 +69,7 @@ std::vector<std::uint32_t> bits(const NeighbourSums& s) {
 
 }  // namespace
 
-TEST(NeighbourSums, AddUpExactlyWhatTheRuleAddsWithEitherSearchToTheBit) {
+TEST(NeighbourSums, AddUpExactlyWhatTheRuleAddsWithEitherSearchAndAllAtOnceToTheBit) {
     std::mt19937 rng(8);
     std::uniform_real_distribution<float> u(-3.0f, 3.0f), speed(0.2f, 2.0f);
     // School sizes on and off the four-at-a-time step.
@@ -103,6 +103,10 @@ TEST(NeighbourSums, AddUpExactlyWhatTheRuleAddsWithEitherSearchToTheBit) {
             askers.push_back(m.position);
         askers.push_back(Vec3(100.0f, -0.0f, 0.0f));
         askers.push_back(Vec3(-0.0f, 0.0f, -0.0f));
+        // Every member's at once, as a school steered from the frame's start asks.
+        std::vector<NeighbourSums> everyMember;
+        schools::sumEveryMembersNeighbours(members, goal, kRadius, kAvoid, everyMember);
+        ASSERT_EQ(everyMember.size(), list.size());
         int withNeighbours = 0;
         for (int i = 0; i < static_cast<int>(askers.size()); ++i) {
             const int self = i < n ? i : -1;
@@ -114,6 +118,9 @@ TEST(NeighbourSums, AddUpExactlyWhatTheRuleAddsWithEitherSearchToTheBit) {
                 schools::sumNeighbours(grid, members, self, p, goal, kRadius, kAvoid);
             ASSERT_EQ(bits(allPairs), bits(expected)) << n << " fish, asker " << i;
             ASSERT_EQ(bits(fromGrid), bits(expected)) << n << " fish, asker " << i;
+            if (self >= 0 && present[self]) {
+                ASSERT_EQ(bits(everyMember[self]), bits(expected)) << n << " fish, all at once, member " << i;
+            }
         }
         if (n > 4) {
             EXPECT_GT(withNeighbours, n / 2) << n << " fish: too few had neighbours to show anything";
