@@ -131,7 +131,8 @@ void forEachNeighbour(const Members& members, int self, engine::Vec3 p, float ra
         std::uint64_t found = 0;
         for (int k = 0; k < count; ++k) {
             const int j = base + k;
-            found |= static_cast<std::uint64_t>(reach.holds(p, members.position(j)) & members.isPresent(j))
+            found |= static_cast<std::uint64_t>(static_cast<unsigned>(reach.holds(p, members.position(j))) &
+                                                static_cast<unsigned>(members.isPresent(j)))
                      << k;
         }
         if (self >= base && self - base < 64) found &= ~(std::uint64_t{1} << (self - base));
