@@ -14,8 +14,9 @@ namespace schools {
 // and theta / sin theta is smooth in s = 1 - c (1 at s = 0, pi / 2 at s = 1), so a polynomial in s gives
 // it to within 1e-7, and x^2 = t^2 (theta / sin theta)^2 s (1 + c) needs no root. Each polynomial is
 // summed in pairs of terms (Estrin's scheme) rather than term by term: the pairs halve the wait.
-inline engine::Quat turnedBy(engine::Quat a, engine::Quat b, float t) {
-    t = engine::clamp01(t);
+// Inlined into the school's one caller: a call would pass the quaternions through memory.
+[[gnu::always_inline]] inline engine::Quat turnedBy(engine::Quat a, engine::Quat b, float t) {
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);  // engine::clamp01, inline
     float c = glm::dot(a, b);
     if (c < 0.0f) {
         b = -b;

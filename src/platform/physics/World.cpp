@@ -663,10 +663,6 @@ void World::rebuild(BodyEntry& b) {
     world_->addRigidBody(b.body.get(), 1, -1);
     b.written = b.previous = b.current = objectPose;
     b.asleepWritten = false;
-    // Their moves count in the scene's placement changes, which tells a cast whether to sync at all.
-    r.transform().watch();
-    for (ColliderEntry* c : b.parts)
-        c->component->transform().watch();
 }
 
 void World::settings(BodyEntry& b) {
@@ -854,11 +850,10 @@ void World::syncParts(BodyEntry& b) {
 
 void World::sync(bool stepping, float dt) {
     resolve();
-    // Bodies, their parts and the statics all watch their transforms (and a layer change counts too):
-    // between steps, while none has changed since the last sync and nothing was rebuilt, Bullet
-    // already matches the scene.
+    // Between steps, while nothing was rebuilt and no static, layer, body or part has changed since
+    // the last sync, Bullet already matches the scene.
     const bool rebuilt = placementsSeen_ == ~0ull;
-    if (!stepping && !rebuilt && syncedPlacements_ == scene_->placementChanges()) return;
+    if (!stepping && !rebuilt && unmovedSinceSync()) return;
     // Bullet refreshes the boxes of active objects as a step begins; a cast between steps needs them now.
     auto moved = [&](btCollisionObject& object) {
         if (!stepping || !object.isActive()) world_->updateSingleAabb(&object);
@@ -948,6 +943,28 @@ void World::sync(bool stepping, float dt) {
         moved(*b.body);
     }
     syncedPlacements_ = scene_->placementChanges();
+    for (auto* list : {&kinematics_, &dynamics_}) {
+        for (BodyEntry* b : *list) {
+            b->synced = b->component->transform().changeStamp();
+            for (ColliderEntry* c : b->parts)
+                c->synced = c->component->transform().changeStamp();
+        }
+    }
+}
+
+bool World::unmovedSinceSync() const {
+    // The statics and triggers watch their transforms, and layer changes count there too.
+    if (syncedPlacements_ != scene_->placementChanges()) return false;
+    // A stamp moves with every change to the transform or above it; the sync read every one of these
+    // poses, so none can change unstamped.
+    for (const auto* list : {&kinematics_, &dynamics_}) {
+        for (const BodyEntry* b : *list) {
+            if (b->component->transform().changeStamp() != b->synced) return false;
+            for (const ColliderEntry* c : b->parts)
+                if (c->component->transform().changeStamp() != c->synced) return false;
+        }
+    }
+    return true;
 }
 
 void World::step(float dt) {

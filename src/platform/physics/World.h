@@ -55,6 +55,7 @@ struct ColliderEntry {
     bool trigger = false;           // as placed
     bool shapeDirty = true;
     bool placementDirty = true;  // its own Bullet object must be made, dropped or filtered again
+    std::uint64_t synced = 0;    // its transform's stamp at the last sync, as a part of a body
     int layer = 0;
     Vec3 builtScale{0.0f};
     Vec3 offset{0.0f};  // the scaled centre, in the object's axes
@@ -103,7 +104,8 @@ struct BodyEntry {
     Pose written;            // the transform pose that matches the body
     Pose previous, current;  // the object's pose before and after the last step
     bool asleepWritten = false;
-    bool aabbStale = false;  // moved by the last step; Bullet's box still holds the pose before it
+    bool aabbStale = false;    // moved by the last step; Bullet's box still holds the pose before it
+    std::uint64_t synced = 0;  // its transform's stamp at the last sync
     Vec3 velocityBefore{0.0f};
 };
 
@@ -231,9 +233,11 @@ private:
     bool structureDirty_ = true;
     std::uint64_t hierarchySeen_ = ~0ull;
     bool aabbsStale_ = false;
-    // The scene's placementChanges() when Bullet last matched every body, part and static: a cast
-    // with nothing moved since has nothing to sync.
+    // The scene's placementChanges() when Bullet last matched every body, part and static; with the
+    // bodies' and parts' stamps, what tells a cast that nothing has moved since and there is nothing
+    // to sync.
     std::uint64_t syncedPlacements_ = ~0ull;
+    bool unmovedSinceSync() const;
     std::uint64_t placementsSeen_ =
         ~0ull;  // the scene's placementChanges() when the statics were last synced
     std::vector<ColliderEntry*> ownObjects_;  // statics and triggers
