@@ -7,7 +7,8 @@
 //
 // BM_BotDiveProcess/N is the same dive as a process of its own (`apnea --bot --site N --dives 1 --seed
 // S`), start-up and exit included; "x_real_time" is the dive's game time over the process's wall time.
-// APNEA_PROGRAM names another build's program to time instead, for a side-by-side run.
+// APNEA_PROGRAM names another build's program to time instead, for a side-by-side run; the game time
+// is still this build's own dive's, which another build's need not match, so compare the times.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
