@@ -100,6 +100,10 @@ void GlobalFlock::readSchool() {
     }
     goal_ = target ? water_.keepInside(target->position()) : transform().position();
     asFrameBegan_ = record_;
+    const Transform* folder = fishSchool.get();
+    const bool plain = folder && folder->rotation() == identityQuat() && folder->lossyScale() == axis::one;
+    plainFolder_ = plain ? folder : nullptr;
+    plainFolderAt_ = plain ? folder->position() : Vec3(0.0f);
     gridFiled_ = false;
     everyMemberSummed_ = false;
 }
@@ -170,8 +174,12 @@ void GlobalFlock::setPose(int j, Vec3 position, Quat rotation, bool turned) {
     Transform& t = *transforms_[j];
     const Transform* parent = t.parent();
     // Under a school folder that is only moved, never turned or scaled, the local pose is the world
-    // pose less the folder's position: no matrix to invert, no quaternion to undo.
-    if (parent && parent->rotation() == identityQuat() && parent->lossyScale() == axis::one) {
+    // pose less the folder's position: no matrix to invert, no quaternion to undo. The school's own
+    // folder is looked at once a frame; nothing the fish do moves it.
+    if (parent && parent == plainFolder_) {
+        t.setLocalPosition(position - plainFolderAt_);
+        if (turned) t.setLocalRotation(rotation);
+    } else if (parent && parent->rotation() == identityQuat() && parent->lossyScale() == axis::one) {
         t.setLocalPosition(position - parent->position());
         if (turned) t.setLocalRotation(rotation);
     } else if (turned) {

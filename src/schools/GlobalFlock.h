@@ -100,4 +100,7 @@ private:
         everyMembersSums_;  // the grid files the members as read in this frame
     schools::WaterColumn water_;
     engine::Vec3 goal_{0.0f};
+    // This frame: the fish folder, if it is only moved (never turned or scaled), and where it is.
+    const engine::Transform* plainFolder_ = nullptr;
+    engine::Vec3 plainFolderAt_{0.0f};
 };
