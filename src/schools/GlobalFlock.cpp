@@ -199,7 +199,7 @@ schools::NeighbourSums GlobalFlock::sumNeighbours(int member, Vec3 p, float radi
     // Every member reads the school as the frame began, so where most of them run the rules every
     // frame, the sums of all are worked out at once, each pair's distance once for both.
     const schools::Fish* fish = fish_[member].get();
-    if (fish && fish->performance == 0) {
+    if (fish && fish->performance == 0 && static_cast<int>(fish_.size()) >= kEveryMemberAtOnceFromFish) {
         if (!everyMemberSummed_) {
             schools::sumEveryMembersNeighbours(members(), goal, radius, avoidRadius, everyMembersSums_);
             everyMemberSummed_ = true;

@@ -38,6 +38,11 @@ public:
     // a couple of instructions a member: in bench_schools every pair is quicker up to 480 fish in 5 m
     // and for 1,000 settled ones; the grid pays only for a big school spread thin.
     static constexpr int kGridFromFish = 1024;
+    // From this many fish on, a school whose fish run the rules every frame sums every member's
+    // neighbours at once, each pair's distance once for both; below, the rows' bookkeeping costs more
+    // than the halved distances save (bench_schools' SchoolSize: even at about 100 fish, 1.2 times
+    // quicker at 480).
+    static constexpr int kEveryMemberAtOnceFromFish = 96;
     // The fish keep this far from the level's floor and surface.
     float floorClearance = 0.5f;
     float surfaceClearance = 0.5f;
