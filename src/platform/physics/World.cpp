@@ -830,9 +830,15 @@ ColliderEntry* World::colliderOf(const btCollisionObject& object, int childIndex
 
 // ---- the step ----
 
-void World::syncParts(BodyEntry& b) {
+void World::syncParts(BodyEntry& b, bool look) {
     for (ColliderEntry* c : b.parts) {
         const GameObject& go = c->component->gameObject();
+        // A transform's stamp moves with every change to it or above it, and the last sync read this
+        // one's scale (which reads the chain above), so an unchanged stamp is an unchanged part.
+        const std::uint64_t stamp = go.transform().changeStamp();
+        c->changed = stamp != c->synced;
+        c->synced = stamp;
+        if (!c->changed && !look) continue;
         if (go.layer() != c->layer) {
             c->layer = go.layer();
             b.layers = 0;
@@ -850,10 +856,9 @@ void World::syncParts(BodyEntry& b) {
 
 void World::sync(bool stepping, float dt) {
     resolve();
-    // Between steps, while nothing was rebuilt and no static, layer, body or part has changed since
-    // the last sync, Bullet already matches the scene.
+    // Bodies and parts whose transforms' stamps have not moved since the last sync are not looked at
+    // again, unless something was rebuilt.
     const bool rebuilt = placementsSeen_ == ~0ull;
-    if (!stepping && !rebuilt && unmovedSinceSync()) return;
     // Bullet refreshes the boxes of active objects as a step begins; a cast between steps needs them now.
     auto moved = [&](btCollisionObject& object) {
         if (!stepping || !object.isActive()) world_->updateSingleAabb(&object);
@@ -890,13 +895,21 @@ void World::sync(bool stepping, float dt) {
             moved(*c->object);
         }
     }
+    // A layer change anywhere counts as a placement change.
+    const bool look = rebuilt || placementsChanged;
     for (BodyEntry* b : kinematics_)
-        syncParts(*b);
+        syncParts(*b, look);
     for (BodyEntry* b : dynamics_)
-        syncParts(*b);
+        syncParts(*b, look);
+    const bool all = rebuilt || structureDirty_;
     if (structureDirty_) resolve();
 
+    // Each body's stamp is kept as it is synced: reading a pose never changes one, and one read at a
+    // sync stays as read for as long as its stamp does.
     for (BodyEntry* b : kinematics_) {
+        const std::uint64_t stamp = b->component->transform().changeStamp();
+        if (!all && stamp == b->synced) continue;
+        b->synced = stamp;
         Pose p = poseOf(b->component->transform());
         if (p == b->written) continue;
         // Only the world pose moves: Bullet reads the kinematic velocity off the move.
@@ -907,7 +920,10 @@ void World::sync(bool stepping, float dt) {
     for (BodyEntry* b : dynamics_) {
         btRigidBody& body = *b->body;
         Rigidbody& r = *b->component;
-        Pose p = poseOf(r.transform());
+        const std::uint64_t stamp = r.transform().changeStamp();
+        const bool unchanged = !all && stamp == b->synced;
+        b->synced = stamp;
+        Pose p = unchanged ? b->written : poseOf(r.transform());
         if (!(p == b->written)) {
             // The game wrote the transform: the body goes there, keeping its velocity.
             btTransform t = bt(p) * bodyFrame(*b);
@@ -932,6 +948,7 @@ void World::sync(bool stepping, float dt) {
         b->previous = b->current;
     }
     for (ColliderEntry* c : childParts_) {
+        if (!all && !c->changed) continue;
         BodyEntry& b = *c->owner;
         const ColliderEntry::InBodyFrom from = inBodyFrom(*c, b);
         if (from.known && from == c->inBodyFrom) continue;
@@ -942,29 +959,6 @@ void World::sync(bool stepping, float dt) {
         b.compound->updateChildTransform(c->childIndex, bt(p), true);
         moved(*b.body);
     }
-    syncedPlacements_ = scene_->placementChanges();
-    for (auto* list : {&kinematics_, &dynamics_}) {
-        for (BodyEntry* b : *list) {
-            b->synced = b->component->transform().changeStamp();
-            for (ColliderEntry* c : b->parts)
-                c->synced = c->component->transform().changeStamp();
-        }
-    }
-}
-
-bool World::unmovedSinceSync() const {
-    // The statics and triggers watch their transforms, and layer changes count there too.
-    if (syncedPlacements_ != scene_->placementChanges()) return false;
-    // A stamp moves with every change to the transform or above it; the sync read every one of these
-    // poses, so none can change unstamped.
-    for (const auto* list : {&kinematics_, &dynamics_}) {
-        for (const BodyEntry* b : *list) {
-            if (b->component->transform().changeStamp() != b->synced) return false;
-            for (const ColliderEntry* c : b->parts)
-                if (c->component->transform().changeStamp() != c->synced) return false;
-        }
-    }
-    return true;
 }
 
 void World::step(float dt) {

@@ -56,6 +56,7 @@ struct ColliderEntry {
     bool shapeDirty = true;
     bool placementDirty = true;  // its own Bullet object must be made, dropped or filtered again
     std::uint64_t synced = 0;    // its transform's stamp at the last sync, as a part of a body
+    bool changed = true;         // that stamp moved in this sync
     int layer = 0;
     Vec3 builtScale{0.0f};
     Vec3 offset{0.0f};  // the scaled centre, in the object's axes
@@ -195,7 +196,8 @@ private:
 
     void resolve();
     void sync(bool stepping, float dt);
-    void syncParts(BodyEntry& b);
+    // `look`: whatever the stamps say (a rebuild, or a layer changed somewhere).
+    void syncParts(BodyEntry& b, bool look);
     void writeBack();
     void gatherEvents();
     void dispatch();
@@ -233,11 +235,6 @@ private:
     bool structureDirty_ = true;
     std::uint64_t hierarchySeen_ = ~0ull;
     bool aabbsStale_ = false;
-    // The scene's placementChanges() when Bullet last matched every body, part and static; with the
-    // bodies' and parts' stamps, what tells a cast that nothing has moved since and there is nothing
-    // to sync.
-    std::uint64_t syncedPlacements_ = ~0ull;
-    bool unmovedSinceSync() const;
     std::uint64_t placementsSeen_ =
         ~0ull;  // the scene's placementChanges() when the statics were last synced
     std::vector<ColliderEntry*> ownObjects_;  // statics and triggers
