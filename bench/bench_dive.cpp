@@ -38,9 +38,14 @@ constexpr const char* kDiveScript =
     "4.5 up 0 600 300\n"
     "25 click Canvas/UpButton\n";
 
+// In a folder of this process's own: the dive log is written beside the preferences, and one left
+// in the shared temporary folder by other runs (up to 200 dives, half a megabyte) would be read and
+// written again at every dive's end.
 std::filesystem::path scratchFile(const std::string& name) {
-    return std::filesystem::temp_directory_path() /
-           ("apnea-bench-" + std::to_string(::getpid()) + "-" + name);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("apnea-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir / name;
 }
 
 void BM_WholeDive(benchmark::State& state) {
@@ -57,6 +62,7 @@ void BM_WholeDive(benchmark::State& state) {
     options.inputPath = input.string();
     for (auto _ : state) {
         std::filesystem::remove(prefs);
+        std::filesystem::remove(prefs.parent_path() / "divelog.json");
         // As main() does: the data files first, then the run.
         content::LoadedData loaded = content::loadGameData(content::dataDirectory());
         if (loaded.error) {
@@ -68,8 +74,7 @@ void BM_WholeDive(benchmark::State& state) {
         benchmark::DoNotOptimize(code);
     }
     log::setStderrEnabled(true);
-    std::filesystem::remove(input);
-    std::filesystem::remove(prefs);
+    std::filesystem::remove_all(input.parent_path());
     state.counters["x_real_time"] =
         benchmark::Counter(75.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

@@ -107,11 +107,10 @@ const std::vector<Vec3>& snapshot(long radius, long settle) {
 
 void SchoolSearch(benchmark::State& state) {
     const std::vector<Vec3>& positions = snapshot(state.range(1), state.range(2));
-    const std::vector<std::uint8_t> present(positions.size(), 1);
-    std::vector<schools::Member> record;
+    schools::MemberRecord record;
     for (Vec3 p : positions)
-        record.push_back({p, 1.0f});
-    const schools::Members members{record, present};
+        record.add(p, 1.0f, true);
+    const schools::Members members = record.view();
     const bool grid = state.range(0) != 0;
     schools::NeighbourGrid cells;
     std::vector<int> found;

@@ -4,7 +4,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/render/Animator.h"
 #include "schools/Fish.h"
+#include "schools/Turn.h"
 
 using namespace engine;
 
@@ -34,52 +36,176 @@ void GlobalFlock::start() {
         if (fish) {
             fish->flock = this;
             fish->member_ = static_cast<int>(fish_.size());
-            fish->self_ = &go.transform();  // read by beginTick, awake or not
         } else if (!reported) {
             log::info("School fish template '" + fishTemplate.name + "' has no Fish component");
             reported = true;
         }
         allFish.emplace_back(&go);
         fish_.emplace_back(fish);
-        record_.push_back({go.transform().position(), 0.0f});
-        present_.push_back(fish != nullptr);
+        transforms_.push_back(&go.transform());
+        record_.add(go.transform().position(), 0.0f, fish != nullptr);
+        headings_.push_back(go.transform().rotation());
+        stamps_.push_back(0);
+        posed_.push_back(0);
+        steered_.push_back(0);
+        turning_.push_back(0);
+        plans_.push_back({});
     }
 }
 
-Vec3 GlobalFlock::beginTick(int member) {
-    // Once a frame, at the first member's tick, the record is read afresh from the fish and the
-    // target, in case anything else moved them. Members tick one after another with nothing between
-    // them that moves fish or targets, so what is read here is what each would read at its own tick.
-    if (readFrame_ != engine::frameCount()) {
-        readFrame_ = engine::frameCount();
-        for (std::size_t j = 0; j < fish_.size(); ++j) {
-            schools::Fish* fish = fish_[j].get();
-            present_[j] = fish != nullptr && present_[j];
-            if (present_[j]) record_[j].position = fish->currentPose().position;
-        }
-        goal_ = target ? water_.keepInside(target->position()) : transform().position();
-    }
-    return record_[member].position;
-}
-
-void GlobalFlock::setSpeed(int member, float speed) {
-    record_[member].speed = speed;
-}
-
-void GlobalFlock::setPosition(int member, Vec3 position) {
-    if (record_[member].position == position) return;
-    record_[member].position = position;
-    if (gridFrame_ == readFrame_) grid_.moved(member, position);
+void GlobalFlock::join(int member, float speed) {
+    steered_[member] = 1;
+    if (schools::Fish* fish = fish_[member].get()) setSpeed(member, *fish, speed);
 }
 
 void GlobalFlock::leave(int member) {
-    present_[member] = 0;
+    record_.setPresent(member, false);
+    steered_[member] = 0;
+}
+
+void GlobalFlock::update() {
+    readSchool();
+    const float dt = deltaTime();
+    const bool schooling = static_cast<bool>(target);
+    const int n = record_.size();
+    // First every member's choice, in school order (their draws come in that order), each reading the
+    // school as it stood when the frame began; then every member's turn and swim. No member waits on
+    // another's turn, so the turns of many fish run side by side in the processor.
+    for (int j = 0; j < n; ++j) {
+        plans_[j].steered = false;
+        if (!steered_[j] || !record_.isPresent(j)) continue;
+        schools::Fish* fish = fish_[j].get();
+        if (fish && fish->isActiveAndEnabled()) plan(j, *fish, schooling, dt);
+    }
+    for (int j = 0; j < n; ++j) {
+        if (plans_[j].steered) swim(j, dt);
+    }
+}
+
+void GlobalFlock::readSchool() {
+    // Once a frame, before the members are steered, in case anything else moved the fish (or their
+    // folder) or the target.
+    const int n = record_.size();
+    for (int j = 0; j < n; ++j) {
+        if (!record_.isPresent(j)) continue;
+        if (!fish_[j]) {
+            record_.setPresent(j, false);
+            continue;
+        }
+        const Transform& t = *transforms_[j];
+        if (posed_[j] && t.changeStamp() == stamps_[j]) continue;
+        record_.setPosition(j, t.position());
+        headings_[j] = t.rotation();
+        posed_[j] = 0;
+    }
+    goal_ = target ? water_.keepInside(target->position()) : transform().position();
+    asFrameBegan_ = record_;
+    const Transform* folder = fishSchool.get();
+    const bool plain = folder && folder->rotation() == identityQuat() && folder->lossyScale() == axis::one;
+    plainFolder_ = plain ? folder : nullptr;
+    plainFolderAt_ = plain ? folder->position() : Vec3(0.0f);
+    gridFiled_ = false;
+    everyMemberSummed_ = false;
+}
+
+void GlobalFlock::plan(int j, schools::Fish& fish, bool schooling, float dt) {
+    Plan& plan = plans_[j];
+    plan.steered = true;
+    plan.turns = false;
+    if (!schooling) return;
+    const Vec3 p = record_.position(j);
+    const bool turning = distance(p, goal_) >= wanderSize;
+    turning_[j] = turning;
+    if (turning) {
+        const Vec3 aim = goal_ + axis::up * static_cast<float>(Random::range(-2, 2));
+        plan.direction = water_.keepInside(aim) - p;
+        plan.fraction = Random::range(0.2f, 0.4f) * record_.speed(j) * dt;
+        plan.turns = true;
+        return;
+    }
+    if (Random::range(0, fish.performance + 1) != 0) return;
+
+    // The flocking rules.
+    setSpeed(j, fish, Random::range(0.5f, 1.5f) * fish.averageSpeed);
+    const schools::NeighbourSums sums =
+        sumNeighbours(j, p, schools::Fish::kNeighborDistance, schools::Fish::kAvoidDistance);
+    if (sums.count == 0) return;
+    setSpeed(j, fish, sums.speed / static_cast<float>(sums.count));
+    const Vec3 centre = sums.centre / static_cast<float>(sums.count) + (goal_ - p);
+    plan.direction = (centre + sums.avoid) - p;
+    plan.fraction = Random::range(0.2f, 0.4f) * record_.speed(j) * dt;
+    plan.turns = true;
+}
+
+void GlobalFlock::swim(int j, float dt) {
+    const Plan& plan = plans_[j];
+    const Vec3 p = record_.position(j);
+    Quat heading = headings_[j];
+    // Turns a fraction of the way towards the heading along the direction; no direction, no turn.
+    bool turned = false;
+    if (plan.turns && sqrMagnitude(plan.direction) >= 1e-10f) {
+        heading = schools::turnedBy(heading, lookRotation(plan.direction), plan.fraction);
+        turned = true;
+    }
+
+    Vec3 next = p + rotate(heading, Vec3(0.0f, 0.0f, dt * record_.speed(j)));
+    if (!water_.contains(next.y)) {
+        // At the floor or the surface: swim along it, and the school's pull brings the fish back in.
+        next = water_.keepInside(next);
+        Vec3 level = rotate(heading, axis::forward);
+        level.y = 0.0f;
+        if (sqrMagnitude(level) >= 1e-10f) {
+            heading = lookRotation(level);
+            turned = true;
+        }
+    }
+    setPose(j, next, heading, turned);
+    record_.setPosition(j, next);
+}
+
+void GlobalFlock::setSpeed(int j, schools::Fish& fish, float speed) {
+    record_.setSpeed(j, speed);
+    // Faster fish beat their tails faster, and the school does not beat in step.
+    if (fish.averageSpeed > 0.0f)
+        if (Animator* wave = fish.animator_.get()) wave->speed = speed / fish.averageSpeed;
+}
+
+void GlobalFlock::setPose(int j, Vec3 position, Quat rotation, bool turned) {
+    Transform& t = *transforms_[j];
+    const Transform* parent = t.parent();
+    // Under a school folder that is only moved, never turned or scaled, the local pose is the world
+    // pose less the folder's position: no matrix to invert, no quaternion to undo. The school's own
+    // folder is looked at once a frame; nothing the fish do moves it.
+    if (parent && parent == plainFolder_) {
+        t.setLocalPosition(position - plainFolderAt_);
+        if (turned) t.setLocalRotation(rotation);
+    } else if (parent && parent->rotation() == identityQuat() && parent->lossyScale() == axis::one) {
+        t.setLocalPosition(position - parent->position());
+        if (turned) t.setLocalRotation(rotation);
+    } else if (turned) {
+        t.setPositionAndRotation(position, rotation);
+    } else {
+        t.setPosition(position);
+    }
+    stamps_[j] = t.changeStamp();
+    headings_[j] = rotation;
+    posed_[j] = 1;
 }
 
 schools::NeighbourSums GlobalFlock::sumNeighbours(int member, Vec3 p, float radius, float avoidRadius) {
     const Vec3 goal = goal_;
     if (usesGrid())
         return schools::sumNeighbours(filedGrid(), members(), member, p, goal, radius, avoidRadius);
+    // Every member reads the school as the frame began, so where most of them run the rules every
+    // frame, the sums of all are worked out at once, each pair's distance once for both.
+    const schools::Fish* fish = fish_[member].get();
+    if (fish && fish->performance == 0 && static_cast<int>(fish_.size()) >= kEveryMemberAtOnceFromFish) {
+        if (!everyMemberSummed_) {
+            schools::sumEveryMembersNeighbours(members(), goal, radius, avoidRadius, everyMembersSums_);
+            everyMemberSummed_ = true;
+        }
+        return everyMembersSums_[member];
+    }
     return schools::sumNeighbours(members(), member, p, goal, radius, avoidRadius);
 }
 
@@ -96,8 +222,8 @@ bool GlobalFlock::usesGrid() const {
 }
 
 schools::NeighbourGrid& GlobalFlock::filedGrid() {
-    if (gridFrame_ != readFrame_) {
-        gridFrame_ = readFrame_;
+    if (!gridFiled_) {
+        gridFiled_ = true;
         grid_.rebuild(members(), schools::Fish::kNeighborDistance / kCellsPerNeighbourDistance);
     }
     return grid_;

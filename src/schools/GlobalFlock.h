@@ -1,12 +1,13 @@
 #pragma once
 // A school of ambient fish. At start it makes its fish around itself and lists them; from then on it
-// keeps what their flocking rules read of one another (each member's position and speed, as the member
-// last left them) and finds each member's neighbours, by checking every pair or, in a big school, by the
-// grid.
+// keeps every member's position, heading and speed in columns of its own and steers the whole school
+// each frame in passes over them, finding each member's neighbours by checking every pair or, in a big
+// school, by the grid. A fish's transform is read only when something else has moved it, and written
+// once a frame, for the renderer.
 //
-// Members read each other as they stand at the moment of asking: a fish that ticked earlier in the
-// frame is seen where it has just moved to, with the speed it has just taken. Both searches read the
-// same record, so they hand the rules the same neighbours with the same values.
+// Members read each other as the school stood when the frame began: where each was and how fast it
+// swam then, whichever is steered first. Both searches read the same record, so they hand the rules
+// the same neighbours with the same values.
 
 #include <cstdint>
 #include <vector>
@@ -37,6 +38,11 @@ public:
     // a couple of instructions a member: in bench_schools every pair is quicker up to 480 fish in 5 m
     // and for 1,000 settled ones; the grid pays only for a big school spread thin.
     static constexpr int kGridFromFish = 1024;
+    // From this many fish on, a school whose fish run the rules every frame sums every member's
+    // neighbours at once, each pair's distance once for both; below, the rows' bookkeeping costs more
+    // than the halved distances save (bench_schools' SchoolSize: even at about 100 fish, 1.2 times
+    // quicker at 480).
+    static constexpr int kEveryMemberAtOnceFromFish = 96;
     // The fish keep this far from the level's floor and surface.
     float floorClearance = 0.5f;
     float surfaceClearance = 0.5f;
@@ -47,29 +53,59 @@ public:
 
 protected:
     void start() override;
+    void update() override;
 
 private:
     friend class schools::Fish;
-    // A member's tick begins; its position as it stands. The first in a frame brings every member's
-    // kept pose up to date.
-    engine::Vec3 beginTick(int member);
-    void setSpeed(int member, float speed);
-    void setPosition(int member, engine::Vec3 position);
+    // A member's fish has started: from now on the school steers it, at `speed` to begin with.
+    void join(int member, float speed);
     void leave(int member);
+    float speedOf(int member) const { return record_.speed(member); }
+    bool isTurning(int member) const { return turning_[member] != 0; }
+
+    // The record brought up to date with whatever else moved the fish, and the goal read.
+    void readSchool();
+    // What a member does this frame: turn back to the target, or steer by its neighbours (a new speed
+    // and a turn), or swim straight on; its draws from the game's generator, in school order.
+    void plan(int member, schools::Fish& fish, bool schooling, float dt);
+    // The member turns as planned and swims on.
+    void swim(int member, float dt);
+    void setSpeed(int member, schools::Fish& fish, float speed);
+    void setPose(int member, engine::Vec3 position, engine::Quat rotation, bool turned);
     // What the rules sum over the members within `radius` of `p` but `member` itself, whichever the
     // search.
     schools::NeighbourSums sumNeighbours(int member, engine::Vec3 p, float radius, float avoidRadius);
     bool usesGrid() const;
-    // The grid, with the members filed as read in this frame.
+    // The grid, with the members filed as the frame began.
     schools::NeighbourGrid& filedGrid();
-    schools::Members members() const { return {record_, present_}; }
+    // The school as the frame began, which the rules read.
+    schools::Members members() const { return asFrameBegan_.view(); }
+    struct Plan {
+        bool steered = false;
+        bool turns = false;
+        engine::Vec3 direction{0.0f};
+        float fraction = 0.0f;
+    };
 
     std::vector<engine::Ref<schools::Fish>> fish_;
-    std::vector<schools::Member> record_;
-    std::vector<std::uint8_t> present_;
+    // Each member's transform, used only while its fish is present (its fish's, for the fish's life).
+    std::vector<engine::Transform*> transforms_;
+    schools::MemberRecord record_;        // positions and speeds, as they are now
+    schools::MemberRecord asFrameBegan_;  // and as the frame began
+    std::vector<Plan> plans_;
+    std::vector<engine::Quat> headings_;  // world rotations, as the fish were last posed
+    std::vector<std::uint64_t> stamps_;   // their transforms' stamps, as the school set them
+    std::vector<std::uint8_t> posed_;     // whether the school set the pose it keeps
+    std::vector<std::uint8_t> steered_;   // the fish has started
+    std::vector<std::uint8_t> turning_;
     schools::NeighbourGrid grid_;
-    std::uint64_t readFrame_ = ~std::uint64_t{0};
-    std::uint64_t gridFrame_ = ~std::uint64_t{0};  // the grid files the members as read in this frame
+    bool gridFiled_ = false;
+    bool everyMemberSummed_ = false;  // everyMembersSums_ holds this frame's
+    std::vector<schools::NeighbourSums>
+        everyMembersSums_;  // the grid files the members as read in this frame
     schools::WaterColumn water_;
     engine::Vec3 goal_{0.0f};
+    // This frame: the fish folder, if it is only moved (never turned or scaled), and where it is.
+    const engine::Transform* plainFolder_ = nullptr;
+    engine::Vec3 plainFolderAt_{0.0f};
 };

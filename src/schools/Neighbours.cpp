@@ -23,16 +23,36 @@ bool Reach::atTheEdge(const Vec3& a, const Vec3& b) const {
     return strictly_ ? closerThan(a, b, radius_) : withinDistance(a, b, radius_);
 }
 
+int MemberRecord::add(Vec3 position, float speed, bool present) {
+    const int j = count_++;
+    const std::size_t padded =
+        (static_cast<std::size_t>(count_) + Members::kBlock - 1) / Members::kBlock * Members::kBlock;
+    for (auto* column : {&x_, &y_, &z_, &speed_})
+        column->resize(padded, 0.0f);
+    present_.resize(padded, 0);
+    setPosition(j, position);
+    speed_[j] = speed;
+    setPresent(j, present);
+    return j;
+}
+
+void MemberRecord::clear() {
+    for (auto* column : {&x_, &y_, &z_, &speed_})
+        column->clear();
+    present_.clear();
+    count_ = 0;
+}
+
 void allPairsNeighbours(const Members& members, int self, Vec3 p, float radius, std::vector<int>& out) {
     out.clear();
     forEachNeighbour(members, self, p, radius, [&out](int j) { out.push_back(j); });
 }
 
 void NeighbourGrid::rebuild(const Members& members, float cellSize) {
-    const int n = static_cast<int>(members.list.size());
+    const int n = static_cast<int>(members.count);
     filed_.resize(n);
     for (int j = 0; j < n; ++j)
-        filed_[j] = members.list[j].position;
+        filed_[j] = members.position(j);
     state_.assign(n, Absent);
     cellOf_.assign(n, -1);
     strays_.clear();
@@ -42,7 +62,7 @@ void NeighbourGrid::rebuild(const Members& members, float cellSize) {
     double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
     bool any = false;
     for (int j = 0; j < n; ++j) {
-        if (!members.present[j]) continue;
+        if (!members.isPresent(j)) continue;
         const Vec3 p = filed_[j];
         if (!finite(p)) {
             state_[j] = Stray;
@@ -88,7 +108,7 @@ void NeighbourGrid::rebuild(const Members& members, float cellSize) {
     const int cells = dims_[0] * dims_[1] * dims_[2];
     cellStart_.assign(cells + 1, 0);
     for (int j = 0; j < n; ++j) {
-        if (!members.present[j] || !finite(filed_[j])) continue;
+        if (!members.isPresent(j) || !finite(filed_[j])) continue;
         int c[3];
         for (int k = 0; k < 3; ++k)
             c[k] = std::clamp(index(filed_[j][k], k), 0, dims_[k] - 1);
@@ -134,11 +154,11 @@ void NeighbourGrid::neighbours(const Members& members, int self, Vec3 p, float r
 NeighbourGrid::Marked NeighbourGrid::mark(const Members& members, int self, Vec3 p, float radius) {
     const Reach within(radius);
     // Every candidate is written down and kept only when within reach, without a branch.
-    buffer_.resize(members.list.size() + strays_.size());
+    buffer_.resize(members.count + strays_.size());
     int* next = buffer_.data();
     for (int j : strays_) {
         *next = j;
-        next += within.holds(p, members.list[j].position);
+        next += within.holds(p, members.position(j));
     }
     if (dims_[0] != 0 && finite(p) && radius >= 0.0f) {
         // A filed member within `radius` of p now lies within radius + slack of p where it was filed;
@@ -165,7 +185,7 @@ NeighbourGrid::Marked NeighbourGrid::mark(const Members& members, int self, Vec3
                 for (int e = x0 <= x1 ? cellStart_[row + x0] : 0; e < end; ++e) {
                     const int j = entries_[e];
                     *next = j;
-                    next += state_[j] == InCell && within.holds(p, members.list[j].position);
+                    next += state_[j] == InCell && within.holds(p, members.position(j));
                 }
             }
         }
@@ -173,7 +193,7 @@ NeighbourGrid::Marked NeighbourGrid::mark(const Members& members, int self, Vec3
 
     Marked words{static_cast<int>(marks_.size()), -1};
     for (const int* j = buffer_.data(); j != next; ++j) {
-        if (*j == self || !members.present[*j]) continue;
+        if (*j == self || !members.isPresent(*j)) continue;
         marks_[*j >> 6] |= std::uint64_t{1} << (*j & 63);
         words.first = std::min(words.first, *j >> 6);
         words.last = std::max(words.last, *j >> 6);

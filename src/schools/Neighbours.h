@@ -77,18 +77,46 @@ private:
     float sureIn_, sureOut_;
 };
 
-// What the rules read of one member: where it is and how fast it swims, four floats side by side.
-struct Member {
-    engine::Vec3 position{0.0f};
-    float speed = 0.0f;
-};
-static_assert(sizeof(Member) == 4 * sizeof(float));
-
-// What a search reads of a school: each member, and whether it is still there (a destroyed fish is
-// not).
+// What a search reads of a school, one column a quantity (x, y, z, speed, present) so that the rules
+// run over eight members at a time in a register's lanes: each member's position and speed as it last
+// left them, and whether it is still there (a destroyed fish is not; present is all ones, else zero).
+// The columns run on past `count` to a whole block of kBlock with absent members at the origin.
 struct Members {
-    std::span<const Member> list;
-    std::span<const std::uint8_t> present;
+    static constexpr int kBlock = 8;
+    const float* x = nullptr;
+    const float* y = nullptr;
+    const float* z = nullptr;
+    const float* speed = nullptr;
+    const std::int32_t* present = nullptr;
+    int count = 0;
+
+    engine::Vec3 position(int j) const { return {x[j], y[j], z[j]}; }
+    bool isPresent(int j) const { return present[j] != 0; }
+};
+
+// The columns Members reads, owned.
+class MemberRecord {
+public:
+    // Appends a member; returns its index.
+    int add(engine::Vec3 position, float speed, bool present);
+    void clear();
+    int size() const { return count_; }
+    void setPosition(int j, engine::Vec3 p) {
+        x_[j] = p.x;
+        y_[j] = p.y;
+        z_[j] = p.z;
+    }
+    void setSpeed(int j, float value) { speed_[j] = value; }
+    void setPresent(int j, bool value) { present_[j] = value ? -1 : 0; }
+    engine::Vec3 position(int j) const { return {x_[j], y_[j], z_[j]}; }
+    float speed(int j) const { return speed_[j]; }
+    bool isPresent(int j) const { return present_[j] != 0; }
+    Members view() const { return {x_.data(), y_.data(), z_.data(), speed_.data(), present_.data(), count_}; }
+
+private:
+    std::vector<float> x_, y_, z_, speed_;
+    std::vector<std::int32_t> present_;
+    int count_ = 0;
 };
 
 // Calls visit(j) for every present member j but `self` within `radius` of `p`, in ascending order: the
@@ -96,17 +124,17 @@ struct Members {
 // that the clear cases take no branch.
 template <class Visit>
 void forEachNeighbour(const Members& members, int self, engine::Vec3 p, float radius, Visit&& visit) {
-    const int n = static_cast<int>(members.list.size());
-    const Member* list = members.list.data();
-    const std::uint8_t* present = members.present.data();
+    const int n = members.count;
     const Reach reach(radius);
     for (int base = 0; base < n; base += 64) {
         const int count = n - base < 64 ? n - base : 64;
         std::uint64_t found = 0;
-        for (int k = 0; k < count; ++k)
-            found |=
-                static_cast<std::uint64_t>(reach.holds(p, list[base + k].position) & (present[base + k] != 0))
-                << k;
+        for (int k = 0; k < count; ++k) {
+            const int j = base + k;
+            found |= static_cast<std::uint64_t>(static_cast<unsigned>(reach.holds(p, members.position(j))) &
+                                                static_cast<unsigned>(members.isPresent(j)))
+                     << k;
+        }
         if (self >= base && self - base < 64) found &= ~(std::uint64_t{1} << (self - base));
         for (; found != 0; found &= found - 1)
             visit(base + std::countr_zero(found));

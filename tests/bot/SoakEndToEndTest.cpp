@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,35 +86,93 @@ void killNow(pid_t pid) {
     waitpid(pid, &status, 0);
 }
 
-// A run that saves at the end of every dive, killed outright at random moments, hundreds of times:
-// each time the preferences file is a whole one, the old save or the new, never torn and never moved
-// aside as corrupt.
-TEST(SoakEndToEnd, KilledAtRandomMomentsThePreferencesFileIsAlwaysWholeEndToEnd) {
+// Watches a folder for the preferences file's saves: a save begins when its temporary appears beside
+// the file and ends when the temporary is renamed over it.
+class SaveWatch {
+public:
+    SaveWatch(const fs::path& dir, std::string file)
+        : fd_(inotify_init1(IN_CLOEXEC | IN_NONBLOCK)), prefix_(file + ".tmp-"), file_(std::move(file)) {
+        if (fd_ >= 0) inotify_add_watch(fd_, dir.c_str(), IN_CREATE | IN_MOVED_TO);
+    }
+    ~SaveWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool ok() const { return fd_ >= 0; }
+    enum Event { None, Began, Ended };
+    // The next save's beginning or end, waiting up to `timeoutMs`.
+    Event next(int timeoutMs) {
+        for (;;) {
+            while (at_ < end_) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer_ + at_);
+                at_ += sizeof(inotify_event) + e->len;
+                const std::string name = e->len ? e->name : "";
+                if ((e->mask & IN_CREATE) && name.rfind(prefix_, 0) == 0) return Began;
+                if ((e->mask & IN_MOVED_TO) && name == file_) return Ended;
+            }
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, timeoutMs) <= 0) return None;
+            const ssize_t got = ::read(fd_, buffer_, sizeof buffer_);
+            if (got <= 0) return None;
+            at_ = 0;
+            end_ = static_cast<std::size_t>(got);
+        }
+    }
+    void drain() {
+        at_ = end_ = 0;
+        while (::read(fd_, buffer_, sizeof buffer_) > 0) {
+        }
+    }
+
+private:
+    int fd_;
+    std::string prefix_, file_;
+    alignas(inotify_event) char buffer_[4096];
+    std::size_t at_ = 0, end_ = 0;
+};
+
+// A run that saves at the end of every dive, killed outright while it saves, hundreds of times: the
+// kills fall from the moment the save's temporary appears to about its rename, and each time the
+// preferences file is a whole one, the old save or the new, never torn and never moved aside as
+// corrupt. The test waits on the saves themselves, not on the clock, so a kill costs a run's start-up
+// and first save and no more.
+TEST(SoakEndToEnd, KilledWhileSavingThePreferencesFileIsAlwaysWholeEndToEnd) {
     // Of this process: the suite also runs whole in one process beside the test's own.
     const fs::path dir = fs::path(::testing::TempDir()) / ("kill-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path prefs = dir / "prefs.json";
+    SaveWatch saves(dir, prefs.filename().string());
+    ASSERT_TRUE(saves.ok());
 
-    // How long a run takes to its first save (a sanitizer build takes longer): the kills fall from
-    // just before it to well into the dives after it.
+    // How long a save takes, from a run left to save twice.
     using Clock = std::chrono::steady_clock;
-    const auto began = Clock::now();
     const pid_t first = startSoak(prefs, 1);
     ASSERT_GT(first, 0);
-    while (!fs::exists(prefs) && Clock::now() - began < std::chrono::seconds(60))
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const auto startup = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();
+    long saveMicros = 0;
+    for (int save = 0; save < 2; ++save) {
+        ASSERT_EQ(saves.next(60000), SaveWatch::Began) << "the soak never saved";
+        const auto began = Clock::now();
+        ASSERT_EQ(saves.next(60000), SaveWatch::Ended) << "a save never ended";
+        saveMicros = std::max<long>(
+            saveMicros, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - began).count());
+    }
     killNow(first);
+    saves.drain();
     ASSERT_TRUE(fs::exists(prefs)) << "the soak never saved";
 
     std::mt19937 random(19);
-    std::uniform_int_distribution<long> wait(startup * 4 / 5, startup + 600);
+    // From the first moment of the save to about its end (waking up takes some of it).
+    std::uniform_int_distribution<long> wait(0, saveMicros);
+    int duringSave = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         const pid_t pid = startSoak(prefs, kill + 2);
         ASSERT_GT(pid, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(wait(random)));
+        ASSERT_EQ(saves.next(60000), SaveWatch::Began) << "run " << kill << " never saved";
+        std::this_thread::sleep_for(std::chrono::microseconds(wait(random)));
+        // The rename not yet seen: killed before the save was done.
+        duringSave += saves.next(0) != SaveWatch::Ended;
         killNow(pid);
+        saves.drain();
 
         ASSERT_TRUE(fs::exists(prefs)) << "the file vanished after kill " << kill;
         engine::MemoryPrefs whole;
@@ -124,6 +184,8 @@ TEST(SoakEndToEnd, KilledAtRandomMomentsThePreferencesFileIsAlwaysWholeEndToEnd)
             ASSERT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
                 << "kill " << kill << " left a file the game took for corrupt";
     }
+    // Enough kills fell inside a save to show anything.
+    EXPECT_GT(duringSave, kKills / 10) << "of " << kKills << " kills";
 }
 
 }  // namespace

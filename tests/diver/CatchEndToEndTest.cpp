@@ -30,7 +30,7 @@ namespace paths = content::divePaths;
 
 namespace {
 
-constexpr std::uint32_t kSeed = 19;
+constexpr std::uint32_t kSeed = 32;
 // One physics step a frame, as `apnea --dt 0.02` runs, so that docs/hunt-dive.txt replays this dive.
 constexpr float kFrame = 0.02f;
 

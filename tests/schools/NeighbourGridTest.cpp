@@ -23,11 +23,11 @@ struct Cloud {
     // The members as a school keeps them, made afresh from the positions at each look.
     Members view() const {
         record.clear();
-        for (Vec3 p : positions)
-            record.push_back({p, 0.0f});
-        return {record, present};
+        for (std::size_t j = 0; j < positions.size(); ++j)
+            record.add(positions[j], 0.0f, present[j] != 0);
+        return record.view();
     }
-    mutable std::vector<schools::Member> record;
+    mutable schools::MemberRecord record;
 };
 
 // The rule as written: every other member, in order, whose distance is within the radius.

@@ -11,7 +11,6 @@
 #include "platform/core/Math.h"
 
 using engine::Vec3;
-using schools::Member;
 using schools::Members;
 using schools::NeighbourGrid;
 using schools::NeighbourSums;
@@ -21,19 +20,38 @@ namespace {
 constexpr float kRadius = 3.0f;
 constexpr float kAvoid = 0.75f;
 
-// The sums as the rule reads: every other present member within the radius, in school order, the
-// centre from the goal on, a push from each one closer than the avoid radius.
+struct Member {
+    Vec3 position;
+    float speed;
+};
+
+// The sums as the rule reads: every other present member within the radius, in school order, into
+// lane j % 8; the lanes added up, the goal added to the positions' sum; a push from each one closer
+// than the avoid radius. With no neighbour, the goal itself.
 NeighbourSums reference(const std::vector<Member>& list, const std::vector<std::uint8_t>& present, int self,
                         Vec3 p, Vec3 goal) {
-    NeighbourSums s;
-    s.centre = goal;
+    float lanes[7][8] = {};
+    int count = 0;
     for (int j = 0; j < static_cast<int>(list.size()); ++j) {
         if (j == self || !present[j] || engine::distance(p, list[j].position) > kRadius) continue;
-        s.centre += list[j].position;
-        s.speed += list[j].speed;
-        ++s.count;
-        if (engine::distance(p, list[j].position) < kAvoid) s.avoid += p - list[j].position;
+        const Vec3 q = list[j].position;
+        const Vec3 push = engine::distance(p, q) < kAvoid ? p - q : Vec3(0.0f);
+        const float values[7] = {q.x, q.y, q.z, list[j].speed, push.x, push.y, push.z};
+        for (int k = 0; k < 7; ++k)
+            lanes[k][j % 8] += values[k];
+        ++count;
     }
+    NeighbourSums s;
+    s.centre = goal;
+    s.count = count;
+    if (count == 0) return s;
+    const auto total = [&](int k) {
+        const float* l = lanes[k];
+        return ((l[0] + l[1]) + (l[2] + l[3])) + ((l[4] + l[5]) + (l[6] + l[7]));
+    };
+    s.centre += Vec3(total(0), total(1), total(2));
+    s.speed = total(3);
+    s.avoid = Vec3(total(4), total(5), total(6));
     return s;
 }
 
@@ -51,7 +69,7 @@ std::vector<std::uint32_t> bits(const NeighbourSums& s) {
 
 }  // namespace
 
-TEST(NeighbourSums, AddUpExactlyWhatTheRuleAddsWithEitherSearchToTheBit) {
+TEST(NeighbourSums, AddUpExactlyWhatTheRuleAddsWithEitherSearchAndAllAtOnceToTheBit) {
     std::mt19937 rng(8);
     std::uniform_real_distribution<float> u(-3.0f, 3.0f), speed(0.2f, 2.0f);
     // School sizes on and off the four-at-a-time step.
@@ -71,7 +89,10 @@ TEST(NeighbourSums, AddUpExactlyWhatTheRuleAddsWithEitherSearchToTheBit) {
         }
         std::vector<std::uint8_t> present(n, 1);
         if (n >= 4) present[n / 2] = 0;
-        const Members members{list, present};
+        schools::MemberRecord record;
+        for (int j = 0; j < n; ++j)
+            record.add(list[j].position, list[j].speed, present[j] != 0);
+        const Members members = record.view();
         NeighbourGrid grid;
         grid.rebuild(members, 1.5f);
 
@@ -82,6 +103,10 @@ TEST(NeighbourSums, AddUpExactlyWhatTheRuleAddsWithEitherSearchToTheBit) {
             askers.push_back(m.position);
         askers.push_back(Vec3(100.0f, -0.0f, 0.0f));
         askers.push_back(Vec3(-0.0f, 0.0f, -0.0f));
+        // Every member's at once, as a school steered from the frame's start asks.
+        std::vector<NeighbourSums> everyMember;
+        schools::sumEveryMembersNeighbours(members, goal, kRadius, kAvoid, everyMember);
+        ASSERT_EQ(everyMember.size(), list.size());
         int withNeighbours = 0;
         for (int i = 0; i < static_cast<int>(askers.size()); ++i) {
             const int self = i < n ? i : -1;
@@ -93,6 +118,9 @@ TEST(NeighbourSums, AddUpExactlyWhatTheRuleAddsWithEitherSearchToTheBit) {
                 schools::sumNeighbours(grid, members, self, p, goal, kRadius, kAvoid);
             ASSERT_EQ(bits(allPairs), bits(expected)) << n << " fish, asker " << i;
             ASSERT_EQ(bits(fromGrid), bits(expected)) << n << " fish, asker " << i;
+            if (self >= 0 && present[self]) {
+                ASSERT_EQ(bits(everyMember[self]), bits(expected)) << n << " fish, all at once, member " << i;
+            }
         }
         if (n > 4) {
             EXPECT_GT(withNeighbours, n / 2) << n << " fish: too few had neighbours to show anything";

@@ -204,7 +204,13 @@ BodyEntry::~BodyEntry() = default;
 World::World(Physics& physics, Scene& scene) : physics_(&physics), scene_(&scene) {
     gCompoundChildShapePairCallback = childShapesTouch;
     gCompoundCompoundChildShapePairCallback = childShapesTouch;
-    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools (4,096 contact manifolds and as many pair algorithms) are written through
+    // when made, some 4 MB of pages a world, twice in a run: most of a headless process's start-up. A
+    // dive holds a few dozen contacts at most, and past its pool Bullet allocates.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<Dispatcher>(configuration_.get(), *this);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     filter_ = std::make_unique<Filter>(*this);
@@ -824,9 +830,15 @@ ColliderEntry* World::colliderOf(const btCollisionObject& object, int childIndex
 
 // ---- the step ----
 
-void World::syncParts(BodyEntry& b) {
+void World::syncParts(BodyEntry& b, bool look) {
     for (ColliderEntry* c : b.parts) {
         const GameObject& go = c->component->gameObject();
+        // A transform's stamp moves with every change to it or above it, and the last sync read this
+        // one's scale (which reads the chain above), so an unchanged stamp is an unchanged part.
+        const std::uint64_t stamp = go.transform().changeStamp();
+        c->changed = stamp != c->synced;
+        c->synced = stamp;
+        if (!c->changed && !look) continue;
         if (go.layer() != c->layer) {
             c->layer = go.layer();
             b.layers = 0;
@@ -844,6 +856,9 @@ void World::syncParts(BodyEntry& b) {
 
 void World::sync(bool stepping, float dt) {
     resolve();
+    // Bodies and parts whose transforms' stamps have not moved since the last sync are not looked at
+    // again, unless something was rebuilt.
+    const bool rebuilt = placementsSeen_ == ~0ull;
     // Bullet refreshes the boxes of active objects as a step begins; a cast between steps needs them now.
     auto moved = [&](btCollisionObject& object) {
         if (!stepping || !object.isActive()) world_->updateSingleAabb(&object);
@@ -880,13 +895,21 @@ void World::sync(bool stepping, float dt) {
             moved(*c->object);
         }
     }
+    // A layer change anywhere counts as a placement change.
+    const bool look = rebuilt || placementsChanged;
     for (BodyEntry* b : kinematics_)
-        syncParts(*b);
+        syncParts(*b, look);
     for (BodyEntry* b : dynamics_)
-        syncParts(*b);
+        syncParts(*b, look);
+    const bool all = rebuilt || structureDirty_;
     if (structureDirty_) resolve();
 
+    // Each body's stamp is kept as it is synced: reading a pose never changes one, and one read at a
+    // sync stays as read for as long as its stamp does.
     for (BodyEntry* b : kinematics_) {
+        const std::uint64_t stamp = b->component->transform().changeStamp();
+        if (!all && stamp == b->synced) continue;
+        b->synced = stamp;
         Pose p = poseOf(b->component->transform());
         if (p == b->written) continue;
         // Only the world pose moves: Bullet reads the kinematic velocity off the move.
@@ -897,7 +920,10 @@ void World::sync(bool stepping, float dt) {
     for (BodyEntry* b : dynamics_) {
         btRigidBody& body = *b->body;
         Rigidbody& r = *b->component;
-        Pose p = poseOf(r.transform());
+        const std::uint64_t stamp = r.transform().changeStamp();
+        const bool unchanged = !all && stamp == b->synced;
+        b->synced = stamp;
+        Pose p = unchanged ? b->written : poseOf(r.transform());
         if (!(p == b->written)) {
             // The game wrote the transform: the body goes there, keeping its velocity.
             btTransform t = bt(p) * bodyFrame(*b);
@@ -922,6 +948,7 @@ void World::sync(bool stepping, float dt) {
         b->previous = b->current;
     }
     for (ColliderEntry* c : childParts_) {
+        if (!all && !c->changed) continue;
         BodyEntry& b = *c->owner;
         const ColliderEntry::InBodyFrom from = inBodyFrom(*c, b);
         if (from.known && from == c->inBodyFrom) continue;
@@ -949,6 +976,7 @@ void World::writeBack() {
         bool asleep = !b->body->isActive();
         if (asleep && b->asleepWritten) continue;
         b->asleepWritten = asleep;
+        b->aabbStale = true;
         Pose p = pose(b->body->getWorldTransform() * bodyFrame(*b).inverse());
         Transform& t = b->component->transform();
         // A body that cannot turn keeps the transform's rotation exactly, free of Bullet's rounding.
@@ -1237,10 +1265,19 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
 std::optional<RaycastHit> World::raycast(Vec3 from, Vec3 to, LayerMask mask, bool triggers) {
     sync(false, 0.0f);
     if (aabbsStale_) {
-        // After a step Bullet's boxes still hold the poses from before it.
-        for (BodyEntry* b : dynamics_)
+        // After a step Bullet's boxes still hold the poses from before it: those of the bodies it moved
+        // are brought up to date, once, when a cast first looks for their layers.
+        bool stale = false;
+        for (BodyEntry* b : dynamics_) {
+            if (!b->aabbStale) continue;
+            if ((b->layers & mask) == 0) {
+                stale = true;
+                continue;
+            }
             world_->updateSingleAabb(b->body.get());
-        aabbsStale_ = false;
+            b->aabbStale = false;
+        }
+        aabbsStale_ = stale;
     }
     ClosestHit result(*this, bt(from), bt(to), mask, triggers);
     world_->rayTest(result.from, result.to, result);

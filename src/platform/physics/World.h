@@ -55,6 +55,8 @@ struct ColliderEntry {
     bool trigger = false;           // as placed
     bool shapeDirty = true;
     bool placementDirty = true;  // its own Bullet object must be made, dropped or filtered again
+    std::uint64_t synced = 0;    // its transform's stamp at the last sync, as a part of a body
+    bool changed = true;         // that stamp moved in this sync
     int layer = 0;
     Vec3 builtScale{0.0f};
     Vec3 offset{0.0f};  // the scaled centre, in the object's axes
@@ -103,6 +105,8 @@ struct BodyEntry {
     Pose written;            // the transform pose that matches the body
     Pose previous, current;  // the object's pose before and after the last step
     bool asleepWritten = false;
+    bool aabbStale = false;    // moved by the last step; Bullet's box still holds the pose before it
+    std::uint64_t synced = 0;  // its transform's stamp at the last sync
     Vec3 velocityBefore{0.0f};
 };
 
@@ -192,7 +196,8 @@ private:
 
     void resolve();
     void sync(bool stepping, float dt);
-    void syncParts(BodyEntry& b);
+    // `look`: whatever the stamps say (a rebuild, or a layer changed somewhere).
+    void syncParts(BodyEntry& b, bool look);
     void writeBack();
     void gatherEvents();
     void dispatch();
