@@ -386,17 +386,24 @@ void nothingFreeInFinsOrMasks(content::GameData& d) {
         shopItem(d, code).itemPrice = 10;
     }
 }
-using NothingToWear = ChangedShop<nothingFreeInFinsOrMasks>;
+class NothingToWear : public ChangedShop<nothingFreeInFinsOrMasks> {
+protected:
+    // Opens the categories up to Fins, leaves Fins with nothing worn and presses DIVE.
+    void leaveFinsEmptyAndDive() {
+        loadMenu();
+        openShop();
+        for (const char* c : {"Spearguns", "Wetsuits", "Fins"}) {
+            openCategory(c);
+            ASSERT_TRUE(press(paths::kItemCloseButton));
+        }
+        ASSERT_TRUE(press(paths::kCategoryCloseButton));
+        ASSERT_TRUE(press(paths::kHomeDiveButton));
+    }
+};
 
 TEST_F(NothingToWear, AnOpenedCategoryLeftWithoutAnItemStopsTheDive) {
-    loadMenu();
-    openShop();
-    for (const char* c : {"Spearguns", "Wetsuits", "Fins"}) {
-        openCategory(c);
-        ASSERT_TRUE(press(paths::kItemCloseButton));
-    }
-    ASSERT_TRUE(press(paths::kCategoryCloseButton));
-    ASSERT_TRUE(press(paths::kHomeDiveButton));
+    leaveFinsEmptyAndDive();
+    if (HasFatalFailure()) return;
     EXPECT_TRUE(menuShown(paths::kMessagePanel));
     EXPECT_EQ(menuText(paths::kMessageText), "You need to equip items in Fins category.");
     EXPECT_FALSE(menuShown(paths::kLoadingImage));
@@ -409,14 +416,8 @@ TEST_F(NothingToWear, AnOpenedCategoryLeftWithoutAnItemStopsTheDive) {
 
 // The message before a dive goes with the back key as with its OK, and the next press leaves the game.
 TEST_F(NothingToWear, TheBackKeyClosesTheMessageFirst) {
-    loadMenu();
-    openShop();
-    for (const char* c : {"Spearguns", "Wetsuits", "Fins"}) {
-        openCategory(c);
-        ASSERT_TRUE(press(paths::kItemCloseButton));
-    }
-    ASSERT_TRUE(press(paths::kCategoryCloseButton));
-    ASSERT_TRUE(press(paths::kHomeDiveButton));
+    leaveFinsEmptyAndDive();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(menuShown(paths::kMessagePanel));
     pressBack();
     EXPECT_FALSE(menuShown(paths::kMessagePanel));
