@@ -89,6 +89,23 @@ TEST(RoundPictures, AreClearInTheCornersAndShowSomethingInside) {
     }
 }
 
+// The canvas leaves the mask rim's middle undrawn: it must be clear there, texel for texel, and a texel
+// beyond, which filtering reads, while the frame round it shades the edges.
+TEST(MaskRim, IsClearWhereTheCanvasLeavesItUndrawn) {
+    const TexturePtr rim = content::textures::library().maskRim;
+    const engine::Vec4 clear = content::textures::kMaskRimClear;
+    const int x0 = static_cast<int>(clear.x * rim->width) - 1, x1 = static_cast<int>(clear.z * rim->width);
+    const int y0 = static_cast<int>(clear.y * rim->height) - 1, y1 = static_cast<int>(clear.w * rim->height);
+    float inside = 0.0f;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            inside = std::max(inside, rim->pixel(x, y).a);
+    EXPECT_EQ(inside, 0.0f);
+    EXPECT_GT(rim->pixel(0, 0).a, 0.4f);
+    EXPECT_GT(rim->pixel(rim->width / 2, 0).a, 0.0f);
+    EXPECT_GT(rim->pixel(0, rim->height / 2).a, 0.0f);
+}
+
 struct PicturesInTheDiveScene : testing_support::DiveScene {};
 
 TEST_F(PicturesInTheDiveScene, EveryMeshParticleAndSpritePictureIsThere) {

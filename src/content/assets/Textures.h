@@ -43,6 +43,12 @@ int wrap(int v, int n);
 // Made once, on first use; each picture is painted when first drawn.
 const Library& library();
 
+// The mask rim is clear in its middle: this part of it, as [min u, min v, max u, max v], a texel inside
+// its clear lens all round (so filtering reads nothing but clear there either). The canvas draws only the
+// frame around it: over a phone's whole screen, a blended picture that is mostly clear costs more than
+// the 3D view's copies.
+inline constexpr engine::Vec4 kMaskRimClear{25.0f / 160.0f, 19.0f / 90.0f, 135.0f / 160.0f, 71.0f / 90.0f};
+
 // A sprite showing the whole of `texture`, which is registered under its name in engine::textures() so
 // the user-interface renderer finds it.
 engine::ui::Sprite sprite(const engine::TexturePtr& texture);

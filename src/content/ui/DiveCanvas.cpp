@@ -47,13 +47,31 @@ void coinIcon(GameObject& row, Vec2 pos, float size) {
     icon.raycastTarget = false;
 }
 
-// The mask's rim round the edge of the view, under everything else on the canvas.
+// The mask's rim round the edge of the view, under everything else on the canvas: four bands of its
+// picture round the clear middle, which is left undrawn.
 void maskRim(GameObject& canvas) {
     GameObject& rim = stretched(canvas, leaf(kMaskRim));
     rim.getComponent<RectTransform>()->bleed = true;
-    auto& frame = rim.addComponent<Image>();
-    frame.sprite = textures::sprite(textures::library().maskRim);
-    frame.raycastTarget = false;
+    const Vec4 clear = textures::kMaskRimClear;
+    struct Band {
+        const char* name;
+        Vec4 uv;
+    };
+    const Band bands[] = {{"Bottom", {0.0f, 0.0f, 1.0f, clear.y}},
+                          {"Top", {0.0f, clear.w, 1.0f, 1.0f}},
+                          {"Left", {0.0f, clear.y, clear.x, clear.w}},
+                          {"Right", {clear.z, clear.y, 1.0f, clear.w}}};
+    for (const Band& band : bands) {
+        GameObject& part = stretched(rim, band.name);
+        auto* rect = part.getComponent<RectTransform>();
+        rect->anchorMin = {band.uv.x, band.uv.y};
+        rect->anchorMax = {band.uv.z, band.uv.w};
+        rect->bleed = true;
+        auto& frame = part.addComponent<Image>();
+        frame.sprite = textures::sprite(textures::library().maskRim);
+        frame.sprite.uv = band.uv;
+        frame.raycastTarget = false;
+    }
 }
 
 void topPanel(GameObject& canvas) {
