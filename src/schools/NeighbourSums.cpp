@@ -284,15 +284,27 @@ using I8 = std::int32_t __attribute__((vector_size(32)));
 
 // Before main: the processor's features are read first, whichever static initialiser runs first.
 const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+bool wideLanes = kHasAvx2;
 #endif
 
 }  // namespace
+
+bool detail::useWideLanes(bool on) {
+#if defined(APNEA_SCHOOLS_AVX2)
+    const bool was = wideLanes;
+    wideLanes = on && kHasAvx2;
+    return was;
+#else
+    (void)on;
+    return false;
+#endif
+}
 
 NeighbourSums sumNeighbours(const Members& members, int self, Vec3 p, Vec3 goal, float radius,
                             float avoidRadius) {
     Lanes lanes;
 #if defined(APNEA_SCHOOLS_AVX2)
-    if (kHasAvx2) {
+    if (wideLanes) {
         sumEveryPairAvx2(members, self, p, radius, avoidRadius, lanes);
         return lanes.result(goal);
     }
@@ -313,7 +325,7 @@ void sumEveryMembersNeighbours(const Members& members, Vec3 goal, float radius, 
     counts.assign(static_cast<std::size_t>(stride), 0);
     rows.assign(static_cast<std::size_t>(n), Lanes{});
 #if defined(APNEA_SCHOOLS_AVX2)
-    if (kHasAvx2)
+    if (wideLanes)
         sumEveryRowAvx2(members, radius, avoidRadius, columns.data(), counts.data(), rows.data());
     else
 #endif

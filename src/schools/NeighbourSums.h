@@ -39,4 +39,11 @@ void sumEveryMembersNeighbours(const Members& members, engine::Vec3 goal, float 
 NeighbourSums sumNeighbours(NeighbourGrid& grid, const Members& members, int self, engine::Vec3 p,
                             engine::Vec3 goal, float radius, float avoidRadius);
 
+namespace detail {
+// Eight members to a register (AVX2) where the processor has them, else four: the sums are the same to
+// the bit either way, so that a recording replays alike on any machine. For tests: sets it (on only where
+// the processor can) and returns what it was.
+bool useWideLanes(bool on);
+}  // namespace detail
+
 }  // namespace schools

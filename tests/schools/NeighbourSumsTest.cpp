@@ -69,7 +69,20 @@ std::vector<std::uint32_t> bits(const NeighbourSums& s) {
 
 }  // namespace
 
-TEST(NeighbourSums, AddUpExactlyWhatTheRuleAddsWithEitherSearchAndAllAtOnceToTheBit) {
+// Eight members to a register and four: the same bits either way (on a processor without AVX2 both
+// runs take four).
+class NeighbourSumsAtWidth : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { was = schools::detail::useWideLanes(GetParam()); }
+    void TearDown() override { schools::detail::useWideLanes(was); }
+    bool was = false;
+};
+INSTANTIATE_TEST_SUITE_P(Lanes, NeighbourSumsAtWidth, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "EightARegister" : "FourARegister";
+                         });
+
+TEST_P(NeighbourSumsAtWidth, AddUpExactlyWhatTheRuleAddsWithEitherSearchAndAllAtOnceToTheBit) {
     std::mt19937 rng(8);
     std::uniform_real_distribution<float> u(-3.0f, 3.0f), speed(0.2f, 2.0f);
     // School sizes on and off the four-at-a-time step.
