@@ -222,11 +222,18 @@ public:
             systems().render().frameMeasured(static_cast<double>(dt_) * 1000.0);
         }
 
+        // A window larger than the picture the machine affords (until the window takes the size asked
+        // back) is not drawn at all: the driver sizes the window's own buffers by the window, whatever the
+        // viewport, and llvmpipe crashed allocating 32767x32767 of them. The game still plays its frame.
+        const gl::PixelSize drawable = context_->drawableSize();
+        const bool oversize = drawable.width > screen::width() || drawable.height > screen::height();
+        if (oversize) systems().render().setBackend(nullptr);
         renderer_->setMeasuring(overlay_.visible());
         const Clock::time_point start = Clock::now();
         if (n_ == 0) last_ = start;
         recorder_.frame(dt_);
         engine().frame(dt_);
+        if (oversize) systems().render().setBackend(renderer_.get());
         if (recorder_.recording() && engine().frameCount() % kCheckEvery == 0)
             recorder_.check(checkText(hooks_));
         const double total = millisSince(start);
@@ -245,7 +252,7 @@ public:
             if (!saveScreen(*renderer_, screenshotPath_)) code_ = 1;
         }
         if (lost()) return false;
-        if (!screenshotRun()) context_->swap();  // nobody sees a screenshot run
+        if (!screenshotRun() && !oversize) context_->swap();  // nobody sees a screenshot run
         ++n_;
         return !lost();
     }
