@@ -219,32 +219,27 @@ template <class F, class I, int W>
                 std::memcpy(&count, counts + at, sizeof count);
                 count -= in;
                 std::memcpy(counts + at, &count, sizeof count);
-                const auto add = [&](float* to, const F& v) {
+                // `v` into the columns of the block's members, where `mask` holds.
+                const auto add = [&](float* to, const F& v, const I& mask) {
                     F t;
                     std::memcpy(&t, to + at, sizeof t);
-                    t += (F)((I)v & in);
+                    t += (F)((I)v & mask);
                     std::memcpy(to + at, &t, sizeof t);
                 };
-                add(colX, px);
-                add(colY, py);
-                add(colZ, pz);
-                add(colS, ps);
+                add(colX, px, in);
+                add(colY, py, in);
+                add(colZ, pz, in);
+                add(colS, ps, in);
                 near &= in;
                 if (LANE_BITS(near) != 0) {
-                    const auto push = [&](float* to, const F& v) {
-                        F t;
-                        std::memcpy(&t, to + at, sizeof t);
-                        t += (F)((I)v & near);
-                        std::memcpy(to + at, &t, sizeof t);
-                    };
                     ax[h] += (F)((I)dx & near);
                     ay[h] += (F)((I)dy & near);
                     az[h] += (F)((I)dz & near);
                     // For k, j - k: the same gap the other way, exactly.
                     const F ux = -dx, uy = -dy, uz = -dz;
-                    push(colAX, ux);
-                    push(colAY, uy);
-                    push(colAZ, uz);
+                    add(colAX, ux, near);
+                    add(colAY, uy, near);
+                    add(colAZ, uz, near);
                 }
             }
         }
