@@ -21,24 +21,23 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 bool fillProfile(const content::GameData& data, const Profile& profile, std::string* error) {
     // One item a slot: a diver wears one pair of fins, and of two the last would win without a word.
-    std::vector<std::pair<const content::SlotList*, std::string>> worn;
+    std::vector<std::pair<content::GearSlot, std::string>> worn;
     for (const std::string& code : profile.gear) {
-        const content::SlotList* slotOf = nullptr;
-        for (const content::SlotList& slot : content::kSlotLists)
-            for (const auto& item : data.equipment.*slot.items)
-                if (item.itemCode == code) slotOf = &slot;
-        if (!slotOf) {
+        const content::FoundItem found = content::findItem(data.equipment, code);
+        if (!found.entry) {
             if (error) *error = "no item has the code '" + code + "'";
             return false;
         }
         for (const auto& [slot, other] : worn)
-            if (slot == slotOf) {
+            if (slot == found.slot) {
                 if (error)
-                    *error = "'" + other + "' and '" + code + "' are both " + slotOf->key +
-                             "; give one item a slot";
+                    for (const content::SlotList& list : content::kSlotLists)
+                        if (list.slot == found.slot)
+                            *error = "'" + other + "' and '" + code + "' are both " + list.key +
+                                     "; give one item a slot";
                 return false;
             }
-        worn.emplace_back(slotOf, code);
+        worn.emplace_back(found.slot, code);
     }
     saved::currentLevel.write(profile.site);
     saved::xp.write(profile.xp);
