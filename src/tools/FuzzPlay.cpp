@@ -23,9 +23,10 @@
 
 #include "bot/Bot.h"
 #include "bot/BotRun.h"
+#include "content/data/Equipment.h"
 #include "content/data/GameData.h"
-#include "content/scenes/Scenes.h"
 #include "content/data/Links.h"
+#include "content/scenes/Scenes.h"
 #include "divelog/DiveLog.h"
 #include "diver/PlayerController.h"
 #include "platform/app/Run.h"
@@ -160,8 +161,9 @@ private:
     }
 
     bool moveAcrossSlots(json& equipment, std::string& said) {
-        const char* slots[] = {"spearguns", "wetsuits", "fins", "masks", "weights"};
-        const std::string from = slots[pick(0, 4)], to = slots[pick(0, 4)];
+        constexpr int last = static_cast<int>(std::size(content::kSlotLists)) - 1;
+        const std::string from = content::kSlotLists[pick(0, last)].key,
+                          to = content::kSlotLists[pick(0, last)].key;
         if (from == to || !equipment[from].is_array() || equipment[from].size() < 2) return false;
         const auto i = static_cast<std::size_t>(pick(0, static_cast<int>(equipment[from].size()) - 1));
         equipment[to].push_back(equipment[from][i]);
@@ -319,6 +321,9 @@ void keep(const Files& files, const fs::path& dir) {
         std::ofstream(dir / files.names[i]) << files.docs[i].dump(2) << "\n";
 }
 
+constexpr const char* kUsage =
+    "usage: apnea_fuzz_play [--plays N] [--seed S] [--bound SECONDS] [--keep DIR]\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -337,14 +342,12 @@ int main(int argc, char** argv) {
         else if (flag == "--keep")
             keepDir = argv[i + 1];
         else {
-            std::fprintf(stderr,
-                         "usage: apnea_fuzz_play [--plays N] [--seed S] [--bound SECONDS] [--keep DIR]\n");
+            std::fputs(kUsage, stderr);
             return 2;
         }
     }
     if (argc % 2 == 0 || plays < 1) {
-        std::fprintf(stderr,
-                     "usage: apnea_fuzz_play [--plays N] [--seed S] [--bound SECONDS] [--keep DIR]\n");
+        std::fputs(kUsage, stderr);
         return 2;
     }
     engine::log::setStderrEnabled(false);
