@@ -101,8 +101,7 @@ private:
     schools::NeighbourGrid grid_;
     bool gridFiled_ = false;
     bool everyMemberSummed_ = false;  // everyMembersSums_ holds this frame's
-    std::vector<schools::NeighbourSums>
-        everyMembersSums_;  // the grid files the members as read in this frame
+    std::vector<schools::NeighbourSums> everyMembersSums_;
     schools::WaterColumn water_;
     engine::Vec3 goal_{0.0f};
     // This frame: the fish folder, if it is only moved (never turned or scaled), and where it is.
