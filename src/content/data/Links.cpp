@@ -8,11 +8,14 @@ std::optional<DataError> checkLinks(const ShopData& shop, const EquipmentData& e
                                     const std::vector<MarkerEntry>& markers, std::size_t levelCount,
                                     const LinkedFiles& files) {
     auto index = [](std::size_t i) { return "[" + std::to_string(i) + "]"; };
+    std::vector<GearSlot> slots;  // each shop item's, looked up once
     for (std::size_t i = 0; i < shop.items.size(); ++i) {
         const std::string& code = shop.items[i].itemCode;
-        if (!findItem(equipment, code).entry)
+        const FoundItem found = findItem(equipment, code);
+        if (!found.entry)
             return DataError{files.shop, "items" + index(i) + ".itemCode",
                              "\"" + code + "\" has no equipment model in " + files.equipment};
+        slots.push_back(found.slot);
     }
     // A category is one slot's shelf: the shop keeps one item of each category equipped and the diver
     // wears one of each slot, so a speargun filed under the fins would leave two guns and no fins.
@@ -23,10 +26,10 @@ std::optional<DataError> checkLinks(const ShopData& shop, const EquipmentData& e
     };
     for (std::size_t i = 0; i < shop.items.size(); ++i) {
         const menu::ItemSettings& item = shop.items[i];
-        const GearSlot slot = findItem(equipment, item.itemCode).slot;
+        const GearSlot slot = slots[i];
         for (std::size_t j = 0; j < i; ++j) {
             const menu::ItemSettings& other = shop.items[j];
-            const GearSlot otherSlot = findItem(equipment, other.itemCode).slot;
+            const GearSlot otherSlot = slots[j];
             if (other.categoryName == item.categoryName && otherSlot != slot)
                 return DataError{files.shop, "items" + index(i) + ".categoryName",
                                  "\"" + item.itemCode + "\" is one of the " + slotKey(slot) + " of " +
