@@ -70,8 +70,8 @@ std::vector<DataNode> DataNode::list(const std::string& key) const {
     return list.elements();
 }
 
-std::vector<DataNode> DataNode::items(const std::string& key, std::size_t most) const {
-    std::vector<DataNode> out = items(key);
+std::vector<DataNode> DataNode::capped(std::vector<DataNode> out, const std::string& key,
+                                       std::size_t most) const {
     if (out.size() > most) {
         field(key).fail("must hold at most " + std::to_string(most) + " items");
         out.erase(out.begin() + static_cast<std::ptrdiff_t>(most), out.end());
@@ -79,13 +79,12 @@ std::vector<DataNode> DataNode::items(const std::string& key, std::size_t most) 
     return out;
 }
 
+std::vector<DataNode> DataNode::items(const std::string& key, std::size_t most) const {
+    return capped(items(key), key, most);
+}
+
 std::vector<DataNode> DataNode::list(const std::string& key, std::size_t most) const {
-    std::vector<DataNode> out = list(key);
-    if (out.size() > most) {
-        field(key).fail("must hold at most " + std::to_string(most) + " items");
-        out.erase(out.begin() + static_cast<std::ptrdiff_t>(most), out.end());
-    }
-    return out;
+    return capped(list(key), key, most);
 }
 
 std::vector<DataNode> DataNode::elements() const {

@@ -95,6 +95,8 @@ private:
     }
     std::vector<float> numbers(std::size_t count, std::optional<Range> range) const;
     std::vector<DataNode> elements() const;  // of an array
+    // `out` less what lies past `most`, which is a failure of `key`.
+    std::vector<DataNode> capped(std::vector<DataNode> out, const std::string& key, std::size_t most) const;
 
     const nlohmann::json* value_;
     std::string file_;
