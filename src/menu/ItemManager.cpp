@@ -334,7 +334,7 @@ void ItemManager::playAnOpenSite() {
     const MarkerButton* lastOpen = nullptr;
     for (const MarkerButton* m : markers) {
         // The markers may not have started yet: their locks are worked out here from the same XP.
-        if (xp < m->requiredXP) continue;
+        if (!m->isOpenAt(xp)) continue;
         if (m->levelIndex == stored) return;
         if (!lastOpen || m->levelIndex > lastOpen->levelIndex) lastOpen = m;
     }

@@ -10,6 +10,8 @@ struct MarkerSettings {
     float requiredXP = 0.0f;
     int levelIndex = 1;  // as stored under "CurrentLevel": 1 is the dive scene's first level
 
+    bool isOpenAt(float xp) const { return xp >= requiredXP; }
+
     friend bool operator==(const MarkerSettings&, const MarkerSettings&) = default;
 };
 
@@ -18,7 +20,7 @@ public:
     void OnSelected();
 
     float getXp() const { return xp; }
-    bool isOpen() const { return xp >= requiredXP; }
+    bool isOpen() const { return isOpenAt(xp); }
 
 protected:
     // Locks are worked out once a visit, when the marker first becomes active.
