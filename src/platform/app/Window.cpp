@@ -286,7 +286,7 @@ private:
     static std::string renderScaleLine() {
         const FrameRecord& r = frameRecord();
         const char* how = graphics::fixedRenderScale()                   ? "fixed"
-                          : graphics::quality() == GraphicsQuality::Auto ? "AUTO"
+                          : graphics::autoScaling()                      ? "AUTO"
                           : graphics::quality() == GraphicsQuality::Fast ? "FAST"
                                                                          : "SHARP";
         char text[96];

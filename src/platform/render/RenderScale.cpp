@@ -87,6 +87,10 @@ std::optional<float> fixedRenderScale() {
     return state().fixed;
 }
 
+bool autoScaling() {
+    return !fixedRenderScale() && quality() == GraphicsQuality::Auto;
+}
+
 float renderScale() {
     return state().scale;
 }

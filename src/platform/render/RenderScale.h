@@ -62,6 +62,8 @@ GraphicsQuality quality();
 // The command line's fixed scale, kept within 0.25 and 1; nullopt gives the choice back to the quality.
 void fixRenderScale(std::optional<float> scale);
 std::optional<float> fixedRenderScale();
+// AUTO picks the scale: chosen, and no fixed scale over it.
+bool autoScaling();
 // The scale FAST draws at.
 inline constexpr float kFastScale = 0.5f;
 // The smallest and largest fixed scale.

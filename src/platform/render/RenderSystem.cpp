@@ -55,12 +55,10 @@ void RenderSystem::sceneStarting(Scene&) {
 }
 
 void RenderSystem::followScreen(int width, int height) {
-    const GraphicsQuality quality = graphics::quality();
-    if (width == ruleWidth_ && height == ruleHeight_ && quality == ruleQuality_) return;
-    // A new screen (or AUTO chosen again) starts from the guess: the old times were for other pixels.
+    if (width == ruleWidth_ && height == ruleHeight_) return;
+    // A new screen starts from the guess: the old times were for other pixels.
     ruleWidth_ = width;
     ruleHeight_ = height;
-    ruleQuality_ = quality;
     rule_ = RenderScaleRule(RenderScaleRule::guess(width, height));
 }
 
@@ -79,7 +77,7 @@ float RenderSystem::scaleForNextFrame() {
 }
 
 void RenderSystem::frameMeasured(double ms) {
-    if (graphics::fixedRenderScale() || graphics::quality() != GraphicsQuality::Auto) return;
+    if (!graphics::autoScaling()) return;
     followScreen(screen::width(), screen::height());
     rule_.frame(ms);
 }
@@ -90,8 +88,7 @@ void RenderSystem::render() {
     record.screen = RenderTexture::screen();
     record.commands.clear();
     const float scale = scaleForNextFrame();
-    if (scale != graphics::renderScale() && graphics::quality() == GraphicsQuality::Auto &&
-        !graphics::fixedRenderScale()) {
+    if (scale != graphics::renderScale() && graphics::autoScaling()) {
         // AUTO's every step, in the log: a player's report (and the browser test) says where it settled.
         char line[64];
         std::snprintf(line, sizeof line, "render scale %.3f (AUTO)", static_cast<double>(scale));

@@ -47,7 +47,6 @@ private:
 
     RenderBackend* backend_ = nullptr;
     RenderScaleRule rule_;
-    GraphicsQuality ruleQuality_ = GraphicsQuality::Sharp;
     int ruleWidth_ = 0, ruleHeight_ = 0;  // the screen the rule's guess was made for
 };
 
