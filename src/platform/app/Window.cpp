@@ -162,8 +162,6 @@ public:
         : audio_(hooks.startAudio ? hooks.startAudio() : nullptr),
           session_(std::move(session)),
           context_(std::move(context)),
-          renderer_(std::make_unique<gl::Renderer>()),
-          painter_(hooks.makeUiPainter ? hooks.makeUiPainter() : nullptr),
           overlay_([this] {
               std::vector<std::string> lines =
                   hooks_.debugLines ? hooks_.debugLines() : std::vector<std::string>{};
@@ -174,9 +172,7 @@ public:
           hooks_(hooks),
           screenshotPath_(options.screenshotPath),
           dt_(options.dt) {
-        renderer_->setOffscreen(screenshotRun());
-        renderer_->setUiPainter(painter_.get());
-        systems().render().setBackend(renderer_.get());
+        makeGraphics();
         // The canvases lay out for the window from the scene's first frame on.
         syncScreenSize(*context_, input_, &systems().script());
         if (!options.recordPath.empty()) startRecording(options.recordPath, start);
@@ -324,17 +320,21 @@ private:
         const std::string text = checkText(hooks_);
         return text.empty() ? "no game state" : text;
     }
+    // The renderer and the interface painter, the render system's backend from then on.
+    void makeGraphics() {
+        renderer_ = std::make_unique<gl::Renderer>();
+        renderer_->setOffscreen(screenshotRun());
+        painter_ = hooks_.makeUiPainter ? hooks_.makeUiPainter() : nullptr;
+        renderer_->setUiPainter(painter_.get());
+        systems().render().setBackend(renderer_.get());
+    }
     // A lost context took every texture, buffer and program with it: the renderer and the painter are
     // made anew, and the render data uploads itself again at the next frame.
     void rebuildGraphics() {
         systems().render().setBackend(nullptr);
         gl::forgetLostObjects();
         painter_.reset();
-        renderer_ = std::make_unique<gl::Renderer>();
-        renderer_->setOffscreen(screenshotRun());
-        painter_ = hooks_.makeUiPainter ? hooks_.makeUiPainter() : nullptr;
-        renderer_->setUiPainter(painter_.get());
-        systems().render().setBackend(renderer_.get());
+        makeGraphics();
         log::info("the graphics are back: textures, buffers and programs made again");
     }
     // A lost display ends the run as a quit would, with code 1 and a line saying why; what the game saved
