@@ -70,7 +70,7 @@ void main() {
     float edge = strongest(abs(4.0 * here.rgb - near(1.0, 0.0) - near(-1.0, 0.0) - near(0.0, 1.0) - near(0.0, -1.0)));
 #endif
     float keep = edge > max(_Threshold, 1.0 / 255.0) ? 0.0 : 1.0;
-    fragColor = vec4(mix(here.rgb, _BgColor.rgb, _BgFade) * keep, here.a);
+    fragColor = vec4(foldColor(here).rgb * keep, here.a);
 }
 #endif
 #endif
