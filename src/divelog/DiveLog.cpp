@@ -149,6 +149,20 @@ Json diveJson(const DiveRecord& d) {
                      {"weight", rounded(d.fish->weight)},
                      {"zone", zoneName(d.fish->zone)},
                      {"landed", d.fish->landed}};
+    if (!d.photos.empty()) {
+        Json photos = Json::array();
+        for (const Photo& p : d.photos) {
+            Json fish = Json::array();
+            for (const InFrame& f : p.fish)
+                fish.push_back({{"species", f.species}, {"distance", rounded(f.distance)}});
+            photos.push_back({{"file", p.file},
+                              {"time", rounded(p.time)},
+                              {"depth", rounded(p.depth)},
+                              {"fish", fish},
+                              {"ofCatch", p.ofCatch}});
+        }
+        j["photos"] = photos;
+    }
     return j;
 }
 
@@ -231,6 +245,35 @@ std::optional<DiveRecord> readDive(const Json& j, const std::string& where, std:
         c.landed = f.flag("landed");
         if (!f.ok()) r.fail(f.problem());
         d.fish = c;
+    }
+    // Older logs have no pictures.
+    if (r.has("photos")) {
+        const Json& photos = r.at("photos");
+        if (!photos.is_array() || photos.size() > kMaxPhotos) r.fail(where + ".photos is not a short list");
+        for (std::size_t i = 0; r.ok() && i < photos.size(); ++i) {
+            const std::string at = where + ".photos[" + std::to_string(i) + "]";
+            Reader p(photos[i], at);
+            Photo photo;
+            photo.file = p.text("file", kMaxPhotoFile);
+            // The album opens the picture by this name: a plain file name beside the log, never a path.
+            if (p.ok() && !isPhotoFileName(photo.file)) p.fail(at + ".file is not a picture's file name");
+            photo.time = p.number("time", 0.0f, kMaxSeconds);
+            photo.depth = p.number("depth", 0.0f, kMaxMetres);
+            photo.ofCatch = p.flag("ofCatch");
+            const bool listed =
+                p.ok() && p.has("fish") && p.at("fish").is_array() && p.at("fish").size() <= kMaxPhotos;
+            if (p.ok() && !listed) p.fail(at + ".fish is not a short list");
+            for (std::size_t k = 0; p.ok() && k < p.at("fish").size(); ++k) {
+                Reader f(p.at("fish")[k], at + ".fish[" + std::to_string(k) + "]");
+                InFrame seen;
+                seen.species = f.text("species", kMaxSpeciesName);
+                seen.distance = f.number("distance", 0.0f, kMaxMetres);
+                if (!f.ok()) p.fail(f.problem());
+                photo.fish.push_back(std::move(seen));
+            }
+            if (!p.ok()) r.fail(p.problem());
+            d.photos.push_back(std::move(photo));
+        }
     }
     if (!r.ok()) {
         problem = r.problem();

@@ -19,6 +19,14 @@ const char* zoneName(HitZone zone) {
     return "body";
 }
 
+bool isPhotoFileName(std::string_view name) {
+    if (name.empty() || name.size() > kMaxPhotoFile || name.front() == '.') return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+               c == '_' || c == '.';
+    });
+}
+
 Phases phases(const DiveRecord& dive) {
     Phases p;
     p.interval = dive.sampleInterval;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace divelog {
@@ -43,6 +44,31 @@ struct Catch {
     friend bool operator==(const Catch&, const Catch&) = default;
 };
 
+// A species in a picture: what the camera saw of it, with its distance from the lens in metres.
+struct InFrame {
+    std::string species;
+    float distance = 0.0f;
+    friend bool operator==(const InFrame&, const InFrame&) = default;
+};
+
+// A picture taken on the dive: the name the album keeps it under, when and how deep it was taken, the
+// species in frame (nearest first) and whether it is the picture of the catch.
+struct Photo {
+    std::string file;
+    float time = 0.0f;
+    float depth = 0.0f;
+    std::vector<InFrame> fish;
+    bool ofCatch = false;
+    friend bool operator==(const Photo&, const Photo&) = default;
+};
+
+// The most pictures one dive keeps, and the longest name of one's file.
+inline constexpr std::size_t kMaxPhotos = 64;
+inline constexpr std::size_t kMaxPhotoFile = 64;
+
+// A name of letters, digits, '-', '_' and '.', not starting with '.': a file beside the log, never a path.
+bool isPhotoFileName(std::string_view name);
+
 struct DiveRecord {
     std::string site;
     int level = 1;
@@ -58,6 +84,7 @@ struct DiveRecord {
     std::optional<Shot> shot;
     std::optional<float> blackoutTime;
     std::optional<Catch> fish;
+    std::vector<Photo> photos;  // in the order taken
     int coins = 0;
     float xp = 0.0f;
     Result result = Result::Completed;

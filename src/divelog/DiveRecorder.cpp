@@ -129,6 +129,12 @@ void DiveRecorder::noteStrike(const PlayerController& diver, const FishAI& fish)
     if (dive.shot) dive.shot->distance = distance(struck, diver.getPosition());
 }
 
+void DiveRecorder::notePhoto(divelog::Photo photo) {
+    if (!recording || logged || dive.photos.size() >= divelog::kMaxPhotos) return;
+    photo.time = elapsed;
+    dive.photos.push_back(std::move(photo));
+}
+
 void DiveRecorder::lateUpdate() {
     if (!recording || logged || !GameManager::ins) return;
     const auto state = GameManager::ins->gameState;

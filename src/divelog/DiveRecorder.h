@@ -28,6 +28,9 @@ public:
     bool isLogged() const { return logged; }
     const divelog::DiveRecord& record() const { return dive; }
     const divelog::NewBests& newBests() const { return beaten; }
+    // Notes a picture taken on this dive, stamped with the dive's clock; nothing once the dive is logged,
+    // and past the most a dive keeps.
+    void notePhoto(divelog::Photo photo);
 
 protected:
     void awake() override { ins = this; }

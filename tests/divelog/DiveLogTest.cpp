@@ -103,6 +103,38 @@ TEST(DiveLogText, NamesAsLongAsTheReadersAllowReadBackWhole) {
     EXPECT_TRUE(capture.contains(engine::log::Level::Warning, "has a name longer than 200 bytes"));
 }
 
+// A dive's pictures read back whole; one whose file name could reach outside the log's folder is not
+// read at all, and older logs without pictures still read.
+TEST(DiveLogText, PicturesReadBackAndTheirFileNamesStayNames) {
+    DiveRecord d = withFish(dive(9.0f, 12.0f), "Amberjack", 8000.0f, true);
+    d.photos = {Photo{"photo-0001.png", 31.5f, 8.25f, {{"Amberjack", 2.5f}, {"Sardine", 6.0f}}, true},
+                Photo{"photo-0002.png", 40.0f, 0.0f, {}, false}};
+    DiveLog log;
+    log.add(d);
+    std::string problem;
+    const auto back = DiveLog::fromText(log.toText(), problem);
+    ASSERT_TRUE(back) << problem;
+    EXPECT_EQ(back->dives().back().photos, d.photos);
+
+    struct Case {
+        const char* file;
+        bool read;
+    };
+    for (const Case& c : {Case{"photo-7.png", true}, Case{"../prefs.json", false}, Case{"a/b.png", false},
+                          Case{".hidden", false}, Case{"", false}, Case{"c:\\x.png", false}}) {
+        DiveRecord bad = d;
+        bad.photos = {Photo{c.file, 1.0f, 1.0f, {}, false}};
+        DiveLog one;
+        one.add(bad);
+        engine::log::Capture capture;
+        const auto read = DiveLog::fromText(one.toText(), problem);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->dives().size(), c.read ? 1u : 0u) << c.file;
+    }
+    EXPECT_TRUE(isPhotoFileName("photo-0001.png"));
+    EXPECT_FALSE(isPhotoFileName(std::string(kMaxPhotoFile + 1, 'p')));
+}
+
 // A key given twice keeps what the parser keeps (the last), and the warning names it.
 TEST(DiveLogText, AKeyGivenTwiceIsNamed) {
     DiveLog one;
