@@ -9,6 +9,7 @@
 #include "content/ui/DiveCanvas.h"
 #include "fish/FishAI.h"
 #include "fish/FishManager.h"
+#include "missions/Progress.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -96,6 +97,20 @@ float lineToSegment(Vec3 from, Vec3 along, Vec3 a, Vec3 b) {
     const float t = length2 > 1e-9f ? std::clamp(-glm::dot(start, span) / length2, 0.0f, 1.0f) : 0.0f;
     return engine::magnitude(start + span * t);
 }
+// The missions the level-end window's notes name: a ticked line each, or one ticked line for the rest
+// ("\u2713 3 more missions  +200").
+int missionsNamed(const std::string& notes) {
+    const std::string tick = "\u2713 ";
+    int n = 0;
+    for (std::size_t at = notes.find(tick); at != std::string::npos; at = notes.find(tick, at + 1)) {
+        const std::size_t end = notes.find('\n', at);
+        const std::string line =
+            notes.substr(at + tick.size(), end == std::string::npos ? end : end - at - tick.size());
+        const std::size_t more = line.find(" more missions");
+        n += more != std::string::npos && more > 0 ? std::max(1, static_cast<int>(leadingNumber(line))) : 1;
+    }
+    return n;
+}
 }  // namespace
 
 std::string describe(const DiveReport& r) {
@@ -103,10 +118,10 @@ std::string describe(const DiveReport& r) {
     std::snprintf(
         line, sizeof line,
         "site %d  %-9s  depth %5.1f m%s  bottom %s  breath %3.0f %%  fish %s  weight %.1f kg  coins %d  "
-        "xp %+.2f (%.2f)",
+        "xp %+.2f (%.2f)  missions %d",
         r.site, r.completed ? "completed" : "blackout", r.depth, r.floor ? " (floor)" : "        ",
         r.bottomTime.c_str(), r.breathLeft * 100.0f, r.fish.empty() ? "-" : r.fish.c_str(), r.weight, r.coins,
-        r.xp, r.xpTotal);
+        r.xp, r.xpTotal, r.missions);
     return line;
 }
 
@@ -224,6 +239,7 @@ void Bot::frameStarting() {
         case Phase::WaitForDive:
             if (done()) return;
             if (engine::GameObject* dive = control(paths::kDiveButton); dive && now > 0.5 && press(dive)) {
+                chooseGoals();
                 current_ = DiveReport{};
                 current_.site = site_;
                 diveStart_ = now;
@@ -246,6 +262,7 @@ void Bot::frameStarting() {
             if (wentUnder_ && depthStill_ > 0.6) {
                 lastOxygen_ = oxygenBar();
                 current_.floor = true;
+                onFloorSince_ = now;
                 enter(Phase::OnTheFloor);
             } else if (wentUnder_ && now - phaseSince_ > 2.0) {
                 // A floor deeper than the breath reaches: turn back while the bar holds the way up.
@@ -361,8 +378,8 @@ void Bot::onTheFloor(double now, float dt) {
     const float depth = depthShown();
     current_.depth = std::max(current_.depth, depth);
 
-    // Up while the bar still holds the way back.
-    const float needed = breathForTheWayUp(depth, burnRate_);
+    // Up while the bar still holds the way back, and what a mission asks to be left at the surface.
+    const float needed = breathForTheWayUp(depth, burnRate_) + goals_.breathLeft;
     const bool followDone = firedAt_ >= 0.0 && now - firedAt_ > 2.5;
     if (oxygen < needed || followDone) {
         goUp(now, depth);
@@ -387,10 +404,17 @@ void Bot::onTheFloor(double now, float dt) {
     const Vec3 eye = camera->transform().position();
     const Vec3 viewForward = camera->transform().forward();
 
-    // The fish to hunt: the one already followed while it stays in sight, else the nearest in sight.
+    // The fish to hunt: the one already followed while it stays in sight, else the nearest in sight, one
+    // of a species a mission wants before any other; while most of the breath is left, only such a one.
     FishAI* target = lastTarget_.get();
+    const bool choosy = !goals_.species.empty() && oxygen > 0.75f;
+    auto wanted = [&](const FishAI* fish) {
+        return std::find(goals_.species.begin(), goals_.species.end(), fish->fishName) !=
+               goals_.species.end();
+    };
     auto visible = [&](FishAI* fish, float within) {
         if (!fish || !fish->gameObject().activeInHierarchy()) return false;
+        if (choosy && !wanted(fish)) return false;
         const Vec3 to = fish->transform().position() - eye;
         const float distance = engine::magnitude(to);
         if (distance < 0.1f || distance > within) return false;
@@ -400,10 +424,13 @@ void Bot::onTheFloor(double now, float dt) {
     if (!visible(target, kSight)) {
         target = nullptr;
         float nearest = kSight;
+        bool best = false;  // the target is of a wanted species
         for (const engine::Ref<FishAI>& ref : FishManager::ins->getAllFishes()) {
             FishAI* fish = ref.get();
-            if (!visible(fish, nearest)) continue;
+            const bool want = !goals_.species.empty() && wanted(fish);
+            if ((best && !want) || !visible(fish, want && !best ? kSight : nearest)) continue;
             target = fish;
+            best = want;
             nearest = engine::magnitude(fish->transform().position() - eye);
         }
     }
@@ -450,7 +477,11 @@ void Bot::onTheFloor(double now, float dt) {
     float bodyMiss = miss;
     if (const engine::Transform* tail = target->transform().find("Tail"); head && tail)
         bodyMiss = lineToSegment(from, gunForward, lead, tail->position() + (lead - at));
-    if (range < kReach && local.z > 0.0f && std::min(miss, bodyMiss) < kMissAllowed && trackedFor_ > 0.3) {
+    // A head-shot mission waits for the line through the head; a bottom-time one for its time on the floor,
+    // while the breath holds well above the way up.
+    const bool lined = goals_.headShot ? miss < kMissAllowed : std::min(miss, bodyMiss) < kMissAllowed;
+    const bool waited = now - onFloorSince_ >= goals_.bottomSeconds || oxygen < needed + 0.1f;
+    if (range < kReach && local.z > 0.0f && lined && waited && trackedFor_ > 0.3) {
         holdStill();
         if (engine::GameObject* fire = control(paths::kFireButton); fire && now - lastTap_ > 0.25) {
             tap(centre(fire));
@@ -479,6 +510,37 @@ void Bot::onTheFloor(double now, float dt) {
     steer(Vec2(axis(yawError, across.x), axis(pitchError, across.y)));
 }
 
+void Bot::chooseGoals() {
+    goals_ = Goals{};
+    if (!missions_) return;
+    const std::vector<missions::Progress> progress = missions::readProgress(*missions_);
+    bool breath = false;
+    for (std::size_t i = 0; i < missions_->missions.size(); ++i) {
+        if (progress[i].done) continue;
+        const missions::Mission& m = missions_->missions[i];
+        switch (m.kind) {
+            case missions::Kind::LandSpecies:
+                goals_.species.push_back(m.species);
+                break;
+            case missions::Kind::HeadShot:
+                goals_.headShot = true;
+                break;
+            case missions::Kind::BottomTime:
+                // A second past it, as the floor's first and last samples bound the bottom time.
+                goals_.bottomSeconds = std::max(goals_.bottomSeconds, m.seconds + 1.5f);
+                break;
+            case missions::Kind::BreathKept:
+                goals_.breathLeft = std::max(goals_.breathLeft, m.percent / 100.0f + 0.04f);
+                breath = true;
+                break;
+            default:
+                break;
+        }
+    }
+    // Lying long on the floor and surfacing with breath to spare are two dives: the breath first.
+    if (breath) goals_.bottomSeconds = 0.0f;
+}
+
 void Bot::readLevelEnd(double now) {
     // The counters run up for a moment before they show the dive's sums.
     if (now - phaseSince_ < 3.0) return;
@@ -489,6 +551,7 @@ void Bot::readLevelEnd(double now) {
             current_.coins = static_cast<int>(leadingNumber(label(paths::kEarnedCoinsText)));
             current_.xp = leadingNumber(label(paths::kLevelEndXpText));
             current_.xpTotal = bracketed(label(paths::kLevelEndXpText));
+            current_.missions = missionsNamed(label(paths::kBestsText));
             if (control(paths::kFishInfo)) {
                 const std::string name = label(paths::kFishNameText);
                 current_.fish = name.rfind("Name: ", 0) == 0 ? name.substr(6) : name;
@@ -498,6 +561,7 @@ void Bot::readLevelEnd(double now) {
             current_.breathLeft = 0.0f;
         }
         current_.seconds = now - diveStart_;
+        missionsDone_ += current_.missions;
         reports_.push_back(current_);
         phaseSince_ = -1.0;  // read once
     }

@@ -5,6 +5,9 @@
 // holds and its shaft, and the fish it can see. It never calls the game. It dives, lies still on the
 // floor, turns the view until the gun's line leads a fish's head and fires, lets the follow camera work,
 // and goes up while the oxygen bar still holds the way back up, as its last ascent showed it costs.
+// Given its site's missions it plays the open ones it can, as a player who read the map's list: it hunts
+// a wanted species first, holds its fire for a head shot, lies on the floor for a bottom time before it
+// shoots, or leaves the floor early enough to surface with the breath a mission asks.
 
 #include <cstdint>
 #include <map>
@@ -13,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "missions/Mission.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -36,6 +40,7 @@ struct DiveReport {
     float xp = 0.0f;      // earned
     float xpTotal = 0.0f;
     double seconds = 0.0;  // game time from the DIVE tap to the level-end window
+    int missions = 0;      // missions the window names as completed
 };
 
 std::string describe(const DiveReport& report);
@@ -48,9 +53,16 @@ public:
     const std::vector<DiveReport>& reports() const { return reports_; }
     // Stops at the level-end window of this many dives instead of starting the next.
     void stopAfter(int dives) { stopAfter_ = dives; }
-    bool done() const { return stopAfter_ > 0 && static_cast<int>(reports_.size()) >= stopAfter_; }
+    // Stops as well once the level-end windows have named this many missions done.
+    void stopAfterMissions(int missions) { stopAfterMissions_ = missions; }
+    bool done() const {
+        return (stopAfter_ > 0 && static_cast<int>(reports_.size()) >= stopAfter_) ||
+               (stopAfterMissions_ > 0 && missionsDone_ >= stopAfterMissions_);
+    }
     // Sets the site a report names (the bot cannot read it from the dive).
     void setSite(int site) { site_ = site; }
+    // The site's missions, whose open ones (as the preferences hold them when a dive starts) it plays.
+    void setMissions(const missions::SiteMissions* site) { missions_ = site; }
 
     void frameStarting() override;
     void sceneStarting(engine::Scene&) override;
@@ -76,6 +88,18 @@ private:
     float flightTime(float range) const;  // seconds from the tap on FIRE to the shaft at that range
     void watchShaft(double now);
     void readLevelEnd(double now);
+    void chooseGoals();
+
+    // What the open missions ask of the next dive.
+    struct Goals {
+        std::vector<std::string> species;  // hunted before any other while the breath lasts
+        bool headShot = false;
+        float bottomSeconds = 0.0f;  // on the floor before it fires
+        float breathLeft = 0.0f;     // 0 to 1, kept for the surface
+    };
+    const missions::SiteMissions* missions_ = nullptr;
+    Goals goals_;
+    double onFloorSince_ = 0.0;
 
     engine::Ref<engine::GameObject> canvas_;
     std::map<const char*, engine::Ref<engine::GameObject>> parts_;
@@ -84,6 +108,8 @@ private:
     DiveReport current_;
     Phase phase_ = Phase::WaitForDive;
     int stopAfter_ = 0;
+    int stopAfterMissions_ = 0;
+    int missionsDone_ = 0;
     int site_ = 0;
     double phaseSince_ = 0.0;
     double lastTap_ = -1.0;

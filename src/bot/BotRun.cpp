@@ -6,6 +6,7 @@
 #include "bot/Fairness.h"
 #include "content/data/Equipment.h"
 #include "flow/Saved.h"
+#include "missions/Judge.h"
 #include "platform/app/Run.h"
 #include "platform/app/Session.h"
 #include "platform/core/Prefs.h"
@@ -71,6 +72,7 @@ Summary summarise(const std::vector<DiveReport>& reports) {
         s.shots += r.fired ? 1 : 0;
         s.landed += r.fish.empty() ? 0 : 1;
         s.coins += r.coins;
+        s.missions += r.missions;
         s.xp += r.xp;
     }
     if (s.completed) s.breathLeft = breath / s.completed;
@@ -87,13 +89,14 @@ std::string describe(const Summary& s) {
     std::snprintf(
         line, sizeof line,
         "%d dives: %.0f %% completed, %d shots, %.0f %% landed a fish, breath left %.0f %%, %.1f coins "
-        "and %.3f XP a dive",
-        s.dives, 100.0 * s.completed / n, s.shots, 100.0 * s.landed / n, 100.0 * s.breathLeft, s.coins, s.xp);
+        "and %.3f XP a dive, %d missions done",
+        s.dives, 100.0 * s.completed / n, s.shots, 100.0 * s.landed / n, 100.0 * s.breathLeft, s.coins, s.xp,
+        s.missions);
     return line;
 }
 
 std::vector<DiveReport> playDives(const content::Content& content, const Profile& profile, int dives,
-                                  std::uint32_t seed) {
+                                  std::uint32_t seed, int untilMissions) {
     auto session = std::make_unique<engine::app::Session>(
         [&content](engine::SceneRegistry& registry) { content::registerScenes(registry, content); });
     session->installedGlobals();
@@ -103,7 +106,9 @@ std::vector<DiveReport> playDives(const content::Content& content, const Profile
 
     Bot bot(seed);
     bot.setSite(profile.site);
+    bot.setMissions(missions::siteOf(content.data.missions, profile.site));
     bot.stopAfter(dives);
+    bot.stopAfterMissions(untilMissions);
     engine::Engine& engine = session->engine();
     engine.addSystem(bot);
     engine.loadSceneNow("Game");

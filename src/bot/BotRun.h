@@ -30,13 +30,15 @@ struct Summary {
     double breathLeft = 0.0;  // mean over completed dives
     double coins = 0.0;       // mean a dive
     double xp = 0.0;          // mean a dive
+    int missions = 0;         // completed over all the dives
 };
 Summary summarise(const std::vector<DiveReport>& reports);
 std::string describe(const Summary& summary);
 
-// Plays `dives` dives of the profile's site with a bot seeded from `seed`; the reports in order.
+// Plays `dives` dives of the profile's site with a bot seeded from `seed`; the reports in order. With
+// `untilMissions`, it stops sooner, once that many missions are done.
 std::vector<DiveReport> playDives(const content::Content& content, const Profile& profile, int dives,
-                                  std::uint32_t seed);
+                                  std::uint32_t seed, int untilMissions = 0);
 
 // The whole command: 0 when it ran, 2 for a profile that cannot be (message on stderr).
 int runBot(const engine::app::Options& options, const content::Content& content);

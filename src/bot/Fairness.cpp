@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "content/data/Equipment.h"
+#include "missions/Judge.h"
 
 namespace bot {
 namespace {
@@ -67,6 +68,8 @@ std::vector<SiteRow> fairness(const content::Content& content, int divesPerSite,
         const auto reports =
             playDives(content, row.profile, divesPerSite, seed + static_cast<std::uint32_t>(site));
         row.summary = summarise(reports);
+        if (const missions::SiteMissions* m = missions::siteOf(content.data.missions, site))
+            row.missions = static_cast<int>(m->missions.size());
         for (const DiveReport& r : reports)
             row.onTheFloor += r.floor && r.completed ? 1 : 0;
         rows.push_back(row);
@@ -78,8 +81,8 @@ std::string fairnessTable(const std::vector<SiteRow>& rows) {
     std::string out =
         "| site | opens at XP | dives to open it | coins by then | gear bought | completed | floor and back "
         "| "
-        "fish landed | breath left | coins a dive |\n"
-        "|---|---|---|---|---|---|---|---|---|---|\n";
+        "fish landed | breath left | coins a dive | missions done |\n"
+        "|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const SiteRow& r : rows) {
         std::string gear;
         for (const std::string& code : r.profile.gear)
@@ -88,12 +91,12 @@ std::string fairnessTable(const std::vector<SiteRow>& rows) {
         char line[512];
         std::snprintf(
             line, sizeof line,
-            "| %d | %.2f | %s | %.0f | %s | %.0f %% | %.0f %% | %.0f %% | %.0f %% | %.1f |\n", r.site,
-            r.requiredXp,
+            "| %d | %.2f | %s | %.0f | %s | %.0f %% | %.0f %% | %.0f %% | %.0f %% | %.1f | %d of %d |\n",
+            r.site, r.requiredXp,
             r.divesToOpen ? std::to_string(static_cast<long long>(*r.divesToOpen + 0.5)).c_str() : "never",
             r.coinsByThen, gear.empty() ? "free gear" : gear.c_str(), 100.0 * r.summary.completed / n,
             100.0 * r.onTheFloor / n, 100.0 * r.summary.landed / n, 100.0 * r.summary.breathLeft,
-            r.summary.coins);
+            r.summary.coins, r.summary.missions, r.missions);
         out += line;
     }
     return out;

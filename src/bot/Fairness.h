@@ -1,7 +1,7 @@
 #pragma once
 // The fair-progression table: for each site, a player as they would be when the map opens it (the
 // experience its marker asks, and the gear the coins earned on the way could buy), and how the bot's
-// dives of it go with that.
+// dives of it go with that, the site's missions done after them included.
 
 #include <cstdint>
 #include <optional>
@@ -21,6 +21,7 @@ struct SiteRow {
     Profile profile;  // the player arriving there
     Summary summary;
     int onTheFloor = 0;  // dives that reached it
+    int missions = 0;    // the site has; summary.missions of them done in the dives played
 };
 
 // The player's way through the sites: each opens at its marker's experience, reached by diving the

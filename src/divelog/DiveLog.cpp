@@ -100,7 +100,9 @@ private:
 };
 
 Json bestJson(const Best& b) {
-    return {{"value", rounded(b.value)}, {"date", b.date}, {"site", b.site}};
+    Json j = {{"value", rounded(b.value)}, {"date", b.date}, {"site", b.site}};
+    if (b.trophy) j["trophy"] = true;
+    return j;
 }
 
 std::optional<Best> readBest(const Json& j, const std::string& where, float hi, std::string& problem) {
@@ -109,6 +111,8 @@ std::optional<Best> readBest(const Json& j, const std::string& where, float hi, 
     b.value = r.number("value", 0.0f, hi);
     b.date = r.text("date");
     b.site = r.text("site", kMaxSiteName);
+    // Older logs weighed no trophies.
+    if (r.has("trophy")) b.trophy = r.flag("trophy");
     if (!r.ok()) {
         problem = r.problem();
         return std::nullopt;
@@ -144,11 +148,13 @@ Json diveJson(const DiveRecord& d) {
         j["shot"] = shot;
     }
     if (d.blackoutTime) j["blackoutTime"] = rounded(*d.blackoutTime);
-    if (d.fish)
+    if (d.fish) {
         j["fish"] = {{"species", d.fish->species},
                      {"weight", rounded(d.fish->weight)},
                      {"zone", zoneName(d.fish->zone)},
                      {"landed", d.fish->landed}};
+        if (d.fish->trophy) j["fish"]["trophy"] = true;
+    }
     if (!d.photos.empty()) {
         Json photos = Json::array();
         for (const Photo& p : d.photos) {
@@ -243,6 +249,7 @@ std::optional<DiveRecord> readDive(const Json& j, const std::string& where, std:
         if (f.ok() && !zone) f.fail(where + ".fish.zone is unknown");
         c.zone = zone.value_or(HitZone::Body);
         c.landed = f.flag("landed");
+        if (f.has("trophy")) c.trophy = f.flag("trophy");
         if (!f.ok()) r.fail(f.problem());
         d.fish = c;
     }
@@ -319,8 +326,12 @@ NewBests DiveLog::add(DiveRecord dive) {
             species_[dive.fish->species].landed += 1;
             auto it = bests_.heaviest.find(dive.fish->species);
             if (it == bests_.heaviest.end() || dive.fish->weight > it->second.value) {
-                bests_.heaviest.insert_or_assign(dive.fish->species, best(dive.fish->weight));
+                Best heaviest = best(dive.fish->weight);
+                heaviest.trophy = dive.fish->trophy;
+                bests_.heaviest.insert_or_assign(dive.fish->species, heaviest);
                 beaten.heaviest = true;
+            } else if (dive.fish->trophy) {
+                it->second.trophy = true;
             }
         }
     }

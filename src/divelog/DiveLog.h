@@ -6,7 +6,8 @@
 // a dive in it whose figures are out of bounds is left out, with a warning.
 //
 // Bests count completed dives only (a blackout is no record) and change only when beaten; the heaviest
-// fish is kept per species, of fish landed.
+// fish is kept per species, of fish landed, with whether it was a trophy; a trophy lighter than an older
+// heaviest (logged before trophies were weighed) still marks that best a trophy.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,7 @@ struct Best {
     float value = 0.0f;
     std::string date;
     std::string site;
+    bool trophy = false;  // of the heaviest fish: it was a trophy
     friend bool operator==(const Best&, const Best&) = default;
 };
 

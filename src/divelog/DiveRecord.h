@@ -41,6 +41,7 @@ struct Catch {
     float weight = 0.0f;  // grams
     HitZone zone = HitZone::Body;
     bool landed = false;  // brought to the surface: the dive was completed with it
+    bool trophy = false;  // heavier than its species' trophy weight
     friend bool operator==(const Catch&, const Catch&) = default;
 };
 

@@ -158,6 +158,7 @@ void DiveRecorder::finish() {
             c.weight = fish->getWeight();
             c.zone = zone;
             c.landed = completed;
+            c.trophy = c.weight > fish->trophyWeight;
             dive.fish = c;
         }
     }

@@ -52,10 +52,14 @@ void FishGuide::open() {
             line = "Seen, not landed yet";
         ui::setText(card, "StateText", line);
         const auto best = log.bests().heaviest.find(speciesNames[i]);
-        ui::setText(card, "HeaviestText",
-                    best == log.bests().heaviest.end()
-                        ? std::string()
-                        : "Heaviest " + ui::format(best->second.value / 1000.0f, "F2") + " kg");
+        const bool any = best != log.bests().heaviest.end();
+        ui::setText(
+            card, "HeaviestText",
+            any ? "Heaviest " + ui::format(best->second.value / 1000.0f, "F2") + " kg" : std::string());
+        // A heaviest logged before trophies were weighed is one still, when over the weight.
+        const bool trophy = any && (best->second.trophy ||
+                                    (i < trophyWeights.size() && best->second.value > trophyWeights[i]));
+        ui::show(card, "TrophyText", trophy);
     }
 }
 

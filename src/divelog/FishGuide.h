@@ -1,6 +1,7 @@
 #pragma once
 // The menu's fish guide: a card for each species with its picture, its name, whether the player has met
-// it and landed it, the heaviest landed and a line about it. A species never met shows as a silhouette.
+// it and landed it, the heaviest landed, a trophy mark once one is landed, and a line about it. A species
+// never met shows as a silhouette.
 
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ class FishGuide : public MenuPanel {
 public:
     static FishGuide* ins;
     std::vector<std::string> speciesNames;  // a card each, in the cards' order
+    std::vector<float> trophyWeights;       // grams, likewise
 
     void open();
 

@@ -59,7 +59,7 @@ void FishAI::init(AIPath* _aiPath, float _scaleFactor) {
     scaleFactor = _scaleFactor;
     bTrophy = scaleFactor > 2.0f;
     aiPath = _aiPath;
-    weight = defaultWeight * std::max(0.1f, 1.0f + 1.5f * (scaleFactor - 1.0f));
+    weight = fish::weightAt(defaultWeight, scaleFactor);
 
     aiNodes.clear();
     if (_aiPath) {

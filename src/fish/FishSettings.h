@@ -3,6 +3,7 @@
 // weight and flock sizes. Plain data, so a data reader fills it straight from a file; every `FishAI` is
 // made of one (the defaults are those of a fish nobody configured).
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct SpeciesSettings {
     float minScale = 0.5f;         // bounds of the size draw at spawn
     float maxScale = 2.5f;
     float defaultWeight = 1000.0f;  // grams, for a fish of scale factor 1
+    float trophyWeight = 1.0e6f;    // grams: a landed fish heavier than this is a trophy
     float slowSwimSpeed = 1.0f;     // metres per second: calm
     float normalSwimSpeed = 2.0f;   // alert, and at spawn
     float panicSwimSpeed = 5.0f;    // what a panicked fish accelerates towards
@@ -33,6 +35,12 @@ struct SpeciesSettings {
     int minFlockSize = 2;
     int maxFlockSize = 10;
 };
+
+// The weight of a fish of the species drawn at that scale, in grams: larger fish are heavier, and the
+// smallest keep a tenth of the species' weight.
+inline float weightAt(float defaultWeight, float scaleFactor) {
+    return defaultWeight * std::max(0.1f, 1.0f + 1.5f * (scaleFactor - 1.0f));
+}
 
 // What a dive site holds of one species: at most how many are drawn for a dive, and where the nodes of
 // the path they wander stand.

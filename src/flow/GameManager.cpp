@@ -84,6 +84,7 @@ void GameManager::awake() {
     coins = saved::coins.read();
     updateCoinsText();
     earnedCoins = 0;
+    missionCoins = 0;
 
     currentLevel = saved::currentLevel.read();
     nextLevel = currentLevel;
@@ -215,8 +216,9 @@ void GameManager::OnLevelCompleted() {
         show(info, true);
         const float w = fish->weight / 1000.0f;
         setText(canvasChild(paths::kFishNameText), "Name: " + fish->fishName);
-        setText(canvasChild(paths::kFishWeightText), "Weight: " + ui::format(w, "F1") + " kg / " +
-                                                         ui::format(w * 1000.0f * 0.0022f, "F1") + " lbs");
+        setText(canvasChild(paths::kFishWeightText),
+                "Weight: " + ui::format(w, "F1") + " kg / " + ui::format(w * 1000.0f * 0.0022f, "F1") +
+                    " lbs" + (fish->weight > fish->trophyWeight ? "  \u2605 TROPHY" : ""));
         if (auto* picture = component<ui::Image>(canvasChild(paths::kFishImage)))
             picture->sprite = fish->fishImage;
     }
@@ -282,8 +284,8 @@ void GameManager::updateCoinsTextAnimated() {
 }
 
 void GameManager::updateEarnedTextAnimated() {
-    startRoutine(
-        updateEarnedTextEnumerator(leadingNumber(canvasChild(paths::kEarnedCoinsText)), earnedCoins));
+    startRoutine(updateEarnedTextEnumerator(leadingNumber(canvasChild(paths::kEarnedCoinsText)),
+                                            addSaturated(earnedCoins, missionCoins)));
 }
 
 namespace {
@@ -312,6 +314,17 @@ Routine GameManager::updateEarnedTextEnumerator(int start, int end) {
     }
     setText(canvasChild(paths::kEarnedCoinsText), "+" + std::to_string(end));
     co_await nextFrame();
+}
+
+void GameManager::addMissionCoins(int amount) {
+    if (gameState != GameState::LevelCompleted || amount <= 0) return;
+    missionCoins = addSaturated(missionCoins, amount);
+    coins = addSaturated(coins, amount);
+    saveCoins();
+    updateCoinsText();
+    setText(canvasChild(paths::kEarnedCoinsText),
+            "+" + ui::format(addSaturated(earnedCoins, missionCoins), "N0") + " (" + ui::format(coins, "N0") +
+                ")");
 }
 
 void GameManager::OnUserEarnedReward(int) {

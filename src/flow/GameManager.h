@@ -67,6 +67,9 @@ public:
     void saveCoins();
     void addEarnedCoins(int amount) { earnedCoins = engine::addSaturated(earnedCoins, amount); }
     int getEarnedCoins() const { return earnedCoins; }
+    // The rewards of the missions a completed dive did: counted with the dive's coins on the level-end
+    // window and saved at once, but not tripled by the advertisement's offer.
+    void addMissionCoins(int amount);
     int getCurrentLevel() const { return currentLevel; }
     void setCurrentLevel(int level);
     int getLoadedLevel() const { return loadedLevel; }
@@ -155,6 +158,7 @@ private:
     int nextLevel = 1;
     int coins = 0;
     int earnedCoins = 0;
+    int missionCoins = 0;
     int userRatedGame = 0;
     engine::Ref<engine::ui::RichText> feedbackText;
     int levelsPlayed = 0;

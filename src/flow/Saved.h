@@ -113,5 +113,9 @@ inline constexpr PrefixedIntKey itemOwned{"ItemOwned_", 0, 0, 1};
 inline constexpr PrefixedIntKey itemEquipped{"ItemEquipped_", 0, 0, 1};
 // By category name: 1 once an item of the category went through the shop's equip operation.
 inline constexpr PrefixedIntKey defaultItemChanged{"DefaultItemChanged_", 0, 0, 1};
+// By site number and mission id ("MissionDone_1_bass"): 1 once the mission is done and paid; and the fish
+// landed towards a mission that counts them over dives.
+inline constexpr PrefixedIntKey missionDone{"MissionDone_", 0, 0, 1};
+inline constexpr PrefixedIntKey missionCount{"MissionCount_", 0, 0, kNoLimit};
 
 }  // namespace saved

@@ -221,6 +221,10 @@ std::optional<content::GameData> accept(const Files& files, std::string& refusal
         refusal = error->message();
         return std::nullopt;
     }
+    if (auto error = content::linkMissions(data.missions, data.levels, data.species, "missions.json")) {
+        refusal = error->message();
+        return std::nullopt;
+    }
     return data;
 }
 

@@ -372,6 +372,49 @@ TEST(GameData, ABrokenFileIsReportedByFileAndField) {
          nullptr, "field \"markers[4].requiredXP\": must lie between 0 and 50"},
         {"off the map", "map.json", [](nlohmann::json& j) { j["markers"][2]["position"] = {0.5, 1.2}; },
          nullptr, "field \"markers[2].position[1]\": must lie between 0 and 1"},
+        {"a trophy no fish reaches", "fish.json",
+         [](nlohmann::json& j) { j["species"]["orata"]["trophyWeight"] = 2000; }, nullptr,
+         "field \"species.orata.trophyWeight\": must be below 1575"},
+        {"an unknown mission kind", "missions.json",
+         [](nlohmann::json& j) { j["sites"][0]["missions"][1]["kind"] = "landShark"; }, nullptr,
+         "field \"sites[0].missions[1].kind\": must be one of \"landSpecies\", \"landCount\""},
+        {"a mission for an unknown species", "missions.json",
+         [](nlohmann::json& j) { j["sites"][0]["missions"][0]["species"] = "shark"; }, nullptr,
+         "field \"sites[0].missions[0].species\": must be one of the species"},
+        {"a photo without its distance", "missions.json",
+         [](nlohmann::json& j) {
+             j["sites"][1]["missions"][0]["kind"] = "photo";
+         },
+         nullptr, "field \"sites[1].missions[0].metres\": is missing"},
+        {"a count of none", "missions.json", [](nlohmann::json& j) { j["sites"][0]["missions"][1]["count"] = 0; },
+         nullptr, "field \"sites[0].missions[1].count\": must lie between 1 and 1000"},
+        {"a breath past the whole", "missions.json",
+         [](nlohmann::json& j) { j["sites"][0]["missions"][4]["percent"] = 120; }, nullptr,
+         "field \"sites[0].missions[4].percent\": must lie between 1 and 100"},
+        {"two missions of one id", "missions.json",
+         [](nlohmann::json& j) { j["sites"][0]["missions"][3]["id"] = "orata"; }, nullptr,
+         "field \"sites[0].missions[3].id\": \"orata\" is the id of another mission of the site"},
+        {"an id that is no plain name", "missions.json",
+         [](nlohmann::json& j) { j["sites"][0]["missions"][3]["id"] = "bottom 20"; }, nullptr,
+         "field \"sites[0].missions[3].id\": must hold only letters, digits"},
+        {"too few missions", "missions.json",
+         [](nlohmann::json& j) {
+             j["sites"][1]["missions"].erase(3);
+             j["sites"][1]["missions"].erase(2);
+         },
+         nullptr, "field \"sites[1].missions\": must hold 3 to 6 missions"},
+        {"too many missions", "missions.json",
+         [](nlohmann::json& j) {
+             auto& list = j["sites"][0]["missions"];
+             for (int i = 0; i < 2; ++i) {
+                 list.push_back(list[0]);
+                 list.back()["id"] = "more" + std::to_string(i);
+             }
+         },
+         nullptr, "field \"sites[0].missions\""},
+        {"a site listed twice", "missions.json",
+         [](nlohmann::json& j) { j["sites"][2]["site"] = j["sites"][0]["site"]; }, nullptr,
+         "field \"sites[2].site\": \"Coral Shallows\" has missions listed twice"},
     };
     for (const Case& c : cases) {
         fs::path dir = freshDir("broken");
@@ -426,6 +469,12 @@ TEST(GameData, EveryShippedFieldIsRequired) {
         {"shop.json", ptr("/categories/2"), "categories[2]."},
         {"shop.json", ptr("/items/5"), "items[5]."},
         {"map.json", ptr("/markers/1"), "markers[1]."},
+        {"missions.json", ptr("/sites/1"), "sites[1]."},
+        {"missions.json", ptr("/sites/0/missions/0"), "sites[0].missions[0]."},
+        {"missions.json", ptr("/sites/0/missions/1"), "sites[0].missions[1]."},
+        {"missions.json", ptr("/sites/0/missions/3"), "sites[0].missions[3]."},
+        {"missions.json", ptr("/sites/0/missions/4"), "sites[0].missions[4]."},
+        {"missions.json", ptr("/sites/1/missions/2"), "sites[1].missions[2]."},
     };
     fs::path dir = freshDir("required");
     copyShipped(dir);
@@ -475,6 +524,15 @@ TEST(GameData, BrokenLinksBetweenFilesNameTheCodeOrTheMarker) {
         {"a marker past the last level", "map.json",
          [](nlohmann::json& j) { j["markers"][4]["levelIndex"] = 6; }, "map.json",
          "field \"markers[4].levelIndex\": the marker opens level 6, but"},
+        {"missions of a site that is not", "missions.json",
+         [](nlohmann::json& j) { j["sites"][3]["site"] = "Atlantis"; }, "missions.json",
+         "field \"sites[3].site\": \"Atlantis\" is the name of no site of"},
+        {"a site renamed under its missions", "levels.json",
+         [](nlohmann::json& j) { j["levels"][0]["name"] = "Coral Garden"; }, "missions.json",
+         "field \"sites[0].site\": \"Coral Shallows\" is the name of no site of"},
+        {"a species the site never draws", "levels.json",
+         [](nlohmann::json& j) { j["levels"][2]["fish"]["barracuda"]["count"] = 0; }, "missions.json",
+         "field \"sites[2].missions[0].species\": no barracuda swims at Rocky Reef (its count is 0)"},
     };
     for (const Case& c : cases) {
         fs::path dir = freshDir("links");
@@ -736,6 +794,8 @@ TEST(GameData, EveryNumberIsHeldToItsRange) {
     for (const content::TableInfo& table : tables) {
         const nlohmann::json shipped = readJson(fs::path(content::dataDirectory()) / table.file);
         const std::optional<Instance> found = firstInstance(shipped, table);
+        // A mission kind the shipped file does not use yet has its range held in MissionsTest.
+        if (!found && table.file == "missions.json" && table.only) continue;
         ASSERT_TRUE(found) << table.file << " holds no " << table.objects();
         const std::string &pointer = found->pointer, &path = found->path;
         for (const content::FieldInfo& field : table.fields) {

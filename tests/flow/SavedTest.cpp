@@ -78,6 +78,9 @@ TEST(Saved, EveryKeyIsReadIntoItsRange) {
         {"ItemOwned_SG_Sparrow60", 1.0f, p(saved::itemOwned), 1, false},
         {"CategoryUnlocked_SG_Sparrow60", 3, p(saved::categoryUnlocked), 1, true},
         {"DefaultItemChanged_SG_Sparrow60", 2, p(saved::defaultItemChanged), 1, true},
+        {"MissionDone_SG_Sparrow60", 3, p(saved::missionDone), 1, true},
+        {"MissionCount_SG_Sparrow60", -2, p(saved::missionCount), 0, true},
+        {"MissionCount_SG_Sparrow60", INT_MAX, p(saved::missionCount), INT_MAX, false},
     };
     for (const Case& c : cases) {
         auto store = std::make_unique<MemoryPrefs>();

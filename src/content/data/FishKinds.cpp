@@ -22,6 +22,10 @@ constexpr Field<SpeciesSettings> kSpeciesFields[] = {
      "the smallest size drawn at spawn; at most 0.6 x maxScale"},
     {"maxScale", &SpeciesSettings::maxScale, {0.1, 5}, "sizes are drawn up to 0.6 x maxScale"},
     {"defaultWeight", &SpeciesSettings::defaultWeight, {10, 100000}, "grams, for a fish of scale 1"},
+    {"trophyWeight",
+     &SpeciesSettings::trophyWeight,
+     {10, 1000000},
+     "grams: a fish landed heavier is a trophy; no more than the heaviest the species draws"},
     {"slowSwimSpeed", &SpeciesSettings::slowSwimSpeed, {0, 30}, "metres a second: calm"},
     {"normalSwimSpeed", &SpeciesSettings::normalSwimSpeed, {0, 30}, "metres a second: alert, and at spawn"},
     {"panicSwimSpeed",
@@ -134,6 +138,12 @@ SpeciesEntry readOne(const DataNode& n) {
     // Sizes are drawn between minScale and 0.6 × maxScale; the other way round the draw runs backwards.
     if (s.minScale > 0.6f * s.maxScale) n.field("minScale").fail("must not exceed 0.6 x maxScale");
     if (s.minFlockSize > s.maxFlockSize) n.field("minFlockSize").fail("must not exceed maxFlockSize");
+    // A weight no fish of the species reaches would make a trophy that never comes.
+    const float heaviest = fish::weightAt(s.defaultWeight, 0.6f * s.maxScale);
+    if (s.trophyWeight >= heaviest)
+        n.field("trophyWeight")
+            .fail("must be below " + numberText(heaviest) +
+                  ", the heaviest the species draws (0.6 x maxScale)");
     s.model = readShape(n.field("model"));
     return s;
 }

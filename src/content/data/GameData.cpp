@@ -30,6 +30,8 @@ constexpr DataFileReader kDataFiles[] = {
     {"stores.json", [](const DataNode& root, GameData& d) { d.stores = readStores(root); }, noTables},
     {"shop.json", [](const DataNode& root, GameData& d) { d.shop = readShop(root); }, shopTables},
     {"map.json", [](const DataNode& root, GameData& d) { d.markers = readMap(root); }, mapTables},
+    {"missions.json", [](const DataNode& root, GameData& d) { d.missions = readMissions(root); },
+     missionsTables},
 };
 
 std::string pathOf(const std::string& directory, const char* name) {
@@ -118,10 +120,12 @@ LoadedData loadGameData(const std::string& directory) {
         if (out.error) return out;
     }
     // Only once every file is read can the links between them be checked.
-    const GameData& d = out.data;
+    GameData& d = out.data;
     out.error = checkLinks(d.shop, d.equipment, d.markers, d.levels.size(),
                            {pathOf(directory, "shop.json"), pathOf(directory, "equipment.json"),
                             pathOf(directory, "map.json"), pathOf(directory, "levels.json")});
+    if (!out.error)
+        out.error = linkMissions(d.missions, d.levels, d.species, pathOf(directory, "missions.json"));
     return out;
 }
 

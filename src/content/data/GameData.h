@@ -13,6 +13,7 @@
 #include "content/data/FishKinds.h"
 #include "content/data/Levels.h"
 #include "content/data/Map.h"
+#include "content/data/Missions.h"
 #include "content/data/Shop.h"
 #include "content/data/Stores.h"
 
@@ -27,6 +28,7 @@ struct GameData {
     std::vector<MarkerEntry> markers;  // the level map's
     AdUnits adUnits;
     StorePages stores;
+    std::vector<missions::SiteMissions> missions;  // by site
 };
 
 // The folder data/ is read from: $APNEA_DATA when set, else the checkout's data/ folder.

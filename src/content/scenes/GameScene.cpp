@@ -17,6 +17,7 @@
 #include "flow/GameManager.h"
 #include "flow/SoundManager.h"
 #include "flow/Tutorial.h"
+#include "missions/MissionJudge.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -92,6 +93,7 @@ Game& managers(Scene& scene, const Content& content) {
     auto& recorder = scene.createObject("DiveRecorder").addComponent<DiveRecorder>();
     for (const LevelEntry& level : content.data.levels)
         recorder.siteNames.push_back(level.name);
+    scene.createObject("MissionJudge").addComponent<missions::MissionJudge>().sites = content.data.missions;
 
     auto& particles = scene.createObject("ParticleManager").addComponent<ParticleManager>();
     particles.bloodParticle = &content.blood;

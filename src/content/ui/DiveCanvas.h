@@ -111,10 +111,12 @@ inline constexpr const char* kLevelEndRestartButton = "LevelEndWindow/RestartBut
 inline constexpr const char* kNextLevelButton = "LevelEndWindow/NextLevelButton";
 inline constexpr const char* kRateButton = "LevelEndWindow/RateButton";
 inline constexpr const char* kRewardedButton = "LevelEndWindow/RewardedButton";
-// The dive's profile under the texts, its figures under it and the personal bests it made.
+// The dive's profile under the texts, its figures under it, and the personal bests it made followed by the
+// missions it completed, a line each (at most kNoteLines).
 inline constexpr const char* kProfileChart = "LevelEndWindow/ProfileChart";
 inline constexpr const char* kDiveFiguresText = "LevelEndWindow/FiguresText";
 inline constexpr const char* kBestsText = "LevelEndWindow/BestsText";
+inline constexpr int kNoteLines = 5;
 
 // Every path above, for the check that the canvas builds each one.
 inline constexpr const char* kAll[] = {

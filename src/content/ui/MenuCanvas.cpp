@@ -433,12 +433,16 @@ void guidePanel(GameObject& canvas, const Content& content) {
         face.raycastTarget = false;
         GameObject& card = face.gameObject();
         picture(card, content.fishPictures[i], {0, -24}, {370, 200});
+        // On the picture's corner once a trophy of the species is landed.
+        platedLabel(card, "TrophyText", kTop, {90, -44}, {210, 52}, colors::badge, 36, palette::accent).text =
+            "\u2605 TROPHY";
         label(card, "NameText", species[i].fishName, kTop, {0, -232}, {390, 56}, 42).bold = true;
         label(card, "StateText", "", kTop, {0, -290}, {390, 48}, 36).color = palette::accent;
         label(card, "HeaviestText", "", kTop, {0, -340}, {390, 48}, 36);
         label(card, "AboutText", species[i].about, kTop, {0, -395}, {380, 290}, 36, TextAnchor::UpperCenter)
             .color = colors::muted;
         guide.speciesNames.push_back(species[i].fishName);
+        guide.trophyWeights.push_back(species[i].trophyWeight);
     }
 }
 

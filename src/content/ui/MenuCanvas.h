@@ -90,7 +90,7 @@ inline std::string logRowPath(int slot) {
 }
 
 // The fish guide: a card a species, "GuidePanel/Cards/Card0" .., each with "Picture", "NameText",
-// "StateText", "HeaviestText" and "AboutText".
+// "StateText", "HeaviestText", "AboutText" and "TrophyText" (shown once a trophy of it is landed).
 inline constexpr const char* kGuidePanel = "GuidePanel";
 inline constexpr const char* kGuideCloseButton = "GuidePanel/Header/CloseButton";
 inline constexpr const char* kGuideCoinsText = "GuidePanel/Header/Coins/Text";
