@@ -3,6 +3,7 @@
 #include "content/ui/MenuCanvas.h"
 #include "divelog/DiveLogScreen.h"
 #include "divelog/FishGuide.h"
+#include "missions/MissionList.h"
 #include "flow/GraphicsSetting.h"
 #include "flow/Saved.h"
 #include "flow/SoundManager.h"
@@ -128,7 +129,8 @@ void ItemManager::update() {
         return;
     }
     if ((divelog::DiveLogScreen::ins && divelog::DiveLogScreen::ins->OnBackKey()) ||
-        (divelog::FishGuide::ins && divelog::FishGuide::ins->OnBackKey()))
+        (divelog::FishGuide::ins && divelog::FishGuide::ins->OnBackKey()) ||
+        (missions::MissionList::ins && missions::MissionList::ins->OnBackKey()))
         return;
     if (mapPanel && mapPanel->activeSelf())
         closeMapPanel();

@@ -2,6 +2,7 @@
 // A dive site on the level map: a button on the map picture that opens once the player's experience
 // reaches the site's requirement. Selecting it stores its level as the one the next dive plays.
 
+#include "missions/Mission.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 
@@ -17,6 +18,8 @@ struct MarkerSettings {
 
 class MarkerButton : public engine::Behaviour, public MarkerSettings {
 public:
+    missions::SiteMissions siteMissions;  // the site's, listed when an open marker is tapped
+
     void OnSelected();
 
     float getXp() const { return xp; }

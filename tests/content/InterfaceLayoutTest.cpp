@@ -20,6 +20,8 @@
 #include "divelog/DiveRecord.h"
 #include "divelog/MenuPanel.h"
 #include "flow/Captions.h"
+#include "missions/MissionJudge.h"
+#include "missions/MissionList.h"
 #include "platform/ads/Ads.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -231,6 +233,27 @@ std::string longestFigures() {
     return divelog::figuresLine(d);
 }
 
+// The missions whose lines run longest, each at its widest numbers.
+std::vector<missions::Mission> longestMissions() {
+    using missions::Kind;
+    std::vector<missions::Mission> all;
+    auto add = [&all](Kind kind) -> missions::Mission& {
+        missions::Mission& m = all.emplace_back();
+        m.id = "m" + std::to_string(all.size());
+        m.kind = kind;
+        m.reward = 100000;
+        m.species = "Amberjack";
+        return m;
+    };
+    add(Kind::BreathKept).percent = 100.0f;
+    add(Kind::Photo).metres = 12.5f;
+    add(Kind::LandCount).count = 1000;
+    add(Kind::SpineShot);
+    add(Kind::LandOver).kilograms = 12.5f;
+    add(Kind::BottomTime).seconds = 600.0f;
+    return all;
+}
+
 void showAll(GameObject* go) {
     ASSERT_NE(go, nullptr);
     for (Transform* t = &go->transform(); t; t = t->parent())
@@ -319,14 +342,16 @@ TEST_P(InterfaceLayout, EveryScreenOfTheDiveFitsAThumb) {
                 return a.size() < b.size();
             }));
     setText(canvas, dive::kFishNameText, "Name: Amberjack");
-    setText(canvas, dive::kFishWeightText, "Weight: 12.4 kg / 27.3 lbs");
+    setText(canvas, dive::kFishWeightText, "Weight: 12.4 kg / 27.3 lbs  \u2605 TROPHY");
     setText(canvas, dive::kLevelEndCoinsText, "12,345");
     setText(canvas, dive::kEarnedCoinsText, "+1,234 (12,345)");
     setText(canvas, dive::kLevelEndXpText, "+0.35 (12.50)");
     setText(canvas, dive::kDiveFiguresText, longestFigures());
     divelog::DiveRecord best = sampleDive();
     best.fish = divelog::Catch{"Amberjack", 12345.0f};
-    setText(canvas, dive::kBestsText, divelog::bestsNote(best, {true, true, true}));
+    // Under the three bests, the missions the dive did, with the longest titles and rewards.
+    setText(canvas, dive::kBestsText,
+            missions::levelEndNotes(divelog::bestsNote(best, {true, true, true}), longestMissions(), dive::kNoteLines));
     auto* chart = ui::component<divelog::DiveChart>(ui::child(canvas, dive::kProfileChart));
     ASSERT_NE(chart, nullptr);
     chart->show(sampleDive());
@@ -350,6 +375,10 @@ TEST_P(InterfaceLayout, EveryScreenOfTheDiveFitsAThumb) {
 
 TEST_P(InterfaceLayout, EveryScreenOfTheMenuFitsAThumb) {
     store->setInt("Coins", 12345);
+    // Every site open, with its stars; the first with all its missions done says so.
+    store->setFloat("XP", 50.0f);
+    for (const missions::Mission& m : testing_support::shippedContent().data.missions.front().missions)
+        store->setInt("MissionDone_1_" + m.id, 1);
     std::ifstream sample(content::dataDirectory() + "/../docs/divelog-sample.json");
     ASSERT_TRUE(sample) << "no docs/divelog-sample.json";
     store->writeSideFile(divelog::DiveLog::kFileName, std::string(std::istreambuf_iterator<char>(sample),
@@ -375,6 +404,20 @@ TEST_P(InterfaceLayout, EveryScreenOfTheMenuFitsAThumb) {
 
     openMap();
     expectClean("the dive sites", ui::child(canvas, menus::kMapPanel), std::nullopt);
+    // A site's missions, each at its longest, some of them done and counting.
+    ASSERT_TRUE(press(menus::markerPath(1)));
+    frames(1);
+    ASSERT_NE(missions::MissionList::ins, nullptr);
+    missions::SiteMissions widest{"Coral Shallows", 1, longestMissions()};
+    store->setInt("MissionCount_1_m3", 999);
+    missions::MissionList::ins->open(widest);
+    expectClean("a site's missions", ui::child(canvas, menus::kMissionsList), std::nullopt);
+    for (const missions::Mission& m : widest.missions)
+        store->setInt("MissionDone_1_" + m.id, 1);
+    missions::MissionList::ins->open(widest);
+    ASSERT_TRUE(ui::child(canvas, menus::kMissionsDoneText)->activeInHierarchy());
+    expectClean("a site's missions, all done", ui::child(canvas, menus::kMissionsList), std::nullopt);
+    pressBack();
     pressBack();
     frames(1);
 

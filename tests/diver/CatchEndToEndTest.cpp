@@ -14,6 +14,7 @@
 #include "fish/FishAI.h"
 #include "fish/FishManager.h"
 #include "flow/GameManager.h"
+#include "missions/MissionJudge.h"
 #include "platform/core/Application.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
@@ -179,13 +180,20 @@ TEST_F(CatchEndToEnd, AFishShotFromTheFloorIsLandedAndPaidForEndToEnd) {
     const float kg = caught.weight / 1000.0f;
     char weight[96];
     std::snprintf(weight, sizeof weight, "Weight: %.1f kg / %.1f lbs", kg, caught.weight * 0.0022f);
-    EXPECT_EQ(text(paths::kFishWeightText), weight);
+    // A fish over its species' trophy weight is said to be one.
+    const bool trophy = caught.weight > caught.trophyWeight;
+    EXPECT_EQ(text(paths::kFishWeightText), std::string(weight) + (trophy ? "  \u2605 TROPHY" : ""));
 
+    // The catch's coins, and those of the site's missions the dive did, paid once with them.
+    int missionCoins = 0;
+    ASSERT_NE(missions::MissionJudge::ins, nullptr);
+    for (const missions::Mission& m : missions::MissionJudge::ins->completed())
+        missionCoins += m.reward;
     const int earned = PlayerController::catchCoins(caught.weight, caught.defaultWeight);
     const int coins = store->getInt("Coins", 0);
-    EXPECT_EQ(coins, coinsBefore + earned);
+    EXPECT_EQ(coins, coinsBefore + earned + missionCoins);
     EXPECT_EQ(text(paths::kEarnedCoinsText),
-              "+" + std::to_string(earned) + " (" + std::to_string(coins) + ")");
+              "+" + std::to_string(earned + missionCoins) + " (" + std::to_string(coins) + ")");
     const float xp = store->getFloat("XP", 0.0f);
     EXPECT_GT(diver().getLevelXp(), 0.0f);
     char xpText[64];
@@ -201,6 +209,7 @@ TEST_F(CatchEndToEnd, AFishShotFromTheFloorIsLandedAndPaidForEndToEnd) {
     EXPECT_EQ(logged.fish->species, caught.fishName);
     EXPECT_EQ(logged.fish->weight, caught.weight);
     EXPECT_TRUE(logged.fish->landed);
+    EXPECT_EQ(logged.fish->trophy, trophy);
     if (caught.isHeadShot()) {
         EXPECT_EQ(logged.fish->zone, divelog::HitZone::Head);
     }

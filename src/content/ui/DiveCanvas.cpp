@@ -270,7 +270,7 @@ void levelEndWindow(GameObject& canvas) {
     label(xp, "Label", "XP", {0.0f, 0.5f}, {166, 0}, {80, 60}, 40).color = palette::xp;
     label(xp, leaf(kLevelEndXpText), "", {0.0f, 0.5f}, {260, 0}, {560, 64}, 44, TextAnchor::MiddleLeft);
     // Down to just above the banner's strip.
-    label(end, leaf(kBestsText), "", kCenter, {460, -246}, {840, 228}, 36, TextAnchor::UpperCenter).color =
+    label(end, leaf(kBestsText), "", kCenter, {460, -258}, {840, 260}, 36, TextAnchor::UpperCenter).color =
         palette::accent;
 
     button(end, leaf(kLevelEndRestartButton), "DIVE AGAIN", kCenter, {-670, -262}, {420, 150},

@@ -13,6 +13,8 @@
 #include "menu/Category.h"
 #include "menu/Item.h"
 #include "menu/MarkerButton.h"
+#include "missions/Judge.h"
+#include "missions/MissionList.h"
 #include "menu/SiteLabel.h"
 #include "menu/UpdateNotice.h"
 #include "platform/core/Transform.h"
@@ -29,7 +31,7 @@ using namespace content::menuPaths;
 namespace {
 
 constexpr Vec2 kCenter{0.5f, 0.5f}, kTop{0.5f, 1.0f}, kBottom{0.5f, 0.0f};
-constexpr Vec2 kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f}, kTopLeft{0.0f, 1.0f};
+constexpr Vec2 kLeft{0.0f, 0.5f}, kRight{1.0f, 0.5f}, kTopLeft{0.0f, 1.0f}, kTopRight{1.0f, 1.0f};
 
 // The strip along the top of every panel, its BACK button a thumb's height within it.
 constexpr float kHeaderHeight = 200.0f;
@@ -297,7 +299,8 @@ void categoryPanel(GameObject& canvas, const Content& content,
     }
 }
 
-void marker(GameObject& map, const MarkerEntry& m, const std::string& siteName, Vec2 mapSize) {
+void marker(GameObject& map, const MarkerEntry& m, const std::string& siteName, Vec2 mapSize,
+            const missions::SiteMissions* siteMissions) {
     const Vec2 at = (m.position - Vec2(0.5f)) * mapSize;
     Image& face = image(map, markerName(m.levelIndex), kCenter, at, {144, 144}, palette::danger, 72);
     GameObject& go = face.gameObject();
@@ -312,8 +315,11 @@ void marker(GameObject& map, const MarkerEntry& m, const std::string& siteName, 
                             colors::locked);
     req.bold = false;
     icon(req.gameObject(), "Lock", textures::library().lock, kLeft, {20, 0}, 32, colors::locked);
+    // Its missions' stars in the same place, once it is open.
+    platedLabel(go, kMissionsText, kCenter, {0, -164}, {440, 56}, colors::badge, 36, palette::accent);
     auto& markerButton = go.addComponent<MarkerButton>();
     static_cast<MarkerSettings&>(markerButton) = m;
+    if (siteMissions) markerButton.siteMissions = *siteMissions;
     b.onClick.addListener(markerButton, [&markerButton] { markerButton.OnSelected(); });
 }
 
@@ -331,9 +337,26 @@ void mapPanel(GameObject& canvas, const Content& content) {
     const auto& levels = content.data.levels;
     for (const MarkerEntry& m : content.data.markers) {
         const std::size_t i = static_cast<std::size_t>(m.levelIndex - 1);
-        marker(mapObject, m, i < levels.size() ? levels[i].name : std::string(), kMapSize);
+        marker(mapObject, m, i < levels.size() ? levels[i].name : std::string(), kMapSize,
+               missions::siteOf(content.data.missions, m.levelIndex));
     }
     button(root, leaf(kPlayButton), "DIVE HERE", kBottom, {0, 40}, {460, 150}, colors::shop, 52);
+
+    // A site's missions, over the map and clear of the button below; it takes the touches meant for the
+    // markers under it.
+    Image& list = image(root, leaf(kMissionsList), kCenter, {0, 10}, kMapSize, palette::window, 30);
+    GameObject& listObject = list.gameObject();
+    label(listObject, leaf(kMissionsTitleText), "", kTop, {-120, -30}, {1100, 80}, 48).bold = true;
+    auto& missionList = listObject.addComponent<missions::MissionList>();
+    Button& close = button(listObject, leaf(kMissionsCloseButton), "CLOSE", kTopRight, {-30, -30}, {240, 144},
+                           palette::button, 40);
+    close.onClick.addListener(missionList, [&missionList] { missionList.close(); });
+    for (int i = 0; i < kMissionLines; ++i)
+        label(listObject, missionLineName(i), "", kTopLeft, {80, -190 - 62.0f * static_cast<float>(i)},
+              {1480, 60}, 40, TextAnchor::MiddleLeft);
+    label(listObject, leaf(kMissionsDoneText), "Every mission here is done!", kBottom, {0, 16}, {1400, 56}, 40)
+        .color = palette::accent;
+    listObject.setActive(false);
 }
 
 // The home screen: the title, the player's coins and experience, and the big way into the water.
@@ -434,7 +457,7 @@ void guidePanel(GameObject& canvas, const Content& content) {
         GameObject& card = face.gameObject();
         picture(card, content.fishPictures[i], {0, -24}, {370, 200});
         // On the picture's corner once a trophy of the species is landed.
-        platedLabel(card, "TrophyText", kTop, {90, -44}, {210, 52}, colors::badge, 36, palette::accent).text =
+        platedLabel(card, "TrophyText", kTop, {60, -44}, {270, 56}, colors::badge, 36, palette::accent).text =
             "\u2605 TROPHY";
         label(card, "NameText", species[i].fishName, kTop, {0, -232}, {390, 56}, 42).bold = true;
         label(card, "StateText", "", kTop, {0, -290}, {390, 48}, 36).color = palette::accent;

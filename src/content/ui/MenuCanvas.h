@@ -48,6 +48,19 @@ inline constexpr const char* kMapCloseButton = "MapPanel/Header/CloseButton";
 inline constexpr const char* kMap = "MapPanel/Map";
 inline constexpr const char* kMapXpText = "MapPanel/Map/XPText";
 inline constexpr const char* kPlayButton = "MapPanel/PlayButton";
+// A site's missions, over the map picture once its marker is tapped: the site and its stars, a line a
+// mission ("Line0" ..), and the word that they are all done.
+inline constexpr const char* kMissionsList = "MapPanel/Missions";
+inline constexpr const char* kMissionsTitleText = "MapPanel/Missions/TitleText";
+inline constexpr const char* kMissionsCloseButton = "MapPanel/Missions/CloseButton";
+inline constexpr const char* kMissionsDoneText = "MapPanel/Missions/DoneText";
+inline constexpr int kMissionLines = 6;
+inline std::string missionLineName(int i) {
+    return "Line" + std::to_string(i);
+}
+inline std::string missionLinePath(int i) {
+    return std::string(kMissionsList).append("/").append(missionLineName(i));
+}
 
 inline constexpr const char* kConfirmationPanel = "ConfirmationPanel";
 inline constexpr const char* kConfirmationDialog = "ConfirmationPanel/ConfirmationDialog";
@@ -107,6 +120,7 @@ inline constexpr const char* kEquipButton = "EquipButton";
 inline constexpr const char* kEquippedImage = "EquippedImage";
 inline constexpr const char* kSelectedImage = "SelectedImage";
 inline constexpr const char* kReqText = "ReqText";
+inline constexpr const char* kMissionsText = "MissionsText";  // a marker's stars, shown while it is open
 
 // The entries, named after what they stand for.
 inline std::string categoryPath(std::string_view categoryName) {
@@ -147,6 +161,10 @@ inline constexpr const char* kAll[] = {
     kMap,
     kMapXpText,
     kPlayButton,
+    kMissionsList,
+    kMissionsTitleText,
+    kMissionsCloseButton,
+    kMissionsDoneText,
     kConfirmationPanel,
     kConfirmationDialog,
     kConfirmationText,
