@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/ui/DiveCanvas.h"
+#include "missions/MissionJudge.h"
 #include "platform/ads/Ads.h"
 #include "platform/ui/RectTransform.h"
 #include "support/NamedCases.h"
@@ -87,6 +88,38 @@ TEST_F(TripleCoins, ADiveThatEarnedCoinsOffersThemTripledOnceTheAdvertisementHas
     press(kTripleCoins);
     EXPECT_FALSE(adShowing());
     EXPECT_EQ(store->getInt("Coins"), 540);
+}
+
+// The missions a dive did pay with it, counted on the window with its coins, but the offer triples the
+// catch's coins alone.
+TEST_F(TripleCoins, TheOfferTriplesTheCatchButNotTheMissionsTheDiveDid) {
+    store->setInt("Coins", 300);
+    equipDefaultGear();
+    load();
+    goUnder();
+    // On the first site's floor long enough for its bottom-time mission.
+    ASSERT_TRUE(runWhile([&] { return !diver().isGrounded(); }, 60.0));
+    seconds(22.0f);
+    GameManager::ins->addEarnedCoins(80);
+    press("click Canvas/UpButton");
+    ASSERT_TRUE(runUntilOver(120.0));
+    ASSERT_EQ(state(), State::LevelCompleted);
+    seconds(1.0f);
+    ASSERT_NE(missions::MissionJudge::ins, nullptr);
+    int rewards = 0;
+    for (const missions::Mission& m : missions::MissionJudge::ins->completed())
+        rewards += m.reward;
+    ASSERT_GT(rewards, 0) << "no mission done";
+    EXPECT_EQ(store->getInt("Coins"), 380 + rewards);
+    EXPECT_EQ(text(paths::kEarnedCoinsText),
+              "+" + std::to_string(80 + rewards) + " (" + std::to_string(380 + rewards) + ")");
+
+    ASSERT_TRUE(runWhile([&] { return !shown(paths::kRewardedButton); }, 10.0)) << "never offered";
+    press(kTripleCoins);
+    press(kCloseTheAd);
+    EXPECT_EQ(store->getInt("Coins"), 540 + rewards);
+    seconds(3.0f);
+    EXPECT_EQ(text(paths::kEarnedCoinsText), "+" + std::to_string(240 + rewards));
 }
 
 TEST_F(TripleCoins, AnAdvertisementThatNeverLoadsIsNeverOffered) {
