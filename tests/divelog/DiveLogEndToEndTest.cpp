@@ -182,4 +182,30 @@ TEST_F(DiveLogEndToEnd, TheFishGuideShowsTheSpeciesMetAndLandedEndToEnd) {
     EXPECT_FALSE(menuShown(paths::kGuidePanel));
 }
 
+// A species whose heaviest was a trophy wears the mark on its card: a trophy the log says was one, and a
+// heaviest over the trophy weight logged before trophies were weighed; a lighter one does not.
+TEST_F(DiveLogEndToEnd, TheFishGuideMarksTheSpeciesLandedAsTrophiesEndToEnd) {
+    const auto& species = testing_support::shippedContent().data.species;
+    divelog::DiveLog saved;
+    divelog::DiveRecord d;
+    d.fish = divelog::Catch{species[0].fishName, species[0].trophyWeight + 1.0f, divelog::HitZone::Head, true,
+                            true};
+    saved.add(d);
+    d.fish =
+        divelog::Catch{species[2].fishName, species[2].trophyWeight + 50.0f, divelog::HitZone::Body, true};
+    saved.add(d);
+    d.fish =
+        divelog::Catch{species[3].fishName, species[3].trophyWeight - 1.0f, divelog::HitZone::Body, true};
+    saved.add(d);
+    saved.save();
+    ASSERT_TRUE(engine.loadSceneNow("Main"));
+    run(0.3);
+    script("0.1 click Canvas/Home/GuideButton");
+    run(0.4);
+    ASSERT_TRUE(menuShown(paths::kGuidePanel));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(menuShown(paths::guideCardPath(i) + "/TrophyText"), i == 0 || i == 2)
+            << species[i].fishName;
+}
+
 }  // namespace

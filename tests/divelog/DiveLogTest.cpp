@@ -66,6 +66,41 @@ TEST(DiveLogBests, TheHeaviestIsKeptPerSpeciesOfFishLanded) {
     EXPECT_EQ(log.bests().heaviest.at("Orata").value, 900.0f);
 }
 
+// A trophy is kept with its species' heaviest; one lighter than a heaviest logged before trophies were
+// weighed marks that best a trophy still. The file keeps it, and a log written before trophies reads.
+TEST(DiveLogBests, TrophiesAreKeptWithTheHeaviestAndOlderLogsRead) {
+    DiveLog log;
+    log.add(withFish(dive(5, 5), "Sea Bass", 2000.0f, true));
+    EXPECT_FALSE(log.bests().heaviest.at("Sea Bass").trophy);
+    DiveRecord trophy = withFish(dive(5, 5), "Sea Bass", 1900.0f, true);
+    trophy.fish->trophy = true;
+    EXPECT_FALSE(log.add(trophy).heaviest);
+    EXPECT_TRUE(log.bests().heaviest.at("Sea Bass").trophy);
+    EXPECT_EQ(log.bests().heaviest.at("Sea Bass").value, 2000.0f);
+    trophy.fish->species = "Orata";
+    log.add(trophy);
+    EXPECT_TRUE(log.bests().heaviest.at("Orata").trophy);
+
+    std::string problem;
+    const auto back = DiveLog::fromText(log.toText(), problem);
+    ASSERT_TRUE(back) << problem;
+    EXPECT_EQ(*back, log);
+    EXPECT_TRUE(back->dives().back().fish->trophy);
+
+    // Without the trophy fields: read as no trophy.
+    const std::string older = R"({"format": "apnea dive log", "version": 1,
+        "bests": {"heaviest": {"Orata": {"value": 900, "date": "2026-12-01 10:00", "site": "Coral Shallows"}}},
+        "species": {}, "dives": [{"site": "Coral Shallows", "level": 1, "date": "2026-12-01 10:00",
+        "gear": [], "floorDepth": 9, "maxDepth": 8, "diveTime": 30, "bottomTime": 10, "lowestBreath": 0.4,
+        "sampleInterval": 0.2, "profile": {"depthCm": [0], "breathPerMille": [1000]}, "coins": 5, "xp": 0.1,
+        "result": "completed", "fish": {"species": "Orata", "weight": 900, "zone": "head", "landed": true}}]})";
+    const auto old = DiveLog::fromText(older, problem);
+    ASSERT_TRUE(old) << problem;
+    ASSERT_EQ(old->dives().size(), 1u);
+    EXPECT_FALSE(old->dives().front().fish->trophy);
+    EXPECT_FALSE(old->bests().heaviest.at("Orata").trophy);
+}
+
 TEST(DiveLogGuide, SpeciesAreSeenWhenMetAndLandedWhenBroughtUp) {
     DiveLog log;
     EXPECT_FALSE(log.species("Barracuda").seen);

@@ -13,10 +13,10 @@
 #include "menu/Category.h"
 #include "menu/Item.h"
 #include "menu/MarkerButton.h"
-#include "missions/Judge.h"
-#include "missions/MissionList.h"
 #include "menu/SiteLabel.h"
 #include "menu/UpdateNotice.h"
+#include "missions/Judge.h"
+#include "missions/MissionList.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Format.h"
@@ -344,7 +344,9 @@ void mapPanel(GameObject& canvas, const Content& content) {
 
     // A site's missions, over the map and clear of the button below; it takes the touches meant for the
     // markers under it.
-    Image& list = image(root, leaf(kMissionsList), kCenter, {0, 10}, kMapSize, palette::window, 30);
+    // Opaque, and down over the plates of the markers low on the map.
+    Image& list = image(root, leaf(kMissionsList), kCenter, {0, -8}, {kMapSize.x, 676},
+                        {palette::window.r, palette::window.g, palette::window.b, 1.0f}, 30);
     GameObject& listObject = list.gameObject();
     label(listObject, leaf(kMissionsTitleText), "", kTop, {-120, -30}, {1100, 80}, 48).bold = true;
     auto& missionList = listObject.addComponent<missions::MissionList>();
@@ -354,7 +356,8 @@ void mapPanel(GameObject& canvas, const Content& content) {
     for (int i = 0; i < kMissionLines; ++i)
         label(listObject, missionLineName(i), "", kTopLeft, {80, -190 - 62.0f * static_cast<float>(i)},
               {1480, 60}, 40, TextAnchor::MiddleLeft);
-    label(listObject, leaf(kMissionsDoneText), "Every mission here is done!", kBottom, {0, 16}, {1400, 56}, 40)
+    label(listObject, leaf(kMissionsDoneText), "Every mission here is done!", kBottom, {0, 16}, {1400, 56},
+          40)
         .color = palette::accent;
     listObject.setActive(false);
 }
