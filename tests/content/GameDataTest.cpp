@@ -386,6 +386,18 @@ TEST(GameData, ABrokenFileIsReportedByFileAndField) {
              j["sites"][1]["missions"][0]["kind"] = "photo";
          },
          nullptr, "field \"sites[1].missions[0].metres\": is missing"},
+        {"a photo from too far", "missions.json",
+         [](nlohmann::json& j) {
+             j["sites"][1]["missions"][0]["kind"] = "photo";
+             j["sites"][1]["missions"][0]["metres"] = 30.01;
+         },
+         nullptr, "field \"sites[1].missions[0].metres\": must lie between 0.5 and 30"},
+        {"a photo from too near", "missions.json",
+         [](nlohmann::json& j) {
+             j["sites"][1]["missions"][0]["kind"] = "photo";
+             j["sites"][1]["missions"][0]["metres"] = 0.49;
+         },
+         nullptr, "field \"sites[1].missions[0].metres\": must lie between 0.5 and 30"},
         {"a count of none", "missions.json", [](nlohmann::json& j) { j["sites"][0]["missions"][1]["count"] = 0; },
          nullptr, "field \"sites[0].missions[1].count\": must lie between 1 and 1000"},
         {"a breath past the whole", "missions.json",
@@ -433,6 +445,32 @@ TEST(GameData, ABrokenFileIsReportedByFileAndField) {
         EXPECT_NE(message.find(c.expected), std::string::npos) << c.what << ": " << message;
         fs::remove_all(dir);
     }
+}
+
+// The shipped missions read linked to their sites and species, and a photo mission (none ships yet) reads
+// with the display name its pictures' fish carry.
+TEST(GameData, MissionsAreLinkedToTheirSitesAndSpecies) {
+    fs::path dir = freshDir("missions");
+    copyShipped(dir);
+    nlohmann::json j = readJson(dir / "missions.json");
+    j["sites"][4]["missions"][0] = {
+        {"id", "snap"}, {"kind", "photo"}, {"species", "barracuda"}, {"metres", 2.5}, {"reward", 70}};
+    writeText(dir / "missions.json", j.dump(2));
+    auto loaded = loadGameData(dir.string());
+    ASSERT_FALSE(loaded.error) << loaded.error->message();
+    const auto& sites = loaded.data.missions;
+    ASSERT_EQ(sites.size(), loaded.data.levels.size()) << "every shipped site has missions";
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+        EXPECT_EQ(sites[i].level, static_cast<int>(i) + 1);
+        EXPECT_EQ(sites[i].site, loaded.data.levels[i].name);
+    }
+    const missions::Mission& snap = sites[4].missions[0];
+    EXPECT_EQ(snap.kind, missions::Kind::Photo);
+    EXPECT_EQ(snap.species, "Barracuda");
+    EXPECT_FLOAT_EQ(snap.metres, 2.5f);
+    EXPECT_EQ(snap.reward, 70);
+    EXPECT_EQ(sites[0].missions[0].species, "Orata");
+    fs::remove_all(dir);
 }
 
 // Every field the shipped files hold is read: leaving any one out stops the load and names it, so no
@@ -794,7 +832,8 @@ TEST(GameData, EveryNumberIsHeldToItsRange) {
     for (const content::TableInfo& table : tables) {
         const nlohmann::json shipped = readJson(fs::path(content::dataDirectory()) / table.file);
         const std::optional<Instance> found = firstInstance(shipped, table);
-        // A mission kind the shipped file does not use yet has its range held in MissionsTest.
+        // A mission kind the shipped file does not use yet (a photo) has its range held among the broken
+        // files' cases above.
         if (!found && table.file == "missions.json" && table.only) continue;
         ASSERT_TRUE(found) << table.file << " holds no " << table.objects();
         const std::string &pointer = found->pointer, &path = found->path;

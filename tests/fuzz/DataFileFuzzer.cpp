@@ -74,6 +74,24 @@ void checkMap(const std::vector<content::MarkerEntry>& markers) {
     }
 }
 
+void checkMissions(const std::vector<missions::SiteMissions>& sites) {
+    std::set<std::string> names;
+    for (const missions::SiteMissions& s : sites) {
+        FUZZ_CHECK(names.insert(s.site).second && !s.site.empty());
+        FUZZ_CHECK(s.missions.size() >= missions::kFewestMissions &&
+                   s.missions.size() <= missions::kMostMissions);
+        std::set<std::string> ids;
+        for (const missions::Mission& m : s.missions) {
+            FUZZ_CHECK(ids.insert(m.id).second && !m.id.empty() && m.id.size() <= missions::kMaxId);
+            FUZZ_CHECK(m.reward >= 0 && m.count >= 1);
+            FUZZ_CHECK(std::isfinite(m.kilograms) && std::isfinite(m.seconds) && std::isfinite(m.percent) &&
+                       std::isfinite(m.metres));
+            if (m.kind == missions::Kind::LandSpecies || m.kind == missions::Kind::Photo)
+                FUZZ_CHECK(!m.speciesKey.empty());
+        }
+    }
+}
+
 void checkEquipment(const content::EquipmentData& e) {
     std::set<std::string> codes;
     for (const auto* list : {&e.spearguns, &e.wetsuits, &e.fins, &e.masks, &e.weights})
@@ -105,5 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkSpecies(read.species);
     checkShop(read.shop);
     checkMap(read.markers);
+    checkMissions(read.missions);
+    if (name == "fish.json")
+        for (const content::SpeciesEntry& s : read.species)
+            FUZZ_CHECK(s.trophyWeight < fish::weightAt(s.defaultWeight, 0.6f * s.maxScale));
     return 0;
 }

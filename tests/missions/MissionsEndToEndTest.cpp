@@ -83,8 +83,8 @@ TEST_F(MissionsEndToEnd, ABottomTimeOnTheFloorIsNamedOnTheLevelEndPaidOnceAndTic
         << "never reached the floor";
     run(23.0);
     script("0.1 click Canvas/UpButton");
-    ASSERT_TRUE(
-        runWhile([] { return GameManager::ins->gameState != GameManager::GameState::LevelCompleted; }, 120.0));
+    ASSERT_TRUE(runWhile([] { return GameManager::ins->gameState != GameManager::GameState::LevelCompleted; },
+                         120.0));
     run(4.0);
     const std::string notes = diveText(dive::kBestsText);
     EXPECT_NE(notes.find("\u2713 Stay 20 s on the bottom  +30"), std::string::npos) << notes;
