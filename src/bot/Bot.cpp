@@ -526,7 +526,7 @@ void Bot::chooseGoals() {
                 goals_.headShot = true;
                 break;
             case missions::Kind::BottomTime:
-                // A second past it, as the floor's first and last samples bound the bottom time.
+                // A second and a half past it: the floor's first and last samples bound the bottom time.
                 goals_.bottomSeconds = std::max(goals_.bottomSeconds, m.seconds + 1.5f);
                 break;
             case missions::Kind::BreathKept:
