@@ -460,7 +460,7 @@ void guidePanel(GameObject& canvas, const Content& content) {
         GameObject& card = face.gameObject();
         picture(card, content.fishPictures[i], {0, -24}, {370, 200});
         // On the picture's corner once a trophy of the species is landed.
-        platedLabel(card, "TrophyText", kTop, {60, -44}, {270, 56}, colors::badge, 36, palette::accent).text =
+        platedLabel(card, "TrophyText", kTop, {48, -34}, {270, 56}, colors::badge, 36, palette::accent).text =
             "\u2605 TROPHY";
         label(card, "NameText", species[i].fishName, kTop, {0, -232}, {390, 56}, 42).bold = true;
         label(card, "StateText", "", kTop, {0, -290}, {390, 48}, 36).color = palette::accent;
