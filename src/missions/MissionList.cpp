@@ -9,6 +9,8 @@
 namespace missions {
 
 namespace paths = content::menuPaths;
+static_assert(paths::kMissionLines >= static_cast<int>(kMostMissions),
+              "a line for every mission a site may have");
 
 MissionList* MissionList::ins = nullptr;
 
@@ -36,8 +38,9 @@ void MissionList::open(const SiteMissions& site) {
         const bool shown = i < all;
         engine::ui::show(root, line, shown);
         if (shown)
-            engine::ui::setText(root, line,
-                                listLine(site.missions[static_cast<std::size_t>(i)], progress[static_cast<std::size_t>(i)]));
+            engine::ui::setText(
+                root, line,
+                listLine(site.missions[static_cast<std::size_t>(i)], progress[static_cast<std::size_t>(i)]));
     }
     engine::ui::show(root, paths::leaf(paths::kMissionsDoneText), done == all);
 }
