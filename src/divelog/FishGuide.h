@@ -9,6 +9,8 @@
 
 namespace divelog {
 
+struct AlbumEntry;
+
 class FishGuide : public MenuPanel {
 public:
     static FishGuide* ins;
@@ -20,6 +22,9 @@ protected:
     void awake() override;
     void onDestroy() override;
     const char* closeButtonPath() const override;
+
+private:
+    void showCatchPicture(engine::GameObject* card, const AlbumEntry* entry);
 };
 
 }  // namespace divelog

@@ -12,6 +12,7 @@
 #include "content/ui/DiveCanvas.h"
 #include "content/ui/UiKit.h"
 #include "divelog/DiveRecorder.h"
+#include "divelog/PhotoCamera.h"
 #include "flow/DiveSoundscape.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
@@ -92,6 +93,7 @@ Game& managers(Scene& scene, const Content& content) {
     auto& recorder = scene.createObject("DiveRecorder").addComponent<DiveRecorder>();
     for (const LevelEntry& level : content.data.levels)
         recorder.siteNames.push_back(level.name);
+    scene.createObject("PhotoCamera").addComponent<PhotoCamera>().shutterSound = sounds::library().shutter;
 
     auto& particles = scene.createObject("ParticleManager").addComponent<ParticleManager>();
     particles.bloodParticle = &content.blood;
@@ -147,6 +149,9 @@ void bindControls(GameObject& canvas) {
     });
     on(kFireButton, [] {
         if (Game::ins) Game::ins->fireSpeargun();
+    });
+    on(kCameraButton, [] {
+        if (PhotoCamera::ins) PhotoCamera::ins->takePicture();
     });
 }
 

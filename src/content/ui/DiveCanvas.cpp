@@ -159,6 +159,10 @@ void diveControls(GameObject& canvas) {
     button(canvas, leaf(kFireButton), "FIRE", kBottomRight, {-190, 480}, {240, 240}, palette::danger, 56)
         .gameObject()
         .setActive(false);
+    // Left of FIRE and above UP, right of the joystick's area and under the messages: a thumb's size.
+    button(canvas, leaf(kCameraButton), "PHOTO", kBottomRight, {-480, 480}, {144, 144}, palette::panel, 38)
+        .gameObject()
+        .setActive(false);
     // Under the top panel at the right, a thumb's size each and a finger's breadth apart.
     button(canvas, leaf(kPauseButton), "II", kTopRight, {-40, -160}, {150, 150}, palette::panel, 56);
     button(canvas, leaf(kRestartButton), "RESTART", kTopRight, {-230, -160}, {300, 150}, palette::panel, 44);
@@ -176,6 +180,14 @@ void diveControls(GameObject& canvas) {
         plate.gameObject().setActive(false);
         cues.lines.emplace_back(&plate.gameObject());
     }
+
+    // The camera's flash, over the view and the controls; it takes no touch.
+    GameObject& flash = stretched(canvas, leaf(kCameraFlash));
+    flash.getComponent<RectTransform>()->bleed = true;
+    auto& white = flash.addComponent<Image>();
+    white.color = {1.0f, 1.0f, 1.0f, 0.0f};
+    white.raycastTarget = false;
+    flash.setActive(false);
 
     // The tutorial's hand beside the dive button, beneath every window, sliding some 40 px and back.
     Image& hand = image(canvas, leaf(kTutorialHand), kBottomRight, {-400, 190}, {100, 100}, {1, 1, 1, 0.9f});
