@@ -8,6 +8,7 @@
 #include "menu/ItemManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/Transform.h"
 #include "platform/render/TextureLibrary.h"
@@ -93,6 +94,9 @@ void AlbumScreen::open() {
     ui::show(root, paths::kAlbumGrid, !pictures.empty());
     closeViewer();
     layoutCells();
+    log::info("album: " + std::to_string(pictures.size()) +
+              (pictures.size() == 1 ? " picture" : " pictures") +
+              (pictures.empty() ? std::string() : ", the newest " + pictures.front().file));
 }
 
 void AlbumScreen::openPicture(const std::string& file) {
@@ -169,6 +173,8 @@ void AlbumScreen::view(int index) {
     ui::setText(root, std::string(paths::kAlbumViewer) + "/Header/Coins/Text",
                 std::to_string(saved::coins.read()));
     ui::setText(root, paths::kAlbumCaptionText, captionOf(entry));
+    log::info("album: showing " + entry.file + (problem.empty() ? "" : " (" + problem + ")") + ": " +
+              speciesLine(entry));
 }
 
 void AlbumScreen::closeViewer() {

@@ -96,6 +96,8 @@ void PhotoCamera::keep(const Picture& picture) {
         return;
     }
     ++taken;
+    log::info("camera: kept " + photo.file + (photo.ofCatch ? ", the catch: " : ": ") +
+              divelog::speciesLine(*album.find(photo.file)));
     if (DiveRecorder::ins) DiveRecorder::ins->notePhoto(std::move(photo));
 }
 
