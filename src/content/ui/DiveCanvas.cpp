@@ -162,8 +162,8 @@ void diveControls(GameObject& canvas) {
         .setActive(false);
     // Left of FIRE and above UP, right of the joystick's area and under the messages: a thumb's size.
     // Pale lilac with dark words: a colour of its own, nothing of the sea's, so it reads apart from FIRE.
-    Button& camera = button(canvas, leaf(kCameraButton), "PHOTO", kBottomRight, {-480, 480}, {144, 144},
-                            kCameraColour, 38);
+    Button& camera = button(canvas, leaf(kCameraButton), "PHOTO", kBottomRight, {-458, 480}, {176, 144},
+                            kCameraColour, 36);
     if (Transform* caption = camera.transform().find("Label"))
         caption->gameObject().getComponent<Text>()->color = {0.06f, 0.05f, 0.16f, 1.0f};
     camera.gameObject().setActive(false);
