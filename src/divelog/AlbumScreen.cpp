@@ -26,7 +26,7 @@ namespace {
 
 constexpr Color kCell{0.04f, 0.16f, 0.27f, 0.92f};
 
-// The thumbnails made so far, by file: a picture is decoded for its thumbnail once a run.
+// The thumbnails made so far, by file: a picture is decoded for its thumbnail once a visit to the menu.
 std::map<std::string, TexturePtr, std::less<>>& thumbnails() {
     static std::map<std::string, TexturePtr, std::less<>> made;
     return made;
@@ -44,10 +44,14 @@ AlbumScreen* AlbumScreen::ins = nullptr;
 
 void AlbumScreen::awake() {
     ins = this;
+    // A visit to the menu makes its thumbnails afresh: pictures are taken between visits, and an album
+    // started anew reuses its files' names.
+    thumbnails().clear();
 }
 
 void AlbumScreen::onDestroy() {
     if (ins == this) ins = nullptr;
+    thumbnails().clear();
 }
 
 const char* AlbumScreen::closeButtonPath() const {

@@ -17,6 +17,7 @@
 #include "divelog/PhotoFrame.h"
 #include "fish/FishAI.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/Application.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -94,6 +95,7 @@ struct PhotoEndToEnd : testing_support::ScriptedDive {
 };
 
 TEST_F(PhotoEndToEnd, APictureTakenByTouchIsInTheAlbumWithTheSpeciesInFrameEndToEnd) {
+    application::clearSharedPictures();
     testing_support::seedAsApneaDoes(engine, kSeed);
     load();
     EXPECT_FALSE(shown(paths::kCameraButton)) << "the camera shows only under water";
@@ -159,6 +161,26 @@ TEST_F(PhotoEndToEnd, APictureTakenByTouchIsInTheAlbumWithTheSpeciesInFrameEndTo
     EXPECT_NE(caption->text.find(nearest), std::string::npos) << caption->text;
     EXPECT_NE(caption->text.find(picture.site), std::string::npos) << caption->text;
     EXPECT_EQ(divelog::AlbumScreen::ins->viewedProblem(), "");
+
+    // SHARE, with no share sheet here, says where the picture is kept; OK closes that.
+    press(std::string("click Canvas/") + menus::kAlbumShareButton);
+    ASSERT_EQ(application::sharedPictures(), std::vector<std::string>{picture.file});
+    EXPECT_TRUE(ui::child(engine::find(menus::kCanvas), menus::kMessagePanel)->activeInHierarchy());
+    press(std::string("click Canvas/") + menus::kOkButton);
+    // DELETE asks first: NO keeps it, YES deletes it and its file, and the grid is empty.
+    press(std::string("click Canvas/") + menus::kAlbumDeleteButton);
+    auto* question =
+        ui::component<ui::Text>(ui::child(engine::find(menus::kCanvas), menus::kConfirmationText));
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->text, "Delete this picture? It cannot be brought back.");
+    press(std::string("click Canvas/") + menus::kNoButton);
+    EXPECT_EQ(divelog::Album::load().entries().size(), 1u);
+    press(std::string("click Canvas/") + menus::kAlbumDeleteButton);
+    press(std::string("click Canvas/") + menus::kYesButton);
+    EXPECT_TRUE(divelog::Album::load().entries().empty());
+    EXPECT_FALSE(store->readSideFile(picture.file, divelog::Album::kMaxPictureBytes));
+    EXPECT_FALSE(divelog::AlbumScreen::ins->isViewing());
+    EXPECT_TRUE(ui::child(engine::find(menus::kCanvas), menus::kAlbumEmptyText)->activeInHierarchy());
 }
 
 }  // namespace
