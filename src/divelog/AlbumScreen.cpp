@@ -174,8 +174,7 @@ void AlbumScreen::view(int index) {
         picture->color = loaded.picture ? Color::white() : Color{0.0f, 0.05f, 0.1f, 0.55f};
     }
     ui::setText(root, paths::kAlbumProblemText, problem);
-    ui::setText(root, std::string(paths::kAlbumViewer) + "/Header/Coins/Text",
-                std::to_string(saved::coins.read()));
+    ui::setText(root, paths::kAlbumViewerCoinsText, std::to_string(saved::coins.read()));
     ui::setText(root, paths::kAlbumCaptionText, captionOf(entry));
     log::info("album: showing " + entry.file + (problem.empty() ? "" : " (" + problem + ")") + ": " +
               speciesLine(entry));

@@ -113,6 +113,7 @@ inline constexpr const char* kAlbumGrid = "AlbumPanel/Grid";
 inline constexpr const char* kAlbumEmptyText = "AlbumPanel/EmptyText";
 inline constexpr const char* kAlbumViewer = "AlbumPanel/Viewer";
 inline constexpr const char* kAlbumViewerCloseButton = "AlbumPanel/Viewer/Header/CloseButton";
+inline constexpr const char* kAlbumViewerCoinsText = "AlbumPanel/Viewer/Header/Coins/Text";
 inline constexpr const char* kAlbumPicture = "AlbumPanel/Viewer/Picture";
 inline constexpr const char* kAlbumProblemText = "AlbumPanel/Viewer/ProblemText";
 inline constexpr const char* kAlbumCaptionText = "AlbumPanel/Viewer/CaptionText";
@@ -216,6 +217,7 @@ inline constexpr const char* kAll[] = {
     kAlbumEmptyText,
     kAlbumViewer,
     kAlbumViewerCloseButton,
+    kAlbumViewerCoinsText,
     kAlbumPicture,
     kAlbumProblemText,
     kAlbumCaptionText,
