@@ -376,6 +376,7 @@ TEST_P(InterfaceLayout, EveryScreenOfTheMenuFitsAThumb) {
         for (int k = 0; k < 6; ++k)
             e.fish.push_back({species, 12.3f + static_cast<float>(k)});
         e.ofCatch = true;
+        e.catchSpecies = species;
         const std::string file = album.add(e, engine::encodePng(picture));
         if (withPictures.photos.size() < 4) withPictures.photos.push_back({file, 1.0f, 2.0f, {}, false});
     }
@@ -421,6 +422,8 @@ TEST_P(InterfaceLayout, EveryScreenOfTheMenuFitsAThumb) {
         frames(1);
         expectClean("the dive log, row " + std::to_string(k) + " chosen", ui::child(canvas, menus::kLogPanel),
                     std::nullopt, rows);
+        // The newest dive's pictures stand in the bests' place.
+        EXPECT_EQ(ui::child(canvas, menus::kLogPhotos)->activeInHierarchy(), k == 0) << "row " << k;
     }
     pressBack();
     frames(1);
@@ -428,6 +431,12 @@ TEST_P(InterfaceLayout, EveryScreenOfTheMenuFitsAThumb) {
     ASSERT_TRUE(press(menus::kHomeGuideButton));
     frames(1);
     expectClean("the fish guide", ui::child(canvas, menus::kGuidePanel), std::nullopt);
+    // The species pictured as a catch shows the picture in its drawing's place.
+    for (std::size_t i = 0; i < data.species.size(); ++i)
+        EXPECT_EQ(ui::child(canvas, menus::guideCardPath(static_cast<int>(i)) + "/" + menus::kGuideCatchPhoto)
+                      ->activeInHierarchy(),
+                  data.species[i].fishName == species)
+            << data.species[i].fishName;
     pressBack();
     frames(1);
 
