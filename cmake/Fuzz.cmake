@@ -45,3 +45,10 @@ apnea_fuzzer(input tests/fuzz/InputScriptFuzzer.cpp src/platform/app/InputScript
 apnea_fuzzer(flags tests/fuzz/FlagsFuzzer.cpp src/platform/app/Flags.cpp)
 apnea_fuzzer(divelog tests/fuzz/DiveLogFuzzer.cpp src/divelog/DiveLog.cpp src/divelog/DiveRecord.cpp
              src/platform/ui/Format.cpp src/platform/core/CharConv.cpp)
+# The album's list; its pictures' PNG reader is stb's, linked in beside it but not fuzzed here.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+apnea_fuzzer(album tests/fuzz/AlbumFuzzer.cpp src/divelog/Album.cpp src/divelog/DiveRecord.cpp
+             src/platform/ui/Format.cpp src/platform/core/CharConv.cpp src/platform/render/Picture.cpp
+             src/platform/render/Texture.cpp)
+target_link_libraries(fuzz_album PRIVATE PkgConfig::STB)

@@ -52,13 +52,14 @@ function(apnea_web_executable target)
     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sMINIFY_HTML=0 -lidbfs.js
     "SHELL:--shell-file ${web}/page.html"
     "SHELL:--pre-js ${web}/storage.js"
+    "SHELL:--pre-js ${web}/share.js"
     "SHELL:--extern-pre-js ${CMAKE_SOURCE_DIR}/cmake/WebNode.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@${APNEA_DATA_DIR}"
     "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${APNEA_FONT_DIR}/DejaVuSans.ttf"
     "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${APNEA_FONT_DIR}/DejaVuSans-Bold.ttf")
   file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${data_files} ${CMAKE_SOURCE_DIR}/cmake/WebNode.js
-    ${web}/page.html ${web}/storage.js)
+    ${web}/page.html ${web}/storage.js ${web}/share.js)
 
   # The icons tool runs under Node.js at build time, writing straight to the build folder.
   set_target_properties(apnea_icons PROPERTIES SUFFIX ".js")

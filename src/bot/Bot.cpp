@@ -50,6 +50,8 @@ constexpr float kBrisk = 0.7f;
 constexpr float kUnalarmed = 13.0f;
 // The picture reaches about 60 degrees off its middle; outside it a fish is seen only close by.
 constexpr float kInThePicture = 0.5f;
+// Nearer the middle of the view: where a picture of the fish shows it (within some 25 degrees).
+constexpr float kWellInThePicture = 0.9f;
 constexpr float kStickRadius = 130.0f;
 constexpr int kFinger = 0;
 // The bar burns a little faster nearer the surface's pressure changes and the ascent's speed varies:
@@ -168,9 +170,9 @@ void Bot::sceneStarting(engine::Scene&) {
     lastTap_ = -1.0;
 }
 
-void Bot::tap(Vec2 point) {
-    engine::input::touchDown(kFinger + 1, point);
-    engine::input::touchUp(kFinger + 1, point);
+void Bot::tap(Vec2 point, int finger) {
+    engine::input::touchDown(kFinger + finger, point);
+    engine::input::touchUp(kFinger + finger, point);
 }
 
 void Bot::steer(Vec2 stick) {
@@ -463,6 +465,13 @@ void Bot::onTheFloor(double now, float dt) {
     const Vec3 lead = at + targetVelocity_ * flightTime(range);
     const Vec3 local = engine::rotate(engine::inverse(gunRotation), lead - from);
     const float seen = engine::magnitude(at - eye);
+    // A picture of it, once a dive, with a finger of its own so the shot's taps wait for nothing.
+    if (current_.photos == 0 && seen <= photoDistance &&
+        glm::dot((at - eye) / seen, viewForward) > kWellInThePicture)
+        if (engine::GameObject* camera = control(paths::kCameraButton)) {
+            tap(centre(camera), 2);
+            ++current_.photos;
+        }
     if (seen < kClosest) {
         holdStill();
         return;

@@ -41,6 +41,7 @@ struct DiveReport {
     float xpTotal = 0.0f;
     double seconds = 0.0;  // game time from the DIVE tap to the level-end window
     int missions = 0;      // missions the window names as completed
+    int photos = 0;        // taps on the camera
 };
 
 std::string describe(const DiveReport& report);
@@ -48,6 +49,10 @@ std::string describe(const DiveReport& report);
 class Bot : public engine::System {
 public:
     explicit Bot(std::uint32_t seed) : random_(seed) {}
+
+    // It photographs a fish it turns to, once a dive, when the fish is this near (metres) and well in
+    // the picture; 0 takes none.
+    float photoDistance = 5.0f;
 
     // The dives it has finished, in order.
     const std::vector<DiveReport>& reports() const { return reports_; }
@@ -78,7 +83,7 @@ private:
     float oxygenBar();
     float depthShown();  // metres, positive under water
 
-    void tap(engine::Vec2 point);
+    void tap(engine::Vec2 point, int finger = 1);
     void steer(engine::Vec2 stick);        // the joystick, each axis -1 to 1; zero lifts the finger
     void holdStill();                      // the stick centred, the finger kept on it
     const engine::Transform* shaftRoot();  // the held gun's shaft seat, as the diver sees the gun

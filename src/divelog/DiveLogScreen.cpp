@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "content/ui/MenuCanvas.h"
+#include "divelog/Album.h"
+#include "divelog/AlbumScreen.h"
 #include "divelog/DiveChart.h"
 #include "flow/Saved.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/TextureLibrary.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Format.h"
 #include "platform/ui/Image.h"
@@ -56,6 +59,10 @@ const char* DiveLogScreen::closeButtonPath() const {
 void DiveLogScreen::open() {
     const DiveLog log = DiveLog::load();
     dives.assign(log.dives().rbegin(), log.dives().rend());
+    kept.clear();
+    const Album album = Album::load();
+    for (const AlbumEntry& e : album.entries())
+        kept.insert(e.file);
     bests = log.bests();
     scroll = 0.0f;
     selected = -1;
@@ -136,7 +143,41 @@ void DiveLogScreen::select(int index) {
     else
         line += "+" + ui::format(d.coins, "N0") + " coins   +" + ui::format(d.xp, "F2") + " XP";
     ui::setText(root, paths::kLogDetailText, line);
+    showPhotos(d);
     layoutRows();
+}
+
+std::vector<std::string> DiveLogScreen::photosShown() const {
+    std::vector<std::string> files;
+    if (selected < 0 || selected >= static_cast<int>(dives.size())) return files;
+    for (const Photo& p : dives[static_cast<std::size_t>(selected)].photos)
+        if (kept.count(p.file) && files.size() < static_cast<std::size_t>(paths::kLogPhotoSlots))
+            files.push_back(p.file);
+    return files;
+}
+
+void DiveLogScreen::showPhotos(const DiveRecord&) {
+    // The dive's pictures still in the album, the first four, over the bests (which come back with a dive
+    // without any); one that cannot be shown keeps its place, dark.
+    GameObject* root = canvas();
+    const std::vector<std::string> files = photosShown();
+    ui::show(root, paths::kLogPhotos, !files.empty());
+    ui::show(root, paths::kLogBestsText, files.empty());
+    ui::setText(root, paths::kLogBestsTitle, files.empty() ? "PERSONAL BESTS" : "PICTURES OF THIS DIVE");
+    for (int k = 0; k < paths::kLogPhotoSlots; ++k) {
+        GameObject* slot = ui::child(root, paths::logPhotoPath(k));
+        const bool shown = k < static_cast<int>(files.size());
+        ui::show(slot, shown);
+        if (!shown) continue;
+        const TexturePtr thumb = AlbumScreen::thumbnail(files[static_cast<std::size_t>(k)], 192, 108);
+        if (auto* picture = ui::component<ui::Image>(slot)) {
+            if (thumb) engine::textures().add(thumb);
+            picture->sprite = thumb ? ui::Sprite{thumb->name, Vec2(static_cast<float>(thumb->width),
+                                                                   static_cast<float>(thumb->height))}
+                                    : ui::Sprite{};
+            picture->color = thumb ? Color::white() : Color{0.0f, 0.05f, 0.1f, 0.55f};
+        }
+    }
 }
 
 void DiveLogScreen::showBests() {
@@ -178,7 +219,20 @@ void DiveLogScreen::onPointerDrag(const ui::PointerEvent& e) {
 }
 
 void DiveLogScreen::onPointerUp(const ui::PointerEvent& e) {
-    if (!dragging) return;
+    if (!dragging) {
+        // A tap on one of the dive's pictures shows it in the album.
+        const std::vector<std::string> files = photosShown();
+        for (int k = 0; k < static_cast<int>(files.size()); ++k) {
+            GameObject* slot = ui::child(canvas(), paths::logPhotoPath(k));
+            auto* rt = ui::component<ui::RectTransform>(slot);
+            if (slot && slot->activeInHierarchy() && rt && rt->screenRect().contains(e.pressPosition) &&
+                rt->screenRect().contains(e.position) && AlbumScreen::ins) {
+                AlbumScreen::ins->openPicture(files[static_cast<std::size_t>(k)]);
+                return;
+            }
+        }
+        return;
+    }
     dragging = false;
     const Vec2 moved = (e.position - e.pressPosition) / pixelsPerUnit();
     if (std::sqrt(moved.x * moved.x + moved.y * moved.y) > tapSlop) return;

@@ -3,6 +3,8 @@
 // shows its chart and figures beside the list; the personal bests under them. The list shows a fixed set
 // of rows, each filled with whichever dive has scrolled into it, so two hundred dives cost eight rows.
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "divelog/DiveLog.h"
@@ -25,6 +27,8 @@ public:
     float scrollOffset() const { return scroll; }
     void select(int index);
     void scrollTo(float offset);
+    // The chosen dive's pictures shown beside its lines: those the album still keeps, at most four.
+    std::vector<std::string> photosShown() const;
 
     void onPointerDown(const engine::ui::PointerEvent& e) override;
     void onPointerDrag(const engine::ui::PointerEvent& e) override;
@@ -39,10 +43,12 @@ protected:
 private:
     void layoutRows();
     void showBests();
+    void showPhotos(const DiveRecord& dive);
     bool inList(engine::Vec2 screenPoint) const;
     float pixelsPerUnit() const;
 
     std::vector<DiveRecord> dives;
+    std::set<std::string> kept;  // the album's files
     Bests bests;
     int selected = -1;
     float scroll = 0.0f;

@@ -1,10 +1,13 @@
 #include "divelog/FishGuide.h"
 
 #include "content/ui/MenuCanvas.h"
+#include "divelog/Album.h"
+#include "divelog/AlbumScreen.h"
 #include "divelog/DiveLog.h"
 #include "flow/Saved.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/TextureLibrary.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Format.h"
 #include "platform/ui/Image.h"
@@ -31,12 +34,24 @@ void FishGuide::onDestroy() {
     if (ins == this) ins = nullptr;
 }
 
+void FishGuide::showCatchPicture(GameObject* card, const AlbumEntry* entry) {
+    // The player's own picture of a catch of the species, in the place of the drawing.
+    const TexturePtr thumb = entry ? AlbumScreen::thumbnail(entry->file, 192, 108) : nullptr;
+    auto* photo = ui::component<ui::Image>(card, paths::kGuideCatchPhoto);
+    ui::show(card, paths::kGuideCatchPhoto, thumb != nullptr);
+    ui::show(card, "PictureWell/Picture", thumb == nullptr);
+    if (!photo || !thumb) return;
+    engine::textures().add(thumb);
+    photo->sprite = {thumb->name, Vec2(static_cast<float>(thumb->width), static_cast<float>(thumb->height))};
+}
+
 const char* FishGuide::closeButtonPath() const {
     return paths::kGuideCloseButton;
 }
 
 void FishGuide::open() {
     const DiveLog log = DiveLog::load();
+    const Album album = Album::load();
     gameObject().setActive(true);
     GameObject* root = canvas();
     ui::setText(root, paths::kGuideCoinsText, std::to_string(saved::coins.read()));
@@ -51,6 +66,7 @@ void FishGuide::open() {
         else if (state.seen)
             line = "Seen, not landed yet";
         ui::setText(card, "StateText", line);
+        showCatchPicture(card, album.newestCatch(speciesNames[i]));
         const auto best = log.bests().heaviest.find(speciesNames[i]);
         const bool any = best != log.bests().heaviest.end();
         ui::setText(

@@ -10,6 +10,8 @@
 
 namespace divelog {
 
+struct AlbumEntry;
+
 class FishGuide : public MenuPanel {
 public:
     static FishGuide* ins;
@@ -22,6 +24,9 @@ protected:
     void awake() override;
     void onDestroy() override;
     const char* closeButtonPath() const override;
+
+private:
+    void showCatchPicture(engine::GameObject* card, const AlbumEntry* entry);
 };
 
 }  // namespace divelog

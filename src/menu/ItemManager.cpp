@@ -1,6 +1,7 @@
 #include "menu/ItemManager.h"
 
 #include "content/ui/MenuCanvas.h"
+#include "divelog/AlbumScreen.h"
 #include "divelog/DiveLogScreen.h"
 #include "divelog/FishGuide.h"
 #include "missions/MissionList.h"
@@ -128,7 +129,8 @@ void ItemManager::update() {
         if (messagePanel->activeSelf()) closeMessageDialog();
         return;
     }
-    if ((divelog::DiveLogScreen::ins && divelog::DiveLogScreen::ins->OnBackKey()) ||
+    if ((divelog::AlbumScreen::ins && divelog::AlbumScreen::ins->OnBackKey()) ||
+        (divelog::DiveLogScreen::ins && divelog::DiveLogScreen::ins->OnBackKey()) ||
         (divelog::FishGuide::ins && divelog::FishGuide::ins->OnBackKey()) ||
         (missions::MissionList::ins && missions::MissionList::ins->OnBackKey()))
         return;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "bot/BotRun.h"
 #include "support/DiveScene.h"
 #include "support/GameGlobals.h"
@@ -28,6 +30,34 @@ TEST(BotEndToEnd, PlaysTheFirstSiteToTheEndOfEachDiveEndToEnd) {
         xp = r.xpTotal;
     }
     EXPECT_TRUE(log.contains("Level Completed"));
+}
+
+// It photographs a fish it turns to through the camera control, once a dive at most: each of its
+// pictures is in the album with a species in frame within its photo distance (and a little more: the
+// fish swims on for the frame between the tap and the picture).
+TEST(BotEndToEnd, PhotographsAFishItTurnsToThroughTheCameraControlEndToEnd) {
+    testing_support::GameGlobals globals;
+    engine::log::Capture log;
+    const auto reports = bot::playDives(testing_support::shippedContent(), bot::Profile{}, 4, 3);
+    ASSERT_EQ(reports.size(), 4u);
+    int taps = 0;
+    for (const bot::DiveReport& r : reports) {
+        EXPECT_LE(r.photos, 1) << bot::describe(r);
+        taps += r.photos;
+    }
+    EXPECT_GT(taps, 0) << "the bot never photographed a fish";
+    // The album goes with the run's store; the camera's lines say what each picture kept.
+    int pictures = 0;
+    const std::regex kept(R"(camera: kept photo-\d+\.png: ([^,]+) ([\d.]+) m)");
+    for (const std::string& line : log.texts(engine::log::Level::Info)) {
+        if (line.find("camera: kept") == std::string::npos || line.find("the catch") != std::string::npos)
+            continue;  // the catches picture themselves
+        ++pictures;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(line, m, kept)) << "a picture of nothing: " << line;
+        EXPECT_LE(std::stof(m[2]), bot::Bot(1).photoDistance + 0.5f) << line;
+    }
+    EXPECT_EQ(pictures, taps);
 }
 
 TEST(BotEndToEnd, TheCommandPrintsALinePerDiveAndASummaryAndRefusesAnUnknownItemOrTwoOfOneSlot) {

@@ -15,6 +15,7 @@
 #include "content/ui/DiveCanvas.h"
 #include "content/ui/DiveChartLayout.h"
 #include "content/ui/MenuCanvas.h"
+#include "divelog/Album.h"
 #include "divelog/DiveChart.h"
 #include "divelog/DiveLog.h"
 #include "divelog/DiveRecord.h"
@@ -311,8 +312,8 @@ TEST_P(InterfaceLayout, EveryScreenOfTheDiveFitsAThumb) {
     expectClean("at the surface", canvas, strip);
 
     // Under water: the dive's controls, the bottom time, the experience, captions and a message.
-    for (const char* shown :
-         {dive::kUpButton, dive::kFireButton, dive::kCrosshair, dive::kTimeBar, dive::kXpBar})
+    for (const char* shown : {dive::kUpButton, dive::kFireButton, dive::kCameraButton, dive::kCrosshair,
+                              dive::kTimeBar, dive::kXpBar})
         showAll(ui::child(canvas, shown));
     ui::child(canvas, dive::kDiveButton)->setActive(false);
     ui::child(canvas, dive::kStartText)->setActive(false);
@@ -381,8 +382,35 @@ TEST_P(InterfaceLayout, EveryScreenOfTheMenuFitsAThumb) {
         store->setInt("MissionDone_1_" + m.id, 1);
     std::ifstream sample(content::dataDirectory() + "/../docs/divelog-sample.json");
     ASSERT_TRUE(sample) << "no docs/divelog-sample.json";
-    store->writeSideFile(divelog::DiveLog::kFileName, std::string(std::istreambuf_iterator<char>(sample),
-                                                                  std::istreambuf_iterator<char>()));
+    std::string problem;
+    std::optional<divelog::DiveLog> log = divelog::DiveLog::fromText(
+        std::string(std::istreambuf_iterator<char>(sample), std::istreambuf_iterator<char>()), problem);
+    ASSERT_TRUE(log) << problem;
+    // An album of more pictures than a page shows, each with the longest caption the shipped sites and
+    // species make; the newest dive has four of them.
+    const auto& data = testing_support::shippedContent().data;
+    std::string site, species;
+    for (const auto& level : data.levels)
+        if (level.name.size() > site.size()) site = level.name;
+    for (const auto& fish : data.species)
+        if (fish.fishName.size() > species.size()) species = fish.fishName;
+    divelog::Album album;
+    engine::Picture picture{64, 36, std::vector<std::uint8_t>(64 * 36 * 4, 160)};
+    divelog::DiveRecord withPictures = sampleDive();
+    for (int i = 0; i < 3 * menus::kAlbumColumns * menus::kAlbumRows / 2; ++i) {
+        divelog::AlbumEntry e;
+        e.site = site;
+        e.date = "2027-12-31 23:59";
+        e.depth = 123.4f;
+        for (int k = 0; k < 6; ++k)
+            e.fish.push_back({species, 12.3f + static_cast<float>(k)});
+        e.ofCatch = true;
+        e.catchSpecies = species;
+        const std::string file = album.add(e, engine::encodePng(picture));
+        if (withPictures.photos.size() < 4) withPictures.photos.push_back({file, 1.0f, 2.0f, {}, false});
+    }
+    log->add(withPictures);
+    store->writeSideFile(divelog::DiveLog::kFileName, log->toText());
     loadMenu();
     GameObject* canvas = engine::find(menus::kCanvas);
     ASSERT_NE(canvas, nullptr);
@@ -437,6 +465,8 @@ TEST_P(InterfaceLayout, EveryScreenOfTheMenuFitsAThumb) {
         frames(1);
         expectClean("the dive log, row " + std::to_string(k) + " chosen", ui::child(canvas, menus::kLogPanel),
                     std::nullopt, rows);
+        // The newest dive's pictures stand in the bests' place.
+        EXPECT_EQ(ui::child(canvas, menus::kLogPhotos)->activeInHierarchy(), k == 0) << "row " << k;
     }
     pressBack();
     frames(1);
@@ -444,6 +474,26 @@ TEST_P(InterfaceLayout, EveryScreenOfTheMenuFitsAThumb) {
     ASSERT_TRUE(press(menus::kHomeGuideButton));
     frames(1);
     expectClean("the fish guide", ui::child(canvas, menus::kGuidePanel), std::nullopt);
+    // The species pictured as a catch shows the picture in its drawing's place.
+    for (std::size_t i = 0; i < data.species.size(); ++i)
+        EXPECT_EQ(ui::child(canvas, menus::guideCardPath(static_cast<int>(i)) + "/" + menus::kGuideCatchPhoto)
+                      ->activeInHierarchy(),
+                  data.species[i].fishName == species)
+            << data.species[i].fishName;
+    pressBack();
+    frames(1);
+
+    ASSERT_TRUE(press(menus::kHomeAlbumButton));
+    frames(1);
+    expectClean("the album", ui::child(canvas, menus::kAlbumPanel), std::nullopt);
+    auto* cell = ui::component<ui::RectTransform>(ui::child(canvas, menus::albumCellPath(0)));
+    ASSERT_NE(cell, nullptr);
+    ui::EventSystem::current()->press(cell->screenRect().center());
+    ui::EventSystem::current()->release(cell->screenRect().center());
+    frames(1);
+    ASSERT_TRUE(ui::child(canvas, menus::kAlbumViewer)->activeInHierarchy());
+    expectClean("a picture of the album", ui::child(canvas, menus::kAlbumViewer), std::nullopt);
+    pressBack();
     pressBack();
     frames(1);
 

@@ -5,11 +5,14 @@
 
 #include <sstream>
 
+#include "divelog/Album.h"
+#include "divelog/AlbumScreen.h"
 #include "divelog/DiveLog.h"
 #include "divelog/DiveLogScreen.h"
 #include "flow/GameManager.h"
 #include "platform/app/InputScript.h"
 #include "platform/core/Random.h"
+#include "platform/render/Picture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Lookup.h"
 #include "platform/ui/RectTransform.h"
@@ -146,6 +149,66 @@ TEST_F(DiveLogEndToEnd, TheListScrollsByFingerAndATapOpensADiveEndToEnd) {
     run(0.5);
     EXPECT_FLOAT_EQ(divelog::DiveLogScreen::ins->scrollOffset(),
                     (20.0f - static_cast<float>(paths::kLogRows)) * paths::kLogRowHeight);
+}
+
+// Fourteen pictures, the oldest's file damaged: the album's grid scrolls by a finger's drag and stops at
+// its end, a tap opens the picture under the finger, and the damaged one says so in its cell and on view.
+TEST_F(DiveLogEndToEnd, TheAlbumScrollsByFingerAndADamagedPictureSaysSoEndToEnd) {
+    divelog::Album album;
+    for (int i = 0; i < 14; ++i) {
+        divelog::AlbumEntry e;
+        e.site = "Site " + std::to_string(i);
+        e.date = "2027-01-04 10:00";
+        album.add(
+            e, engine::encodePng({8, 6, std::vector<std::uint8_t>(8 * 6 * 4, static_cast<std::uint8_t>(i))}));
+    }
+    const std::string damaged = album.entries().front().file;
+    store->writeSideFile(damaged, "not a picture");
+    ASSERT_TRUE(engine.loadSceneNow("Main"));
+    run(0.3);
+    script("0.1 click Canvas/Home/AlbumButton");
+    run(0.4);
+    ASSERT_NE(divelog::AlbumScreen::ins, nullptr);
+    ASSERT_TRUE(divelog::AlbumScreen::ins->isOpen());
+    auto cellPoint = [&](int slot) {
+        auto* rt = ui::component<ui::RectTransform>(menuChild(paths::albumCellPath(slot)));
+        return rt ? rt->screenRect().center() : Vec2(0.0f);
+    };
+    auto tap = [&](Vec2 at) {
+        script("0.1 tap " + std::to_string(at.x) + " " + std::to_string(at.y));
+        run(0.3);
+    };
+    // Four rows of pictures, three in view: the fourth row's slots wait hidden.
+    EXPECT_TRUE(menuShown(paths::albumCellPath(11)));
+    EXPECT_FALSE(menuShown(paths::albumCellPath(12)));
+    // A finger pushes the grid up by a row, then far past its end: it stops one row down.
+    const Vec2 from = cellPoint(8);
+    const float row = paths::kAlbumCellHeight;
+    for (float by : {row, 5000.0f}) {
+        script("0.1 down 0 " + std::to_string(from.x) + " " + std::to_string(from.y) + "\n0.2 move 0 " +
+               std::to_string(from.x) + " " + std::to_string(from.y + by / 2) + "\n0.3 move 0 " +
+               std::to_string(from.x) + " " + std::to_string(from.y + by) + "\n0.4 up 0 " +
+               std::to_string(from.x) + " " + std::to_string(from.y + by));
+        run(0.6);
+        EXPECT_FLOAT_EQ(divelog::AlbumScreen::ins->scrollOffset(), row);
+        EXPECT_FALSE(divelog::AlbumScreen::ins->isViewing()) << "a drag is no tap";
+    }
+    // The first cell in view now holds the fifth newest picture; the last row, the two oldest.
+    tap(cellPoint(0));
+    ASSERT_TRUE(divelog::AlbumScreen::ins->isViewing());
+    EXPECT_EQ(divelog::AlbumScreen::ins->viewedIndex(), 4);
+    EXPECT_EQ(divelog::AlbumScreen::ins->viewedProblem(), "");
+    script("0.1 key Escape");
+    run(0.3);
+    EXPECT_FALSE(divelog::AlbumScreen::ins->isViewing()) << "the back key closes the picture first";
+    EXPECT_TRUE(divelog::AlbumScreen::ins->isOpen());
+    EXPECT_EQ(menuText(paths::albumCellPath(9) + "/Text"), "Cannot be shown");
+    EXPECT_EQ(menuText(paths::albumCellPath(8) + "/Text"), "");
+    tap(cellPoint(9));
+    EXPECT_EQ(divelog::AlbumScreen::ins->viewedIndex(), 13);
+    EXPECT_EQ(divelog::AlbumScreen::ins->viewedProblem(), "The picture's file " + damaged + " is damaged.");
+    EXPECT_EQ(menuText(paths::kAlbumProblemText), divelog::AlbumScreen::ins->viewedProblem());
+    EXPECT_NE(menuText(paths::kAlbumCaptionText).find("Site 0"), std::string::npos);
 }
 
 TEST_F(DiveLogEndToEnd, TheFishGuideShowsTheSpeciesMetAndLandedEndToEnd) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/ui/DiveCanvas.h"
+#include "divelog/Album.h"
 #include "divelog/DiveLog.h"
 #include "divelog/DiveRecorder.h"
 #include "diver/PlayerController.h"
@@ -225,6 +226,19 @@ TEST_F(CatchEndToEnd, AFishShotFromTheFloorIsLandedAndPaidForEndToEnd) {
     const divelog::DiveLog log = divelog::DiveLog::load();
     EXPECT_EQ(log.species(caught.fishName).landed, 1);
     EXPECT_NEAR(log.bests().heaviest.at(caught.fishName).value, caught.weight, 0.01f);
+
+    // The follow camera's turn to the catch pictured it by itself, once, for the album and the log.
+    const divelog::Album album = divelog::Album::load();
+    ASSERT_EQ(album.entries().size(), 1u);
+    EXPECT_TRUE(album.entries()[0].ofCatch);
+    EXPECT_EQ(album.entries()[0].catchSpecies, caught.fishName);
+    EXPECT_EQ(album.newestCatch(caught.fishName), &album.entries()[0]);
+    ASSERT_FALSE(album.entries()[0].fish.empty());
+    EXPECT_EQ(album.entries()[0].fish[0].species, caught.fishName)
+        << divelog::speciesLine(album.entries()[0]);
+    ASSERT_EQ(logged.photos.size(), 1u);
+    EXPECT_TRUE(logged.photos[0].ofCatch);
+    EXPECT_EQ(logged.photos[0].file, album.entries()[0].file);
 }
 
 TEST_F(CatchEndToEnd, AShotIntoOpenWaterComesBackOnItsLineAndTheDiveEndsWithoutAFishEndToEnd) {

@@ -9,6 +9,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Random.h"
 #include "platform/render/RenderScale.h"
+#include "platform/render/ViewPicture.h"
 
 namespace testing_support {
 
@@ -21,6 +22,8 @@ public:
         engine::graphics::setQuality(quality_);
         engine::audioRecorder().clear();
         engine::application::clearOpenedURLs();
+        engine::application::clearSharedPictures();
+        engine::graphics::clearViewPicture();
     }
     GameGlobals(const GameGlobals&) = delete;
     GameGlobals& operator=(const GameGlobals&) = delete;

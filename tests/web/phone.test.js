@@ -250,6 +250,54 @@ test('EndToEnd: the saved progress outlives a reload', async () => {
   assert.ok(await diveLogged(2), 'the reloaded game lost the first dive of its log');
 });
 
+// The camera control under water, its picture kept in the browser's storage with the save, and the
+// album after a reload: the grid, the picture full size and its share (a download where the browser
+// shares no files, as headless Chromium).
+const LILAC = [199, 189, 242];  // the camera control's own colour
+const LOG = [51, 92, 158];      // the home screen's DIVE LOG, ALBUM and FISH GUIDE, ALBUM in the middle
+test('EndToEnd: a picture taken under water is in the album after a reload', async () => {
+  assert.ok(phone.dived, 'no dive was played');
+  let from = phone.log.length;
+  await phone.page.reload({ waitUntil: 'load' });
+  await waitForLine(phone, /\[info\] seed \d+/, 60000, from);
+  await tap(phone, await control(BUTTON, 'the menu after the reload'));
+  await tap(phone, await control(BUTTON, 'the DIVE button', { right: true }));
+  await waitForLine(phone, /Camera under water/, 30000, from);
+  const camera = await control(LILAC, 'the camera control', { right: true });
+  await tap(phone, camera);
+  const kept = await waitForLine(phone, /camera: kept (photo-\d+\.png)/, 10000, from);
+  const file = /(photo-\d+\.png)/.exec(kept)[1];
+  let album = null;
+  for (let i = 0; i < 100 && !(album && album.includes(file)); i++) {
+    album = await savedPreferences('album.json');
+    await sleep(100);
+  }
+  assert.ok(album && album.includes(file), `the album in the browser storage does not list ${file}: ${album}`);
+  assert.ok(await savedPreferences(file), `the picture ${file} is not in the browser storage`);
+
+  from = phone.log.length;
+  await phone.page.reload({ waitUntil: 'load' });
+  await waitForLine(phone, /\[info\] seed \d+/, 60000, from);
+  const menu = await control(BUTTON, 'the menu after the second reload');
+  const middle = (p) => Math.abs(p.x - LANDSCAPE.width / 2);
+  const albumButton = patches(menu.screen, LOG).filter((p) => p.count > 200 && p.fill > 0.6)
+    .reduce((a, b) => (middle(b) < middle(a) ? b : a));
+  await tap(phone, albumButton);
+  await waitForLine(phone, new RegExp(`album: 1 picture, the newest ${file}`), 10000, from);
+  // The grid's first cell, where the layout puts it: the canvas fits 1920x1080 units to the screen.
+  const unit = Math.min(LANDSCAPE.width / 1920, LANDSCAPE.height / 1080);
+  await tap(phone, { x: LANDSCAPE.width / 2 - 630 * unit, y: LANDSCAPE.height / 2 - 155 * unit });
+  await waitForLine(phone, new RegExp(`album: showing ${file}: `), 10000, from);
+  assertDrawn(await look(phone.page), 'with the picture on view');
+  await tap(phone, { x: LANDSCAPE.width / 2 + 660 * unit, y: LANDSCAPE.height / 2 - 120 * unit });
+  let shared = null;
+  for (let i = 0; i < 50 && !shared; i++) {
+    shared = await phone.page.evaluate(() => Module.apneaShared);
+    await sleep(100);
+  }
+  assert.deepEqual(shared, [file], 'SHARE did not hand the picture to the page');
+});
+
 test('EndToEnd: with the server gone the page still plays', async () => {
   await phone.page.evaluate(() => navigator.serviceWorker.ready);
   assert.ok(await phone.page.evaluate(() => !!navigator.serviceWorker.controller), 'no service worker controls the page');

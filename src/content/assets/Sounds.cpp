@@ -92,6 +92,19 @@ Library build() {
         });
     }
     {
+        // A camera's shutter: two dry clicks of a blade, opening and closing, a few milliseconds of
+        // metal each.
+        Noise n(41);
+        l.shutter = make("shutter", 0.12f, [n](float t, int) mutable {
+            const float open =
+                0.6f * n.next() * decay(t, 220.0f) + 0.3f * std::sin(kTau * 3200.0f * t) * decay(t, 160.0f);
+            const float shut = t > 0.06f ? 0.5f * n.next() * decay(t - 0.06f, 200.0f) +
+                                               0.25f * std::sin(kTau * 2400.0f * t) * decay(t - 0.06f, 150.0f)
+                                         : 0.0f;
+            return open + shut;
+        });
+    }
+    {
         Rumble r(11, 0.2f);
         l.crash = make("crash", 0.6f, [r](float t, int) mutable { return 0.8f * r.next() * decay(t, 6.0f); });
     }

@@ -16,6 +16,7 @@ struct Library {
     engine::AudioClipPtr speargunFire, spearHit, bubbleExhale, gulp, blackout;
     engine::AudioClipPtr surfaceWaves, underwaterLoop, enterWater, leaveWater;
     engine::AudioClipPtr heartbeat, finStroke;
+    engine::AudioClipPtr shutter;
 };
 
 // Made once, on first use; the samples when first played.

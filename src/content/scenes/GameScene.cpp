@@ -12,6 +12,7 @@
 #include "content/ui/DiveCanvas.h"
 #include "content/ui/UiKit.h"
 #include "divelog/DiveRecorder.h"
+#include "divelog/PhotoCamera.h"
 #include "flow/DiveSoundscape.h"
 #include "flow/Game.h"
 #include "flow/GameManager.h"
@@ -94,6 +95,7 @@ Game& managers(Scene& scene, const Content& content) {
     for (const LevelEntry& level : content.data.levels)
         recorder.siteNames.push_back(level.name);
     scene.createObject("MissionJudge").addComponent<missions::MissionJudge>().sites = content.data.missions;
+    scene.createObject("PhotoCamera").addComponent<PhotoCamera>().shutterSound = sounds::library().shutter;
 
     auto& particles = scene.createObject("ParticleManager").addComponent<ParticleManager>();
     particles.bloodParticle = &content.blood;
@@ -149,6 +151,9 @@ void bindControls(GameObject& canvas) {
     });
     on(kFireButton, [] {
         if (Game::ins) Game::ins->fireSpeargun();
+    });
+    on(kCameraButton, [] {
+        if (PhotoCamera::ins) PhotoCamera::ins->takePicture();
     });
 }
 

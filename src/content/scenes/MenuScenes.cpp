@@ -2,6 +2,7 @@
 #include "content/assets/Sounds.h"
 #include "content/scenes/Scenes.h"
 #include "content/ui/MenuCanvas.h"
+#include "divelog/AlbumScreen.h"
 #include "divelog/DiveLogScreen.h"
 #include "divelog/FishGuide.h"
 #include "menu/ItemManager.h"
@@ -45,6 +46,9 @@ void buildMainScene(Scene& scene, const Content& content) {
     });
     on(menuPaths::kHomeLogButton, [] {
         if (divelog::DiveLogScreen::ins) divelog::DiveLogScreen::ins->open();
+    });
+    on(menuPaths::kHomeAlbumButton, [] {
+        if (divelog::AlbumScreen::ins) divelog::AlbumScreen::ins->open();
     });
     on(menuPaths::kHomeGuideButton, [] {
         if (divelog::FishGuide::ins) divelog::FishGuide::ins->open();

@@ -25,6 +25,7 @@ namespace {
 
 constexpr Vec2 kTopLeft{0.0f, 1.0f}, kTop{0.5f, 1.0f}, kTopRight{1.0f, 1.0f};
 constexpr Vec2 kCenter{0.5f, 0.5f}, kBottomLeft{0.0f, 0.0f}, kBottomRight{1.0f, 0.0f};
+constexpr Color kCameraColour{0.78f, 0.74f, 0.95f, 1.0f};
 
 // A bar of the heads-up display: a dark rounded track and a rounded "Fill" that fills from the left.
 static_assert(std::string_view(leaf(kOxygenFill)) == "Fill" && std::string_view(leaf(kXpFill)) == "Fill");
@@ -159,6 +160,13 @@ void diveControls(GameObject& canvas) {
     button(canvas, leaf(kFireButton), "FIRE", kBottomRight, {-190, 480}, {240, 240}, palette::danger, 56)
         .gameObject()
         .setActive(false);
+    // Left of FIRE and above UP, right of the joystick's area and under the messages: a thumb's size.
+    // Pale lilac with dark words: a colour of its own, nothing of the sea's, so it reads apart from FIRE.
+    Button& camera = button(canvas, leaf(kCameraButton), "PHOTO", kBottomRight, {-458, 480}, {176, 144},
+                            kCameraColour, 36);
+    if (Transform* caption = camera.transform().find("Label"))
+        caption->gameObject().getComponent<Text>()->color = {0.06f, 0.05f, 0.16f, 1.0f};
+    camera.gameObject().setActive(false);
     // Under the top panel at the right, a thumb's size each and a finger's breadth apart.
     button(canvas, leaf(kPauseButton), "II", kTopRight, {-40, -160}, {150, 150}, palette::panel, 56);
     button(canvas, leaf(kRestartButton), "RESTART", kTopRight, {-230, -160}, {300, 150}, palette::panel, 44);
@@ -176,6 +184,14 @@ void diveControls(GameObject& canvas) {
         plate.gameObject().setActive(false);
         cues.lines.emplace_back(&plate.gameObject());
     }
+
+    // The camera's flash, over the view and the controls; it takes no touch.
+    GameObject& flash = stretched(canvas, leaf(kCameraFlash));
+    flash.getComponent<RectTransform>()->bleed = true;
+    auto& white = flash.addComponent<Image>();
+    white.color = {1.0f, 1.0f, 1.0f, 0.0f};
+    white.raycastTarget = false;
+    flash.setActive(false);
 
     // The tutorial's hand beside the dive button, beneath every window, sliding some 40 px and back.
     Image& hand = image(canvas, leaf(kTutorialHand), kBottomRight, {-400, 190}, {100, 100}, {1, 1, 1, 0.9f});

@@ -51,6 +51,9 @@ inline constexpr const char* kFeedbackText = "FeedbackText";
 inline constexpr const char* kDiveButton = "DiveButton";
 inline constexpr const char* kUpButton = "UpButton";
 inline constexpr const char* kFireButton = "FireButton";
+// The camera: a picture of the view for the album, and the white flash over the screen that follows it.
+inline constexpr const char* kCameraButton = "CameraButton";
+inline constexpr const char* kCameraFlash = "CameraFlash";
 inline constexpr const char* kPauseButton = "PauseButton";
 inline constexpr const char* kRestartButton = "RestartButton";
 inline constexpr const char* kTutorialHand = "Hand1";
@@ -141,6 +144,8 @@ inline constexpr const char* kAll[] = {
     kDiveButton,
     kUpButton,
     kFireButton,
+    kCameraButton,
+    kCameraFlash,
     kPauseButton,
     kRestartButton,
     kTutorialHand,

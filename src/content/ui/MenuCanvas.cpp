@@ -8,6 +8,7 @@
 #include "content/scenes/Scenes.h"
 #include "content/ui/DiveChartLayout.h"
 #include "content/ui/UiKit.h"
+#include "divelog/AlbumScreen.h"
 #include "divelog/DiveLogScreen.h"
 #include "divelog/FishGuide.h"
 #include "menu/Category.h"
@@ -385,8 +386,9 @@ void home(GameObject& canvas, const Content& content) {
 
     button(root, leaf(kHomeShopButton), "SHOP", kCenter, {-230, -215}, {440, 150}, colors::shop, 52);
     button(root, leaf(kHomeMapButton), "DIVE SITES", kCenter, {230, -215}, {440, 150}, colors::sites, 52);
-    button(root, leaf(kHomeLogButton), "DIVE LOG", kCenter, {-230, -380}, {440, 150}, colors::log, 48);
-    button(root, leaf(kHomeGuideButton), "FISH GUIDE", kCenter, {230, -380}, {440, 150}, colors::log, 48);
+    button(root, leaf(kHomeLogButton), "DIVE LOG", kCenter, {-470, -380}, {440, 150}, colors::log, 48);
+    button(root, leaf(kHomeAlbumButton), "ALBUM", kCenter, {0, -380}, {440, 150}, colors::log, 48);
+    button(root, leaf(kHomeGuideButton), "FISH GUIDE", kCenter, {470, -380}, {440, 150}, colors::log, 48);
     // In the title's place while a new build waits (the title steps aside), a thumb's height like every
     // control, in the colour that asks for a look; hidden until then.
     GameObject& update = button(root, leaf(kHomeUpdateButton), "New version \u2014 tap to update", kCenter,
@@ -442,6 +444,16 @@ void logPanel(GameObject& canvas) {
         .color = palette::accent;
     label(bests.gameObject(), "Text", "", kTopLeft, {24, -52}, {kRightWidth - 48, 176}, 36,
           TextAnchor::UpperLeft);
+    // In the bests' place while the chosen dive has pictures: a row of them, a tap showing one in the album.
+    GameObject& photos =
+        element(bests.gameObject(), leaf(kLogPhotos), kTopLeft, {24, -56}, {kRightWidth - 48, 170});
+    for (int k = 0; k < kLogPhotoSlots; ++k) {
+        Image& photo = image(photos, "Photo" + std::to_string(k), kTopLeft,
+                             {static_cast<float>(k) * 243.0f, 0}, {225, 127}, Color::white(), 8);
+        photo.raycastTarget = false;
+        photo.preserveAspect = true;
+    }
+    photos.setActive(false);
     root.addComponent<divelog::DiveLogScreen>();
 }
 
@@ -458,7 +470,12 @@ void guidePanel(GameObject& canvas, const Content& content) {
             image(cards, "Card" + std::to_string(i), kCenter, {x, -80}, {410, 700}, colors::card, 36);
         face.raycastTarget = false;
         GameObject& card = face.gameObject();
-        picture(card, content.fishPictures[i], {0, -24}, {370, 200});
+        Image& drawing = picture(card, content.fishPictures[i], {0, -24}, {370, 200});
+        Image& photo = image(drawing.transform().parent()->gameObject(), leaf(kGuideCatchPhoto), kCenter,
+                             {0, 0}, Vec2(370, 200) - Vec2(16.0f), Color::white(), 8);
+        photo.raycastTarget = false;
+        photo.preserveAspect = true;
+        photo.gameObject().setActive(false);
         // On the picture's corner once a trophy of the species is landed.
         platedLabel(card, "TrophyText", kTop, {48, -34}, {270, 56}, colors::badge, 36, palette::accent).text =
             "\u2605 TROPHY";
@@ -470,6 +487,43 @@ void guidePanel(GameObject& canvas, const Content& content) {
         guide.speciesNames.push_back(species[i].fishName);
         guide.trophyWeights.push_back(species[i].trophyWeight);
     }
+}
+
+// The album: the grid of thumbnails, and the picture on view over it.
+void albumPanel(GameObject& canvas) {
+    GameObject& root = panel(canvas, kAlbumPanel, "ALBUM");
+    const Vec2 gridSize{kAlbumCellWidth * static_cast<float>(kAlbumColumns),
+                        kAlbumCellHeight * static_cast<float>(kAlbumRows)};
+    Image& grid = image(root, leaf(kAlbumGrid), kCenter, {0, -90}, gridSize, Color::clear());
+    grid.raycastTarget = true;  // the finger's drags scroll it, its taps open a picture
+    for (int k = 0; k < (kAlbumRows + 1) * kAlbumColumns; ++k) {
+        Image& cell = image(grid.gameObject(), "Cell" + std::to_string(k), kTop, {0, 0},
+                            {kAlbumCellWidth - 20, kAlbumCellHeight - 10}, colors::card, 18);
+        cell.raycastTarget = false;
+        Image& picture = image(cell.gameObject(), "Picture", kCenter, {0, 0},
+                               {kAlbumCellWidth - 36, kAlbumCellHeight - 26}, Color::white(), 8);
+        picture.raycastTarget = false;
+        picture.preserveAspect = true;
+        label(cell.gameObject(), "Text", "", kCenter, {0, 0}, {kAlbumCellWidth - 40, 50}, 36).color =
+            colors::muted;
+    }
+    label(root, leaf(kAlbumEmptyText), "No pictures yet: tap PHOTO under water to take one.", kCenter,
+          {0, -90}, {1400, 100}, 44)
+        .color = colors::muted;
+
+    GameObject& viewer = panel(root, leaf(kAlbumViewer), "ALBUM");
+    Image& picture = image(viewer, "Picture", kTopLeft, {40, -230}, {1200, 675}, Color::white(), 12);
+    picture.raycastTarget = false;
+    picture.preserveAspect = true;
+    label(viewer, "ProblemText", "", kTopLeft, {40, -530}, {1200, 60}, 40).bold = true;
+    rect(*viewer.transform().find("ProblemText")).pivot = {0.0f, 1.0f};
+    label(viewer, "CaptionText", "", kTopLeft, {40, -915}, {1200, 130}, 36, TextAnchor::UpperLeft).color =
+        palette::text;
+    rect(*viewer.transform().find("CaptionText")).pivot = {0.0f, 1.0f};
+    button(viewer, leaf(kAlbumShareButton), "SHARE", kRight, {-60, 120}, {480, 150}, colors::sites, 48);
+    button(viewer, leaf(kAlbumDeleteButton), "DELETE", kRight, {-60, -120}, {480, 150}, palette::danger, 48);
+    viewer.setActive(false);
+    root.addComponent<divelog::AlbumScreen>();
 }
 
 // A dimmed screen with a dialog in the middle, its message above its buttons.
@@ -509,6 +563,7 @@ GameObject& buildMenuCanvas(Scene& scene, const Content& content) {
     mapPanel(canvas, content);
     logPanel(canvas);
     guidePanel(canvas, content);
+    albumPanel(canvas);
     dialogs(canvas);
     loadingImage(canvas);
     return canvas;

@@ -108,8 +108,45 @@ inline constexpr const char* kGuidePanel = "GuidePanel";
 inline constexpr const char* kGuideCloseButton = "GuidePanel/Header/CloseButton";
 inline constexpr const char* kGuideCoinsText = "GuidePanel/Header/Coins/Text";
 inline constexpr const char* kGuideCards = "GuidePanel/Cards";
+// Under a card: the player's newest picture of a catch of the species, in the drawing's place.
+inline constexpr const char* kGuideCatchPhoto = "PictureWell/CatchPhoto";
 inline std::string guideCardPath(int i) {
     return std::string(kGuideCards).append("/Card").append(std::to_string(i));
+}
+
+// The album: a grid of the pictures, newest first, that the finger scrolls by rows; a tap shows one full
+// size over it with its caption, and the ways to delete or share it. The grid shows this many rows of
+// cells at once, from one more row of slots than that (a row half scrolled out hides), each cell
+// "Grid/Cell<k>" with its "Picture" and "Text" (a line on the picture that cannot be shown).
+inline constexpr const char* kHomeAlbumButton = "Home/AlbumButton";
+inline constexpr const char* kAlbumPanel = "AlbumPanel";
+inline constexpr const char* kAlbumCloseButton = "AlbumPanel/Header/CloseButton";
+inline constexpr const char* kAlbumCoinsText = "AlbumPanel/Header/Coins/Text";
+inline constexpr const char* kAlbumGrid = "AlbumPanel/Grid";
+inline constexpr const char* kAlbumEmptyText = "AlbumPanel/EmptyText";
+inline constexpr const char* kAlbumViewer = "AlbumPanel/Viewer";
+inline constexpr const char* kAlbumViewerCloseButton = "AlbumPanel/Viewer/Header/CloseButton";
+inline constexpr const char* kAlbumViewerCoinsText = "AlbumPanel/Viewer/Header/Coins/Text";
+inline constexpr const char* kAlbumPicture = "AlbumPanel/Viewer/Picture";
+inline constexpr const char* kAlbumProblemText = "AlbumPanel/Viewer/ProblemText";
+inline constexpr const char* kAlbumCaptionText = "AlbumPanel/Viewer/CaptionText";
+inline constexpr const char* kAlbumDeleteButton = "AlbumPanel/Viewer/DeleteButton";
+inline constexpr const char* kAlbumShareButton = "AlbumPanel/Viewer/ShareButton";
+inline constexpr int kAlbumColumns = 4;
+inline constexpr int kAlbumRows = 3;
+inline constexpr float kAlbumCellWidth = 420.0f;
+inline constexpr float kAlbumCellHeight = 250.0f;
+inline std::string albumCellPath(int slot) {
+    return std::string(kAlbumGrid).append("/Cell").append(std::to_string(slot));
+}
+
+// The chosen dive's pictures, in the personal bests' place while it has some:
+// "LogPanel/Bests/Photos/Photo<k>".
+inline constexpr const char* kLogBestsTitle = "LogPanel/Bests/Title";
+inline constexpr const char* kLogPhotos = "LogPanel/Bests/Photos";
+inline constexpr int kLogPhotoSlots = 4;
+inline std::string logPhotoPath(int slot) {
+    return std::string(kLogPhotos).append("/Photo").append(std::to_string(slot));
 }
 
 // The parts of one entry, under the entry itself.
@@ -190,6 +227,21 @@ inline constexpr const char* kAll[] = {
     kGuidePanel,
     kGuideCloseButton,
     kGuideCards,
+    kHomeAlbumButton,
+    kAlbumPanel,
+    kAlbumCloseButton,
+    kAlbumCoinsText,
+    kAlbumGrid,
+    kAlbumEmptyText,
+    kAlbumViewer,
+    kAlbumViewerCloseButton,
+    kAlbumViewerCoinsText,
+    kAlbumPicture,
+    kAlbumProblemText,
+    kAlbumCaptionText,
+    kAlbumDeleteButton,
+    kAlbumShareButton,
+    kLogPhotos,
 };
 
 }  // namespace menuPaths

@@ -63,6 +63,16 @@ void installBrowserServices() {
             },
             milliseconds);
     });
+    application::setPictureSharer([](const std::string& name, const std::string& png) {
+        // The page shares it where the browser shares files, and downloads it otherwise.
+        EM_ASM(
+            {
+                if (Module.apneaSharePicture)
+                    Module.apneaSharePicture(UTF8ToString($0), HEAPU8.slice($1, $1 + $2));
+            },
+            name.c_str(), png.data(), png.size());
+        return std::string();
+    });
     application::setUpdater([] {
         EM_ASM({
             if (Module.apneaUpdate) Module.apneaUpdate();

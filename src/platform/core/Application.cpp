@@ -19,6 +19,8 @@ struct State {
     std::function<std::int64_t()> clock;
     std::function<void(int)> vibrator;
     std::vector<int> vibrations;
+    std::function<std::string(const std::string&, const std::string&)> sharer;
+    std::vector<std::string> shared;
     bool updateReady = false;
     std::function<void()> updater;
 };
@@ -100,6 +102,21 @@ void vibrate(int milliseconds) {
     if (milliseconds == 0) return;
     state().vibrations.push_back(milliseconds);
     if (state().vibrator) state().vibrator(milliseconds);
+}
+std::string sharePicture(const std::string& fileName, const std::string& png, const std::string& keptAt) {
+    state().shared.push_back(fileName);
+    if (state().sharer) return state().sharer(fileName, png);
+    return keptAt.empty() ? std::string("This picture is kept in the game's own storage.")
+                          : "Saved at " + keptAt;
+}
+void setPictureSharer(std::function<std::string(const std::string&, const std::string&)> sharer) {
+    state().sharer = std::move(sharer);
+}
+const std::vector<std::string>& sharedPictures() {
+    return state().shared;
+}
+void clearSharedPictures() {
+    state().shared.clear();
 }
 void setVibrator(std::function<void(int)> vibrator) {
     state().vibrator = std::move(vibrator);

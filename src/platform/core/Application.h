@@ -48,6 +48,16 @@ void setUpdateReady(bool ready);
 void applyUpdate();
 void setUpdater(std::function<void()> updater);  // who reloads; null: nothing happens
 
+// Offers a picture (PNG bytes) to the player outside the game. The browser build installs a sharer that
+// hands it to the system's share sheet (the Web Share API, where the browser shares files) or else
+// downloads it. Where none is installed the picture stays where the game keeps it: the answer is a line
+// for the player naming where that is (`keptAt`, empty when nowhere on disk). Every offer's file name is
+// recorded, in order.
+std::string sharePicture(const std::string& fileName, const std::string& png, const std::string& keptAt);
+void setPictureSharer(std::function<std::string(const std::string&, const std::string&)> sharer);
+const std::vector<std::string>& sharedPictures();
+void clearSharedPictures();
+
 inline constexpr int kNeverSleep = -1;
 inline constexpr int kSystemSetting = -2;
 void setSleepTimeout(int timeout);

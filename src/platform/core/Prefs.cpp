@@ -563,6 +563,26 @@ void PrefsStore::setSideFileAside(std::string_view name, const std::string& prob
     sideFiles_.erase(it);
 }
 
+void PrefsStore::removeSideFile(std::string_view name) {
+    if (auto it = sideFiles_.find(name); it != sideFiles_.end()) sideFiles_.erase(it);
+}
+
+void FilePrefs::removeSideFile(std::string_view name) {
+    const std::filesystem::path path = sideFilePath(name);
+    if (path.empty() || sideFilesRefused_ || lockedSideFiles_.count(name) != 0 ||
+        linkedSideFiles_.count(name) != 0)
+        return;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(path, ec) ||
+        (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)))
+        return;
+    if (!std::filesystem::remove(path, ec) && ec) {
+        log::error("prefs: could not delete " + path.string() + ": " + ec.message());
+        return;
+    }
+    persistSaved();
+}
+
 std::filesystem::path FilePrefs::sideFilePath(std::string_view name) const {
     const std::filesystem::path file(name);
     if (name.empty() || name == "." || name == ".." || file.filename() != file || file == path_.filename())

@@ -39,6 +39,11 @@ public:
     virtual std::optional<std::string> readSideFile(std::string_view name, std::size_t maxBytes);
     virtual void writeSideFile(std::string_view name, const std::string& text);
     virtual void setSideFileAside(std::string_view name, const std::string& problem);
+    // Deletes a side file the game no longer keeps (a picture dropped from the album). A link, or a file
+    // that could not be read nor moved aside, is left as it is. Nothing happens when there is none.
+    virtual void removeSideFile(std::string_view name);
+    // Where a side file is on disk, for telling the player; empty for a store in memory.
+    virtual std::string sideFileLocation(std::string_view) const { return {}; }
 
 private:
     std::map<std::string, std::string, std::less<>> sideFiles_;
@@ -105,6 +110,8 @@ public:
     std::optional<std::string> readSideFile(std::string_view name, std::size_t maxBytes) override;
     void writeSideFile(std::string_view name, const std::string& text) override;
     void setSideFileAside(std::string_view name, const std::string& problem) override;
+    void removeSideFile(std::string_view name) override;
+    std::string sideFileLocation(std::string_view name) const override { return sideFilePath(name).string(); }
     // Where a side file lives: beside the preferences file. Empty for a name that is not a plain file
     // name, or that is the preferences file's own.
     std::filesystem::path sideFilePath(std::string_view name) const;

@@ -103,6 +103,11 @@ void Renderer::drawFrame(Scene& scene, const FrameRecord& record) {
         }
     }
     *running += lap();
+    // The photograph is taken here: the view is on the screen, and nothing of the mask or the
+    // interface is on it yet.
+    viewPicture_.reset();
+    if (record.viewPictureWidth > 0)
+        viewPicture_ = readView(record.viewPictureWidth, record.viewPictureHeight);
     drawScreenEffects(record);
     times_.postProcessing += lap();
 
@@ -397,6 +402,11 @@ void Renderer::drawScreenEffects(const FrameRecord& record) {
         }
     }
     glDisable(GL_BLEND);
+}
+
+Picture Renderer::readView(int maxWidth, int maxHeight) const {
+    const RgbaImage screen = readScreen();
+    return fitPicture(screen.rgba.data(), screen.width, screen.height, true, maxWidth, maxHeight);
 }
 
 RgbaImage Renderer::readScreen() const {

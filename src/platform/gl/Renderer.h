@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +34,11 @@ public:
     ~Renderer() override;
 
     void drawFrame(Scene& scene, const FrameRecord& record) override;
+    std::optional<Picture> viewPicture() override {
+        std::optional<Picture> taken = std::move(viewPicture_);
+        viewPicture_.reset();
+        return taken;
+    }
 
     // Called last each frame with the screen's framebuffer bound, the viewport over the whole screen,
     // and depth testing, face culling and blending off.
@@ -73,12 +79,15 @@ private:
     // draws those at the copy's size: the finer picture would be thrown away unseen.
     void planStandIns(const FrameRecord& record);
     void drawScreenEffects(const FrameRecord& record);
+    // The screen as it is now, scaled down to fit.
+    Picture readView(int maxWidth, int maxHeight) const;
     double lap();
 
     ShaderLibrary shaders_;
     GpuResources gpu_;
     SceneDraw scene_{shaders_, gpu_};
     UiPainter* painter_ = nullptr;
+    std::optional<Picture> viewPicture_;
     bool offscreen_ = false;
     GpuTarget screen_;
     int screenWidth_ = 0, screenHeight_ = 0;

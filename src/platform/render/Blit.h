@@ -48,6 +48,9 @@ struct FrameRecord {
     RenderTexture view;
     float scale = 1.0f;
     std::vector<RenderCommand> commands;
+    // The largest photograph of the view the game asked this frame for (ViewPicture.h); 0 × 0 for none.
+    int viewPictureWidth = 0;
+    int viewPictureHeight = 0;
 
     // The copies alone, in order.
     std::vector<const RenderCommand*> copies() const;

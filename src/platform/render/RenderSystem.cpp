@@ -11,6 +11,7 @@
 #include "platform/render/ImageEffect.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
+#include "platform/render/ViewPicture.h"
 
 namespace engine {
 
@@ -46,11 +47,65 @@ void renderCamera(FrameRecord& record, Camera& camera) {
     }
 }
 
+struct ViewPictureState {
+    int maxWidth = 0, maxHeight = 0;  // 0: nothing asked
+    std::optional<Picture> taken;
+};
+
+ViewPictureState& viewPictureState() {
+    static ViewPictureState state;
+    return state;
+}
+
+// Headless nothing is drawn: the picture is the colour the first camera clears to.
+Picture standInViewPicture(const std::vector<Camera*>& cameras, int width, int height, int maxWidth,
+                           int maxHeight) {
+    const Color clear = cameras.empty() ? Color{0, 0, 0, 1} : cameras.front()->backgroundColor;
+    const std::uint8_t pixel[4] = {static_cast<std::uint8_t>(clamp01(clear.r) * 255.0f + 0.5f),
+                                   static_cast<std::uint8_t>(clamp01(clear.g) * 255.0f + 0.5f),
+                                   static_cast<std::uint8_t>(clamp01(clear.b) * 255.0f + 0.5f), 255};
+    const double k = std::min({1.0, static_cast<double>(maxWidth) / std::max(1, width),
+                               static_cast<double>(maxHeight) / std::max(1, height)});
+    Picture picture;
+    picture.width = std::max(1, static_cast<int>(std::max(1, width) * k));
+    picture.height = std::max(1, static_cast<int>(std::max(1, height) * k));
+    picture.rgba.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) *
+                        4);
+    for (std::size_t i = 0; i < picture.rgba.size(); ++i)
+        picture.rgba[i] = pixel[i % 4];
+    return picture;
+}
+
 }  // namespace
+
+namespace graphics {
+
+void requestViewPicture(int maxWidth, int maxHeight) {
+    ViewPictureState& s = viewPictureState();
+    s.maxWidth = std::max(1, maxWidth);
+    s.maxHeight = std::max(1, maxHeight);
+}
+
+bool viewPictureRequested() {
+    return viewPictureState().maxWidth > 0;
+}
+
+std::optional<Picture> takeViewPicture() {
+    std::optional<Picture> picture = std::move(viewPictureState().taken);
+    viewPictureState().taken.reset();
+    return picture;
+}
+
+void clearViewPicture() {
+    viewPictureState() = {};
+}
+
+}  // namespace graphics
 
 void RenderSystem::sceneStarting(Scene&) {
     // Fog and ambient light belong to a scene; the next one starts from the defaults.
     resetRenderSettings();
+    graphics::clearViewPicture();
     rule_.restart();
 }
 
@@ -87,6 +142,10 @@ void RenderSystem::render() {
     record.frame = frameCount();
     record.screen = RenderTexture::screen();
     record.commands.clear();
+    ViewPictureState& picture = viewPictureState();
+    record.viewPictureWidth = picture.maxWidth;
+    record.viewPictureHeight = picture.maxHeight;
+    picture.maxWidth = picture.maxHeight = 0;
     const float scale = scaleForNextFrame();
     if (scale != graphics::renderScale() && graphics::autoScaling()) {
         // AUTO's every step, in the log: a player's report (and the browser test) says where it settled.
@@ -118,6 +177,13 @@ void RenderSystem::render() {
     if (const int leaked = RenderTexture::endFrame(kTemporaryLifetimeFrames); leaked > 0)
         log::warning("render: " + std::to_string(leaked) + " temporary targets were not released this frame");
     if (backend_) backend_->drawFrame(activeScene(), record);
+    if (record.viewPictureWidth > 0) {
+        std::optional<Picture> drawn = backend_ ? backend_->viewPicture() : std::nullopt;
+        picture.taken = drawn && drawn->valid()
+                            ? std::move(*drawn)
+                            : standInViewPicture(cameras, record.screen.width(), record.screen.height(),
+                                                 record.viewPictureWidth, record.viewPictureHeight);
+    }
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Blit.h"
+#include "platform/render/Picture.h"
 #include "platform/render/RenderScale.h"
 
 namespace engine {
@@ -22,6 +23,9 @@ public:
     // Replays the frame's record: draws each camera and each copy in order, then the screen effects
     // and the user interface.
     virtual void drawFrame(Scene& scene, const FrameRecord& record) = 0;
+    // The 3D view of the frame just drawn, when its record asked for one (FrameRecord::viewPicture):
+    // the screen after the cameras and their copies, before the screen effects and the interface.
+    virtual std::optional<Picture> viewPicture() { return std::nullopt; }
 };
 
 class RenderSystem : public System {
