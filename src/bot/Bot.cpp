@@ -465,12 +465,17 @@ void Bot::onTheFloor(double now, float dt) {
     const Vec3 lead = at + targetVelocity_ * flightTime(range);
     const Vec3 local = engine::rotate(engine::inverse(gunRotation), lead - from);
     const float seen = engine::magnitude(at - eye);
-    // A picture of it, once a dive, with a finger of its own so the shot's taps wait for nothing.
-    if (current_.photos == 0 && seen <= photoDistance &&
-        glm::dot((at - eye) / seen, viewForward) > kWellInThePicture)
+    // A picture of it, once a dive, with a finger of its own so the shot's taps wait for nothing; one a
+    // mission asks for is taken nearer than the mission's distance, whatever was taken before.
+    auto asked = std::find_if(goals_.pictures.begin(), goals_.pictures.end(), [&](const Goals::Picture& p) {
+        return p.species == target->fishName && seen <= p.metres * 0.8f;
+    });
+    const bool snap = asked != goals_.pictures.end() || (current_.photos == 0 && seen <= photoDistance);
+    if (snap && glm::dot((at - eye) / seen, viewForward) > kWellInThePicture)
         if (engine::GameObject* camera = control(paths::kCameraButton)) {
             tap(centre(camera), 2);
             ++current_.photos;
+            if (asked != goals_.pictures.end()) goals_.pictures.erase(asked);
         }
     if (seen < kClosest) {
         holdStill();
@@ -530,6 +535,11 @@ void Bot::chooseGoals() {
         switch (m.kind) {
             case missions::Kind::LandSpecies:
                 goals_.species.push_back(m.species);
+                break;
+            case missions::Kind::Photo:
+                // Turned to before any other, like a species to land.
+                goals_.species.push_back(m.species);
+                goals_.pictures.push_back({m.species, m.metres});
                 break;
             case missions::Kind::HeadShot:
                 goals_.headShot = true;

@@ -101,6 +101,11 @@ private:
         bool headShot = false;
         float bottomSeconds = 0.0f;  // on the floor before it fires
         float breathLeft = 0.0f;     // 0 to 1, kept for the surface
+        struct Picture {
+            std::string species;  // the display name the picture must hold
+            float metres = 0.0f;  // nearer than this
+        };
+        std::vector<Picture> pictures;  // taken on the way to the shot, one each
     };
     const missions::SiteMissions* missions_ = nullptr;
     Goals goals_;

@@ -411,8 +411,8 @@ TEST(GameData, ABrokenFileIsReportedByFileAndField) {
          "field \"sites[0].missions[3].id\": must hold only letters, digits"},
         {"too few missions", "missions.json",
          [](nlohmann::json& j) {
-             j["sites"][1]["missions"].erase(3);
-             j["sites"][1]["missions"].erase(2);
+             auto& list = j["sites"][1]["missions"];
+             while (list.size() > 2) list.erase(list.size() - 1);
          },
          nullptr, "field \"sites[1].missions\": must hold 3 to 6 missions"},
         {"too many missions", "missions.json",
@@ -447,7 +447,7 @@ TEST(GameData, ABrokenFileIsReportedByFileAndField) {
     }
 }
 
-// The shipped missions read linked to their sites and species, and a photo mission (none ships yet) reads
+// The shipped missions read linked to their sites and species, and a made-up photo mission reads
 // with the display name its pictures' fish carry.
 TEST(GameData, MissionsAreLinkedToTheirSitesAndSpecies) {
     fs::path dir = freshDir("missions");

@@ -72,7 +72,7 @@ TEST_F(MissionsEndToEnd, ABottomTimeOnTheFloorIsNamedOnTheLevelEndPaidOnceAndTic
     script("0.1 click Canvas/Home/MapButton");
     run(0.5);
     const std::string stars = menuText(markerPart(1, paths::kMissionsText));
-    EXPECT_EQ(stars, "\u2606\u2606\u2606\u2606\u2606");
+    EXPECT_EQ(stars, "\u2606\u2606\u2606\u2606\u2606\u2606");
     script("0.1 key Escape\n0.5 click Canvas/Home/DiveButton");
     run(1.5);
     ASSERT_EQ(engine.scene().name(), "Game");
