@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <list>
+#include <mutex>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -281,6 +284,7 @@ void World::remove(Collider& collider) {
     detach(*c);
     dropObject(*c);
     c->shape.reset();
+    c->meshTree.reset();
     c->meshArrays.reset();
     c->meshVertices.clear();
     c->meshIndices.clear();
@@ -459,8 +463,81 @@ void World::resolve() {
 
 // ---- shapes and Bullet objects ----
 
+namespace {
+
+// The collision trees of the meshes built lately, in this process, by their triangles. A dive site's floor
+// is made afresh with every scene, and building its tree was a twentieth of a whole dive; a process that
+// plays many dives (the bot, the soak, the benchmarks) builds each site's once. The tree Bullet would
+// build for the same triangles is the same tree, so nothing plays differently.
+class MeshTrees {
+public:
+    std::shared_ptr<const btOptimizedBvh> find(const ColliderEntry& c, const btBvhTriangleMeshShape& shape) {
+        const std::size_t hash = hashOf(c);
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto it = trees_.begin(); it != trees_.end(); ++it) {
+            if (it->hash != hash || !same(*it, c)) continue;
+            trees_.splice(trees_.begin(), trees_, it);  // the most lately used first
+            return it->tree;
+        }
+        auto tree = std::make_shared<btOptimizedBvh>();
+        // As btBvhTriangleMeshShape::buildOptimizedBvh builds it.
+        tree->build(c.meshArrays.get(), true, shape.getLocalAabbMin(), shape.getLocalAabbMax());
+        trees_.push_front({hash, c.meshVertices, c.meshIndices, tree});
+        held_ += c.meshIndices.size();
+        while (held_ > kMostIndicesHeld && trees_.size() > 1) {
+            held_ -= trees_.back().indices.size();
+            trees_.pop_back();
+        }
+        return tree;
+    }
+
+private:
+    // About 60 MB of trees and their keys: every site's floor and rocks.
+    static constexpr std::size_t kMostIndicesHeld = 3'000'000;
+
+    struct Entry {
+        std::size_t hash;
+        std::vector<btVector3> vertices;
+        std::vector<int> indices;
+        std::shared_ptr<const btOptimizedBvh> tree;
+    };
+
+    static std::size_t hashOf(const ColliderEntry& c) {
+        std::size_t h = 1469598103934665603ull;
+        auto mix = [&h](const void* data, std::size_t bytes) {
+            std::uint64_t word = 0;
+            const auto* p = static_cast<const unsigned char*>(data);
+            for (std::size_t i = 0; i + sizeof word <= bytes; i += sizeof word) {
+                std::memcpy(&word, p + i, sizeof word);
+                h = (h ^ word) * 1099511628211ull;
+            }
+            h ^= bytes;
+        };
+        mix(c.meshVertices.data(), c.meshVertices.size() * sizeof(btVector3));
+        mix(c.meshIndices.data(), c.meshIndices.size() * sizeof(int));
+        return h;
+    }
+    static bool same(const Entry& e, const ColliderEntry& c) {
+        return e.vertices.size() == c.meshVertices.size() && e.indices == c.meshIndices &&
+               std::memcmp(e.vertices.data(), c.meshVertices.data(), e.vertices.size() * sizeof(btVector3)) ==
+                   0;
+    }
+
+    std::mutex mutex_;
+    std::list<Entry> trees_;
+    std::size_t held_ = 0;
+};
+
+std::shared_ptr<const btOptimizedBvh> meshTree(const ColliderEntry& c, const btBvhTriangleMeshShape& shape) {
+    static MeshTrees trees;
+    return trees.find(c, shape);
+}
+
+}  // namespace
+
 bool World::buildShape(ColliderEntry& c, Vec3 scale) {
     c.shape.reset();
+    c.meshTree.reset();
     c.meshArrays.reset();
     c.meshVertices.clear();
     c.meshIndices.clear();
@@ -526,7 +603,11 @@ bool World::buildShape(ColliderEntry& c, Vec3 scale) {
                 static_cast<int>(c.meshIndices.size() / 3), c.meshIndices.data(),
                 3 * static_cast<int>(sizeof(int)), static_cast<int>(c.meshVertices.size()),
                 reinterpret_cast<btScalar*>(c.meshVertices.data()), static_cast<int>(sizeof(btVector3)));
-            c.shape = std::make_unique<btBvhTriangleMeshShape>(c.meshArrays.get(), true, true);
+            auto shape = std::make_unique<btBvhTriangleMeshShape>(c.meshArrays.get(), true, false);
+            c.meshTree = meshTree(c, *shape);
+            // Bullet reads the tree and never writes it (no refit: the mesh is fixed).
+            shape->setOptimizedBvh(const_cast<btOptimizedBvh*>(c.meshTree.get()));
+            c.shape = std::move(shape);
             break;
         }
     }
