@@ -77,9 +77,7 @@ void GlobalFlock::update() {
         schools::Fish* fish = fish_[j].get();
         if (fish && fish->isActiveAndEnabled()) plan(j, *fish, schooling, dt);
     }
-    for (int j = 0; j < n; ++j) {
-        if (plans_[j].steered) swim(j, dt);
-    }
+    swim(dt);
 }
 
 void GlobalFlock::readSchool() {
@@ -137,30 +135,46 @@ void GlobalFlock::plan(int j, schools::Fish& fish, bool schooling, float dt) {
     plan.turns = true;
 }
 
-void GlobalFlock::swim(int j, float dt) {
-    const Plan& plan = plans_[j];
-    const Vec3 p = record_.position(j);
-    Quat heading = headings_[j];
-    // Turns a fraction of the way towards the heading along the direction; no direction, no turn.
-    bool turned = false;
-    if (plan.turns && sqrMagnitude(plan.direction) >= 1e-10f) {
-        heading = schools::turnedBy(heading, lookRotation(plan.direction), plan.fraction);
-        turned = true;
+void GlobalFlock::swim(float dt) {
+    // In passes over the school, each member's part of a pass independent of every other's, so the
+    // processor has many fish's turns in flight at once; fish by fish, each waited on its own turn's long
+    // chain of sums. The same operations on the same values as fish by fish, in the same order for each.
+    const int n = record_.size();
+    // Where each turning member heads; no direction, no turn.
+    for (int j = 0; j < n; ++j) {
+        Plan& plan = plans_[j];
+        if (!plan.steered) continue;
+        plan.turned = plan.turns && sqrMagnitude(plan.direction) >= 1e-10f;
+        if (plan.turned) plan.heading = lookRotation(plan.direction);
     }
-
-    Vec3 next = p + rotate(heading, Vec3(0.0f, 0.0f, dt * record_.speed(j)));
-    if (!water_.contains(next.y)) {
-        // At the floor or the surface: swim along it, and the school's pull brings the fish back in.
-        next = water_.keepInside(next);
-        Vec3 level = rotate(heading, axis::forward);
-        level.y = 0.0f;
-        if (sqrMagnitude(level) >= 1e-10f) {
-            heading = lookRotation(level);
-            turned = true;
+    // A fraction of the way towards it, and a step ahead.
+    for (int j = 0; j < n; ++j) {
+        Plan& plan = plans_[j];
+        if (!plan.steered) continue;
+        const Quat heading =
+            plan.turned ? schools::turnedBy(headings_[j], plan.heading, plan.fraction) : headings_[j];
+        plan.heading = heading;
+        plan.next = record_.position(j) + rotate(heading, Vec3(0.0f, 0.0f, dt * record_.speed(j)));
+    }
+    for (int j = 0; j < n; ++j) {
+        Plan& plan = plans_[j];
+        if (!plan.steered) continue;
+        Vec3 next = plan.next;
+        Quat heading = plan.heading;
+        bool turned = plan.turned;
+        if (!water_.contains(next.y)) {
+            // At the floor or the surface: swim along it, and the school's pull brings the fish back in.
+            next = water_.keepInside(next);
+            Vec3 level = rotate(heading, axis::forward);
+            level.y = 0.0f;
+            if (sqrMagnitude(level) >= 1e-10f) {
+                heading = lookRotation(level);
+                turned = true;
+            }
         }
+        setPose(j, next, heading, turned);
+        record_.setPosition(j, next);
     }
-    setPose(j, next, heading, turned);
-    record_.setPosition(j, next);
 }
 
 void GlobalFlock::setSpeed(int j, schools::Fish& fish, float speed) {
