@@ -32,6 +32,10 @@ struct Pose {
     friend bool operator==(const Pose&, const Pose&) = default;
 };
 
+// Starts building a large mesh's collision tree at unit scale on a thread of its own, for the world that
+// takes the mesh later (a floor is made with its scene and enters the world when the scene starts).
+void prefetchMeshTree(const CollisionMesh& mesh);
+
 // Names a collider entry for as long as it lives; a freed slot comes back with a new generation, so a
 // stale handle finds nothing.
 struct Handle {
