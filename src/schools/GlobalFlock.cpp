@@ -140,6 +140,44 @@ void GlobalFlock::swim(float dt) {
     // processor has many fish's turns in flight at once; fish by fish, each waited on its own turn's long
     // chain of sums. The same operations on the same values as fish by fish, in the same order for each.
     const int n = record_.size();
+#if defined(__SSE2__)
+    // Four members at a time (schools::turnAndStep, the same to the bit as lookRotation, turnedBy and
+    // rotate fish by fish).
+    schools::SwimLanes lanes{};
+    int at[4];
+    int filled = 0;
+    const auto run = [&] {
+        schools::turnAndStep(lanes);
+        for (int k = 0; k < filled; ++k) {
+            Plan& plan = plans_[at[k]];
+            plan.heading = Quat(lanes.qw[k], lanes.qx[k], lanes.qy[k], lanes.qz[k]);
+            plan.next = Vec3(lanes.px[k], lanes.py[k], lanes.pz[k]);
+        }
+        filled = 0;
+    };
+    for (int j = 0; j < n; ++j) {
+        Plan& plan = plans_[j];
+        if (!plan.steered) continue;
+        plan.turned = plan.turns && sqrMagnitude(plan.direction) >= 1e-10f;
+        const int k = filled++;
+        at[k] = j;
+        const Quat q = headings_[j];
+        const Vec3 p = record_.position(j);
+        lanes.qx[k] = q.x, lanes.qy[k] = q.y, lanes.qz[k] = q.z, lanes.qw[k] = q.w;
+        lanes.turns[k] = plan.turned ? -1 : 0;
+        lanes.fraction[k] = plan.fraction;
+        lanes.dx[k] = plan.direction.x, lanes.dy[k] = plan.direction.y, lanes.dz[k] = plan.direction.z;
+        lanes.px[k] = p.x, lanes.py[k] = p.y, lanes.pz[k] = p.z;
+        lanes.step[k] = dt * record_.speed(j);
+        if (filled == 4) run();
+    }
+    if (filled > 0) {
+        for (int k = filled; k < 4; ++k) {  // lanes left over from an earlier four: worked, not read
+            lanes.turns[k] = 0;
+        }
+        run();
+    }
+#else
     // Where each turning member heads; no direction, no turn.
     for (int j = 0; j < n; ++j) {
         Plan& plan = plans_[j];
@@ -156,6 +194,7 @@ void GlobalFlock::swim(float dt) {
         plan.heading = heading;
         plan.next = record_.position(j) + rotate(heading, Vec3(0.0f, 0.0f, dt * record_.speed(j)));
     }
+#endif
     for (int j = 0; j < n; ++j) {
         Plan& plan = plans_[j];
         if (!plan.steered) continue;
