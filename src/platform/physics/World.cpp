@@ -269,13 +269,13 @@ private:
         std::vector<int> indices;
     };
     struct Entry {
-        std::size_t hash;
+        std::uint64_t hash;
         std::shared_ptr<const Key> key;
         std::shared_future<Tree> tree;
     };
 
     std::shared_future<Tree> entry(std::vector<btVector3> vertices, std::vector<int> indices, bool early) {
-        const std::size_t hash = hashOf(vertices, indices);
+        const std::uint64_t hash = hashOf(vertices, indices);
         std::lock_guard<std::mutex> lock(mutex_);
         for (auto it = trees_.begin(); it != trees_.end(); ++it) {
             if (it->hash != hash || !same(*it->key, vertices, indices)) continue;
@@ -308,8 +308,8 @@ private:
         return tree;
     }
 
-    static std::size_t hashOf(const std::vector<btVector3>& vertices, const std::vector<int>& indices) {
-        std::size_t h = 1469598103934665603ull;
+    static std::uint64_t hashOf(const std::vector<btVector3>& vertices, const std::vector<int>& indices) {
+        std::uint64_t h = 1469598103934665603ull;
         auto mix = [&h](const void* data, std::size_t bytes) {
             std::uint64_t word = 0;
             const auto* p = static_cast<const unsigned char*>(data);
