@@ -151,6 +151,8 @@ void GlobalFlock::swim(float dt) {
         for (int k = 0; k < filled; ++k) {
             Plan& plan = plans_[at[k]];
             plan.heading = Quat(lanes.qw[k], lanes.qx[k], lanes.qy[k], lanes.qz[k]);
+            plan.unit = Quat(lanes.nw[k], lanes.nx[k], lanes.ny[k], lanes.nz[k]);
+            plan.unitKnown = true;
             plan.next = Vec3(lanes.px[k], lanes.py[k], lanes.pz[k]);
         }
         filled = 0;
@@ -201,6 +203,7 @@ void GlobalFlock::swim(float dt) {
         Vec3 next = plan.next;
         Quat heading = plan.heading;
         bool turned = plan.turned;
+        const Quat* unit = plan.unitKnown ? &plan.unit : nullptr;
         if (!water_.contains(next.y)) {
             // At the floor or the surface: swim along it, and the school's pull brings the fish back in.
             next = water_.keepInside(next);
@@ -209,9 +212,10 @@ void GlobalFlock::swim(float dt) {
             if (sqrMagnitude(level) >= 1e-10f) {
                 heading = lookRotation(level);
                 turned = true;
+                unit = nullptr;
             }
         }
-        setPose(j, next, heading, turned);
+        setPose(j, next, heading, turned, unit);
         record_.setPosition(j, next);
     }
 }
@@ -223,18 +227,25 @@ void GlobalFlock::setSpeed(int j, schools::Fish& fish, float speed) {
         if (Animator* wave = fish.animator_.get()) wave->speed = speed / fish.averageSpeed;
 }
 
-void GlobalFlock::setPose(int j, Vec3 position, Quat rotation, bool turned) {
+void GlobalFlock::setPose(int j, Vec3 position, Quat rotation, bool turned, const Quat* unit) {
     Transform& t = *transforms_[j];
+    const auto setLocalRotation = [&] {
+        if (unit) {
+            t.setNormalizedLocalRotation(*unit);
+        } else {
+            t.setLocalRotation(rotation);
+        }
+    };
     const Transform* parent = t.parent();
     // Under a school folder that is only moved, never turned or scaled, the local pose is the world
     // pose less the folder's position: no matrix to invert, no quaternion to undo. The school's own
     // folder is looked at once a frame; nothing the fish do moves it.
     if (parent && parent == plainFolder_) {
         t.setLocalPosition(position - plainFolderAt_);
-        if (turned) t.setLocalRotation(rotation);
+        if (turned) setLocalRotation();
     } else if (parent && parent->rotation() == identityQuat() && parent->lossyScale() == axis::one) {
         t.setLocalPosition(position - parent->position());
-        if (turned) t.setLocalRotation(rotation);
+        if (turned) setLocalRotation();
     } else if (turned) {
         t.setPositionAndRotation(position, rotation);
     } else {

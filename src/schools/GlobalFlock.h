@@ -71,7 +71,9 @@ private:
     // The steered members turn as planned and swim on.
     void swim(float dt);
     void setSpeed(int member, schools::Fish& fish, float speed);
-    void setPose(int member, engine::Vec3 position, engine::Quat rotation, bool turned);
+    // `unit`, where known, is engine::normalized(rotation), worked out already.
+    void setPose(int member, engine::Vec3 position, engine::Quat rotation, bool turned,
+                 const engine::Quat* unit = nullptr);
     // What the rules sum over the members within `radius` of `p` but `member` itself, whichever the
     // search.
     schools::NeighbourSums sumNeighbours(int member, engine::Vec3 p, float radius, float avoidRadius);
@@ -89,6 +91,8 @@ private:
         bool turned = false;
         engine::Quat heading = engine::identityQuat();  // the heading it turns towards, then the new one
         engine::Vec3 next{0.0f};
+        bool unitKnown = false;
+        engine::Quat unit = engine::identityQuat();  // engine::normalized(heading)
     };
 
     std::vector<engine::Ref<schools::Fish>> fish_;

@@ -62,7 +62,8 @@ struct SwimLanes {
     std::int32_t turns[4];  // all ones or zero
     float fraction[4], dx[4], dy[4], dz[4];
     float px[4], py[4], pz[4], step[4];
-    // Out: the new heading and position (q and p again).
+    // Out: the new heading and position (q and p again), and the heading as engine::normalized gives it.
+    float nx[4], ny[4], nz[4], nw[4];
 };
 
 #if defined(__SSE2__)
@@ -157,6 +158,14 @@ using I4 = std::int32_t __attribute__((vector_size(16)));
     detail::store(s.qx, qx);
     detail::store(s.qy, qy);
     detail::store(s.qz, qz);
+
+    // engine::normalized(heading): over its length, or no turn at all when it has next to none.
+    const F4 len = __builtin_ia32_sqrtps((qw * qw + qx * qx) + (qy * qy + qz * qz));
+    const I4 tiny = len < zero + engine::kEpsilon;
+    detail::store(s.nw, tiny ? one : qw / len);
+    detail::store(s.nx, tiny ? zero : qx / len);
+    detail::store(s.ny, tiny ? zero : qy / len);
+    detail::store(s.nz, tiny ? zero : qz / len);
 }
 #endif
 

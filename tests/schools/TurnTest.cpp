@@ -43,9 +43,10 @@ TEST(SchoolTurn, FollowsTheSphericalInterpolationToWithinAMillionth) {
 
 #if defined(__SSE2__)
 // Four fish at a time turn and step to the same bits as one by one (lookRotation with the world's up,
-// turnedBy, rotate and the step added), so a seeded dive plays the same either way: every branch of the
-// look rotation (ahead, behind, straight up or down, no direction), both signs of the turn's cosine,
-// fractions past either end, lanes that do not turn, and a spread of random fish.
+// turnedBy, rotate and the step added, and the heading normalised as a transform keeps it), so a seeded dive
+// plays the same either way: every branch of the look rotation (ahead, behind, straight up or down, no
+// direction), both signs of the turn's cosine, fractions past either end, lanes that do not turn, and a
+// spread of random fish.
 TEST(SchoolTurn, FourFishAtATimeTurnAndStepToTheBitAsOneByOne) {
     struct Fish {
         Quat heading;
@@ -65,6 +66,8 @@ TEST(SchoolTurn, FourFishAtATimeTurnAndStepToTheBitAsOneByOne) {
             for (const bool turns : {true, false})
                 fish.push_back({h, turns, t, d, {3.0f, -7.5f, 12.25f}, 0.031f});
     fish.push_back({-h, true, 0.2f, {1, 0, 0}, {0, 0, 0}, 0.02f});  // the short way from the negation
+    fish.push_back(
+        {Quat(1e-7f, 0, 0, 0), false, 0.1f, {1, 0, 0}, {1, 2, 3}, 0.01f});  // too short to normalise
     std::uint32_t state = 12345;
     const auto unit = [&state] {
         state = state * 1664525u + 1013904223u;
@@ -103,6 +106,11 @@ TEST(SchoolTurn, FourFishAtATimeTurnAndStepToTheBitAsOneByOne) {
             EXPECT_EQ(bits(lanes.px[k]), bits(p.x)) << which;
             EXPECT_EQ(bits(lanes.py[k]), bits(p.y)) << which;
             EXPECT_EQ(bits(lanes.pz[k]), bits(p.z)) << which;
+            const Quat unit = normalized(q);
+            EXPECT_EQ(bits(lanes.nx[k]), bits(unit.x)) << which;
+            EXPECT_EQ(bits(lanes.ny[k]), bits(unit.y)) << which;
+            EXPECT_EQ(bits(lanes.nz[k]), bits(unit.z)) << which;
+            EXPECT_EQ(bits(lanes.nw[k]), bits(unit.w)) << which;
         }
     }
 }

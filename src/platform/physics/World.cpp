@@ -348,6 +348,7 @@ std::vector<btVector3> scaledVertices(const CollisionMesh& mesh, Vec3 scale) {
     return out;
 }
 
+#if !defined(__EMSCRIPTEN__)  // the browser build has no threads
 // Meshes from this many triangles have their trees built on a thread while the scene is made: the floors.
 constexpr std::size_t kEarlyTreeFromTriangles = 2000;
 
@@ -357,6 +358,7 @@ bool wellFormed(const CollisionMesh& mesh) {
     return std::all_of(mesh.triangles.begin(), mesh.triangles.end(),
                        [&](std::uint32_t i) { return i < mesh.vertices.size(); });
 }
+#endif
 
 }  // namespace
 
