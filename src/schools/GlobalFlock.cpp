@@ -77,9 +77,7 @@ void GlobalFlock::update() {
         schools::Fish* fish = fish_[j].get();
         if (fish && fish->isActiveAndEnabled()) plan(j, *fish, schooling, dt);
     }
-    for (int j = 0; j < n; ++j) {
-        if (plans_[j].steered) swim(j, dt);
-    }
+    swim(dt);
 }
 
 void GlobalFlock::readSchool() {
@@ -137,30 +135,89 @@ void GlobalFlock::plan(int j, schools::Fish& fish, bool schooling, float dt) {
     plan.turns = true;
 }
 
-void GlobalFlock::swim(int j, float dt) {
-    const Plan& plan = plans_[j];
-    const Vec3 p = record_.position(j);
-    Quat heading = headings_[j];
-    // Turns a fraction of the way towards the heading along the direction; no direction, no turn.
-    bool turned = false;
-    if (plan.turns && sqrMagnitude(plan.direction) >= 1e-10f) {
-        heading = schools::turnedBy(heading, lookRotation(plan.direction), plan.fraction);
-        turned = true;
-    }
-
-    Vec3 next = p + rotate(heading, Vec3(0.0f, 0.0f, dt * record_.speed(j)));
-    if (!water_.contains(next.y)) {
-        // At the floor or the surface: swim along it, and the school's pull brings the fish back in.
-        next = water_.keepInside(next);
-        Vec3 level = rotate(heading, axis::forward);
-        level.y = 0.0f;
-        if (sqrMagnitude(level) >= 1e-10f) {
-            heading = lookRotation(level);
-            turned = true;
+void GlobalFlock::swim(float dt) {
+    // In passes over the school, each member's part of a pass independent of every other's, so the
+    // processor has many fish's turns in flight at once; fish by fish, each waited on its own turn's long
+    // chain of sums. The same operations on the same values as fish by fish, in the same order for each.
+    const int n = record_.size();
+#if defined(__SSE2__)
+    // Four members at a time (schools::turnAndStep, the same to the bit as lookRotation, turnedBy and
+    // rotate fish by fish).
+    schools::SwimLanes lanes{};
+    int at[4];
+    int filled = 0;
+    const auto run = [&] {
+        schools::turnAndStep(lanes);
+        for (int k = 0; k < filled; ++k) {
+            Plan& plan = plans_[at[k]];
+            plan.heading = Quat(lanes.qw[k], lanes.qx[k], lanes.qy[k], lanes.qz[k]);
+            plan.unit = Quat(lanes.nw[k], lanes.nx[k], lanes.ny[k], lanes.nz[k]);
+            plan.unitKnown = true;
+            plan.next = Vec3(lanes.px[k], lanes.py[k], lanes.pz[k]);
         }
+        filled = 0;
+    };
+    for (int j = 0; j < n; ++j) {
+        Plan& plan = plans_[j];
+        if (!plan.steered) continue;
+        plan.turned = plan.turns && sqrMagnitude(plan.direction) >= 1e-10f;
+        const int k = filled++;
+        at[k] = j;
+        const Quat q = headings_[j];
+        const Vec3 p = record_.position(j);
+        lanes.qx[k] = q.x, lanes.qy[k] = q.y, lanes.qz[k] = q.z, lanes.qw[k] = q.w;
+        lanes.turns[k] = plan.turned ? -1 : 0;
+        lanes.fraction[k] = plan.fraction;
+        lanes.dx[k] = plan.direction.x, lanes.dy[k] = plan.direction.y, lanes.dz[k] = plan.direction.z;
+        lanes.px[k] = p.x, lanes.py[k] = p.y, lanes.pz[k] = p.z;
+        lanes.step[k] = dt * record_.speed(j);
+        if (filled == 4) run();
     }
-    setPose(j, next, heading, turned);
-    record_.setPosition(j, next);
+    if (filled > 0) {
+        for (int k = filled; k < 4; ++k) {  // lanes left over from an earlier four: worked, not read
+            lanes.turns[k] = 0;
+        }
+        run();
+    }
+#else
+    // Where each turning member heads; no direction, no turn.
+    for (int j = 0; j < n; ++j) {
+        Plan& plan = plans_[j];
+        if (!plan.steered) continue;
+        plan.turned = plan.turns && sqrMagnitude(plan.direction) >= 1e-10f;
+        if (plan.turned) plan.heading = lookRotation(plan.direction);
+    }
+    // A fraction of the way towards it, and a step ahead.
+    for (int j = 0; j < n; ++j) {
+        Plan& plan = plans_[j];
+        if (!plan.steered) continue;
+        const Quat heading =
+            plan.turned ? schools::turnedBy(headings_[j], plan.heading, plan.fraction) : headings_[j];
+        plan.heading = heading;
+        plan.next = record_.position(j) + rotate(heading, Vec3(0.0f, 0.0f, dt * record_.speed(j)));
+    }
+#endif
+    for (int j = 0; j < n; ++j) {
+        Plan& plan = plans_[j];
+        if (!plan.steered) continue;
+        Vec3 next = plan.next;
+        Quat heading = plan.heading;
+        bool turned = plan.turned;
+        const Quat* unit = plan.unitKnown ? &plan.unit : nullptr;
+        if (!water_.contains(next.y)) {
+            // At the floor or the surface: swim along it, and the school's pull brings the fish back in.
+            next = water_.keepInside(next);
+            Vec3 level = rotate(heading, axis::forward);
+            level.y = 0.0f;
+            if (sqrMagnitude(level) >= 1e-10f) {
+                heading = lookRotation(level);
+                turned = true;
+                unit = nullptr;
+            }
+        }
+        setPose(j, next, heading, turned, unit);
+        record_.setPosition(j, next);
+    }
 }
 
 void GlobalFlock::setSpeed(int j, schools::Fish& fish, float speed) {
@@ -170,18 +227,25 @@ void GlobalFlock::setSpeed(int j, schools::Fish& fish, float speed) {
         if (Animator* wave = fish.animator_.get()) wave->speed = speed / fish.averageSpeed;
 }
 
-void GlobalFlock::setPose(int j, Vec3 position, Quat rotation, bool turned) {
+void GlobalFlock::setPose(int j, Vec3 position, Quat rotation, bool turned, const Quat* unit) {
     Transform& t = *transforms_[j];
+    const auto setLocalRotation = [&] {
+        if (unit) {
+            t.setNormalizedLocalRotation(*unit);
+        } else {
+            t.setLocalRotation(rotation);
+        }
+    };
     const Transform* parent = t.parent();
     // Under a school folder that is only moved, never turned or scaled, the local pose is the world
     // pose less the folder's position: no matrix to invert, no quaternion to undo. The school's own
     // folder is looked at once a frame; nothing the fish do moves it.
     if (parent && parent == plainFolder_) {
         t.setLocalPosition(position - plainFolderAt_);
-        if (turned) t.setLocalRotation(rotation);
+        if (turned) setLocalRotation();
     } else if (parent && parent->rotation() == identityQuat() && parent->lossyScale() == axis::one) {
         t.setLocalPosition(position - parent->position());
-        if (turned) t.setLocalRotation(rotation);
+        if (turned) setLocalRotation();
     } else if (turned) {
         t.setPositionAndRotation(position, rotation);
     } else {

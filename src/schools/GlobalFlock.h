@@ -68,10 +68,12 @@ private:
     // What a member does this frame: turn back to the target, or steer by its neighbours (a new speed
     // and a turn), or swim straight on; its draws from the game's generator, in school order.
     void plan(int member, schools::Fish& fish, bool schooling, float dt);
-    // The member turns as planned and swims on.
-    void swim(int member, float dt);
+    // The steered members turn as planned and swim on.
+    void swim(float dt);
     void setSpeed(int member, schools::Fish& fish, float speed);
-    void setPose(int member, engine::Vec3 position, engine::Quat rotation, bool turned);
+    // `unit`, where known, is engine::normalized(rotation), worked out already.
+    void setPose(int member, engine::Vec3 position, engine::Quat rotation, bool turned,
+                 const engine::Quat* unit = nullptr);
     // What the rules sum over the members within `radius` of `p` but `member` itself, whichever the
     // search.
     schools::NeighbourSums sumNeighbours(int member, engine::Vec3 p, float radius, float avoidRadius);
@@ -85,6 +87,12 @@ private:
         bool turns = false;
         engine::Vec3 direction{0.0f};
         float fraction = 0.0f;
+        // Worked out by swim, a pass over the school at a time.
+        bool turned = false;
+        engine::Quat heading = engine::identityQuat();  // the heading it turns towards, then the new one
+        engine::Vec3 next{0.0f};
+        bool unitKnown = false;
+        engine::Quat unit = engine::identityQuat();  // engine::normalized(heading)
     };
 
     std::vector<engine::Ref<schools::Fish>> fish_;

@@ -46,12 +46,19 @@ inline unsigned bitsOf(I4 mask) {
 #endif
 }
 
-// One bit a lane of a mask of W lanes, in the templates below: eight lanes as their two halves, so that
-// no function takes a 32-byte vector (its calling convention differs with and without AVX).
-#define LANE_BITS(mask)                                                                                    \
-    (W == 8 ? bitsOf(__builtin_shufflevector(mask, mask, 0, 1, 2, 3)) |                                    \
-                  bitsOf(__builtin_shufflevector(mask, mask, W / 2, W / 2 + 1, W / 2 + 2, W / 2 + 3)) << 4 \
-            : bitsOf(__builtin_shufflevector(mask, mask, 0, 1, 2, 3)))
+#if defined(__x86_64__) && defined(__GNUC__)
+#define APNEA_SCHOOLS_AVX2 1
+using F8 = float __attribute__((vector_size(32)));
+using I8 = std::int32_t __attribute__((vector_size(32)));
+
+// Eight lanes' bits in one instruction, inlined into the AVX2 copies only.
+[[gnu::target("avx2")]] inline unsigned bitsOf(I8 mask) {
+    return static_cast<unsigned>(__builtin_ia32_movmskps256(reinterpret_cast<F8>(mask)));
+}
+#endif
+
+// One bit a lane of a mask of W lanes, in the templates below.
+#define LANE_BITS(mask) bitsOf(mask)
 
 // Checking every pair, W members to a register (F and I of W floats and masks).
 template <class F, class I, int W>
@@ -258,11 +265,7 @@ template <class F, class I, int W>
     }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define APNEA_SCHOOLS_AVX2 1
-using F8 = float __attribute__((vector_size(32)));
-using I8 = std::int32_t __attribute__((vector_size(32)));
-
+#if defined(APNEA_SCHOOLS_AVX2)
 [[gnu::target("avx2")]] void sumEveryPairAvx2(const Members& members, int self, Vec3 p, float radius,
                                               float avoidRadius, Lanes& lanes) {
     sumEveryPair<F8, I8, 8>(members, self, p, radius, avoidRadius, lanes);

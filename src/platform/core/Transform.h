@@ -33,6 +33,11 @@ public:
         localRotation_ = normalized(q);
         invalidate();
     }
+    // For a caller that normalised q already, as normalized() does (a school, four fish at a time).
+    void setNormalizedLocalRotation(Quat q) {
+        localRotation_ = q;
+        invalidate();
+    }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) {
         localScale_ = s;

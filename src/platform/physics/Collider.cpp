@@ -48,8 +48,15 @@ void CapsuleCollider::setDirection(Axis direction) {
     change(direction_, direction);
 }
 
+// A floor's tree is built while the rest of its scene is made, before the world first asks for it.
+MeshCollider::MeshCollider(std::shared_ptr<const CollisionMesh> mesh)
+    : Collider(Kind::Mesh), mesh_(std::move(mesh)) {
+    if (mesh_) detail::prefetchMeshTree(*mesh_);
+}
+
 void MeshCollider::setMesh(std::shared_ptr<const CollisionMesh> mesh) {
     mesh_ = std::move(mesh);
+    if (mesh_) detail::prefetchMeshTree(*mesh_);
     shapeChanged();
 }
 

@@ -115,8 +115,7 @@ struct CollisionMesh {
 class MeshCollider final : public Collider {
 public:
     MeshCollider() : Collider(Kind::Mesh) {}
-    explicit MeshCollider(std::shared_ptr<const CollisionMesh> mesh)
-        : Collider(Kind::Mesh), mesh_(std::move(mesh)) {}
+    explicit MeshCollider(std::shared_ptr<const CollisionMesh> mesh);
     const std::shared_ptr<const CollisionMesh>& mesh() const { return mesh_; }
     void setMesh(std::shared_ptr<const CollisionMesh> mesh);
 

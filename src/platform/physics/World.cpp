@@ -8,7 +8,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <future>
+#include <list>
+#include <mutex>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -235,6 +239,129 @@ World::~World() {
     world_.reset();
 }
 
+namespace {
+
+// The collision trees of the meshes built lately, in this process, by their triangles. Building the
+// floor's was a twentieth of a whole dive, in its first frame. A large mesh's tree is started on a thread
+// of its own when its collider is made (prefetchMeshTree), while the rest of the scene is made, and the
+// first sync takes it from there; and a process that plays many dives (the bot, the soak, the benchmarks)
+// builds each site's once. The tree Bullet builds for the same triangles is the same tree, so nothing plays
+// differently.
+class MeshTrees {
+public:
+    using Tree = std::shared_ptr<const btOptimizedBvh>;
+
+    // The tree of these triangles (vertices as scaled for Bullet), built now unless it is held or on its way.
+    Tree find(const std::vector<btVector3>& vertices, const std::vector<int>& indices) {
+        return entry(vertices, indices, false).get();
+    }
+    // Starts building the tree on a thread of its own, if it is not held or on its way.
+    void prefetch(std::vector<btVector3> vertices, std::vector<int> indices) {
+        entry(std::move(vertices), std::move(indices), true);
+    }
+
+private:
+    // About 60 MB of trees and their keys: every site's floor and rocks.
+    static constexpr std::size_t kMostIndicesHeld = 3'000'000;
+
+    struct Key {
+        std::vector<btVector3> vertices;
+        std::vector<int> indices;
+    };
+    struct Entry {
+        std::uint64_t hash;
+        std::shared_ptr<const Key> key;
+        std::shared_future<Tree> tree;
+    };
+
+    std::shared_future<Tree> entry(std::vector<btVector3> vertices, std::vector<int> indices, bool early) {
+        const std::uint64_t hash = hashOf(vertices, indices);
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto it = trees_.begin(); it != trees_.end(); ++it) {
+            if (it->hash != hash || !same(*it->key, vertices, indices)) continue;
+            trees_.splice(trees_.begin(), trees_, it);  // the most lately used first
+            return it->tree;
+        }
+        auto key = std::make_shared<const Key>(Key{std::move(vertices), std::move(indices)});
+        std::shared_future<Tree> tree = std::async(early ? std::launch::async : std::launch::deferred, [key] {
+                                            return build(*key);
+                                        }).share();
+        held_ += key->indices.size();
+        trees_.push_front({hash, std::move(key), tree});
+        while (held_ > kMostIndicesHeld && trees_.size() > 1) {
+            held_ -= trees_.back().key->indices.size();
+            trees_.pop_back();
+        }
+        return tree;
+    }
+
+    // As btBvhTriangleMeshShape::buildOptimizedBvh builds it, within the bounds its shape works out.
+    static Tree build(const Key& key) {
+        btTriangleIndexVertexArray arrays(
+            static_cast<int>(key.indices.size() / 3), const_cast<int*>(key.indices.data()),
+            3 * static_cast<int>(sizeof(int)), static_cast<int>(key.vertices.size()),
+            const_cast<btScalar*>(reinterpret_cast<const btScalar*>(key.vertices.data())),
+            static_cast<int>(sizeof(btVector3)));
+        const btBvhTriangleMeshShape shape(&arrays, true, false);
+        auto tree = std::make_shared<btOptimizedBvh>();
+        tree->build(&arrays, true, shape.getLocalAabbMin(), shape.getLocalAabbMax());
+        return tree;
+    }
+
+    static std::uint64_t hashOf(const std::vector<btVector3>& vertices, const std::vector<int>& indices) {
+        std::uint64_t h = 1469598103934665603ull;
+        auto mix = [&h](const void* data, std::size_t bytes) {
+            std::uint64_t word = 0;
+            const auto* p = static_cast<const unsigned char*>(data);
+            for (std::size_t i = 0; i + sizeof word <= bytes; i += sizeof word) {
+                std::memcpy(&word, p + i, sizeof word);
+                h = (h ^ word) * 1099511628211ull;
+            }
+            h ^= bytes;
+        };
+        mix(vertices.data(), vertices.size() * sizeof(btVector3));
+        mix(indices.data(), indices.size() * sizeof(int));
+        return h;
+    }
+    static bool same(const Key& key, const std::vector<btVector3>& vertices,
+                     const std::vector<int>& indices) {
+        return key.vertices.size() == vertices.size() && key.indices == indices &&
+               std::memcmp(key.vertices.data(), vertices.data(), vertices.size() * sizeof(btVector3)) == 0;
+    }
+
+    std::mutex mutex_;
+    std::list<Entry> trees_;
+    std::size_t held_ = 0;
+};
+
+MeshTrees& meshTrees() {
+    static MeshTrees trees;
+    return trees;
+}
+
+// Bullet's copy of a mesh's vertices, at a scale.
+std::vector<btVector3> scaledVertices(const CollisionMesh& mesh, Vec3 scale) {
+    std::vector<btVector3> out;
+    out.reserve(mesh.vertices.size());
+    for (Vec3 v : mesh.vertices)
+        out.push_back(bt(v * scale));
+    return out;
+}
+
+#if !defined(__EMSCRIPTEN__)  // the browser build has no threads
+// Meshes from this many triangles have their trees built on a thread while the scene is made: the floors.
+constexpr std::size_t kEarlyTreeFromTriangles = 2000;
+
+// Whether a mesh is one the world builds a shape of (buildShape says why when not).
+bool wellFormed(const CollisionMesh& mesh) {
+    if (mesh.triangles.empty() || mesh.vertices.empty() || mesh.triangles.size() % 3 != 0) return false;
+    return std::all_of(mesh.triangles.begin(), mesh.triangles.end(),
+                       [&](std::uint32_t i) { return i < mesh.vertices.size(); });
+}
+#endif
+
+}  // namespace
+
 World* World::of(const Component& component) {
     Scene& scene = component.gameObject().scene();
     Physics* physics = Physics::of(scene.engine());
@@ -275,12 +402,23 @@ void World::add(Collider& collider) {
     structureDirty_ = true;
 }
 
+void prefetchMeshTree(const CollisionMesh& mesh) {
+#if !defined(__EMSCRIPTEN__)  // the browser build has no threads
+    if (mesh.triangles.size() / 3 >= kEarlyTreeFromTriangles && wellFormed(mesh))
+        meshTrees().prefetch(scaledVertices(mesh, Vec3(1.0f)),
+                             std::vector<int>(mesh.triangles.begin(), mesh.triangles.end()));
+#else
+    (void)mesh;
+#endif
+}
+
 void World::remove(Collider& collider) {
     ColliderEntry* c = collider.entry_;
     if (!c) return;
     detach(*c);
     dropObject(*c);
     c->shape.reset();
+    c->meshTree.reset();
     c->meshArrays.reset();
     c->meshVertices.clear();
     c->meshIndices.clear();
@@ -461,6 +599,7 @@ void World::resolve() {
 
 bool World::buildShape(ColliderEntry& c, Vec3 scale) {
     c.shape.reset();
+    c.meshTree.reset();
     c.meshArrays.reset();
     c.meshVertices.clear();
     c.meshIndices.clear();
@@ -518,15 +657,17 @@ bool World::buildShape(ColliderEntry& c, Vec3 scale) {
                     return false;
                 }
             }
-            c.meshVertices.reserve(mesh->vertices.size());
-            for (Vec3 v : mesh->vertices)
-                c.meshVertices.push_back(bt(v * scale));
+            c.meshVertices = scaledVertices(*mesh, scale);
             c.meshIndices.assign(mesh->triangles.begin(), mesh->triangles.end());
             c.meshArrays = std::make_unique<btTriangleIndexVertexArray>(
                 static_cast<int>(c.meshIndices.size() / 3), c.meshIndices.data(),
                 3 * static_cast<int>(sizeof(int)), static_cast<int>(c.meshVertices.size()),
                 reinterpret_cast<btScalar*>(c.meshVertices.data()), static_cast<int>(sizeof(btVector3)));
-            c.shape = std::make_unique<btBvhTriangleMeshShape>(c.meshArrays.get(), true, true);
+            auto shape = std::make_unique<btBvhTriangleMeshShape>(c.meshArrays.get(), true, false);
+            c.meshTree = meshTrees().find(c.meshVertices, c.meshIndices);
+            // Bullet reads the tree and never writes it (no refit: the mesh is fixed).
+            shape->setOptimizedBvh(const_cast<btOptimizedBvh*>(c.meshTree.get()));
+            c.shape = std::move(shape);
             break;
         }
     }

@@ -20,6 +20,7 @@ class btPersistentManifold;
 class btRigidBody;
 class btSequentialImpulseConstraintSolver;
 class btTriangleIndexVertexArray;
+class btOptimizedBvh;
 class btVector3;
 struct btOverlapFilterCallback;
 
@@ -30,6 +31,10 @@ struct Pose {
     Quat rotation = identityQuat();
     friend bool operator==(const Pose&, const Pose&) = default;
 };
+
+// Starts building a large mesh's collision tree at unit scale on a thread of its own, for the world that
+// takes the mesh later (a floor is made with its scene and enters the world when the scene starts).
+void prefetchMeshTree(const CollisionMesh& mesh);
 
 // Names a collider entry for as long as it lives; a freed slot comes back with a new generation, so a
 // stale handle finds nothing.
@@ -60,6 +65,9 @@ struct ColliderEntry {
     int layer = 0;
     Vec3 builtScale{0.0f};
     Vec3 offset{0.0f};  // the scaled centre, in the object's axes
+    // A mesh's collision tree, shared with every mesh of the same triangles (made before `shape`, so it
+    // outlives the shape that reads it).
+    std::shared_ptr<const btOptimizedBvh> meshTree;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshArrays;
     std::vector<btVector3> meshVertices;  // Bullet's own, as the mesh shape reads them

@@ -268,6 +268,39 @@ TEST(Casts, ABadMeshIsLeftOutWithAnErrorLine) {
     EXPECT_TRUE(capture.contains(engine::log::Level::Error, "mesh collider of 'Terrain' names vertex 2"));
 }
 
+// Meshes' collision trees are kept across worlds by their triangles: a floor of the same triangles but
+// raised, scaled or sloped elsewhere in a later world is hit where it is, and the first floor again
+// where it was.
+TEST(Casts, AFloorOfTheSameTrianglesInALaterWorldIsHitWhereItStands) {
+    auto floor = [](float height, float slope) {
+        auto mesh = std::make_shared<CollisionMesh>();
+        for (int z = 0; z <= 4; ++z)
+            for (int x = 0; x <= 4; ++x)
+                mesh->vertices.push_back({static_cast<float>(x) - 2.0f,
+                                          height + slope * static_cast<float>(x),
+                                          static_cast<float>(z) - 2.0f});
+        for (std::uint32_t z = 0; z < 4; ++z)
+            for (std::uint32_t x = 0; x < 4; ++x) {
+                const std::uint32_t a = z * 5 + x;
+                mesh->triangles.insert(mesh->triangles.end(), {a, a + 5, a + 1, a + 1, a + 5, a + 6});
+            }
+        return mesh;
+    };
+    struct Case {
+        float height, slope, scale, expected;  // what a cast down at x = 1.5 meets
+    };
+    for (const Case c :
+         {Case{0, 0, 1, 0}, Case{3, 0, 1, 3}, Case{0, 0.5f, 1, 1.75f}, Case{1, 0, 2, 2}, Case{0, 0, 1, 0}}) {
+        World w;
+        GameObject& go = w.object("Floor");
+        go.transform().setLocalScale(Vec3(c.scale));
+        go.addComponent<MeshCollider>(floor(c.height, c.slope));
+        const auto hit = physics::raycast({1.5f, 20, 0.25f}, axis::down);
+        ASSERT_TRUE(hit) << c.height << " " << c.slope << " " << c.scale;
+        EXPECT_NEAR(hit->point.y, c.expected, 1e-4f) << c.height << " " << c.slope << " " << c.scale;
+    }
+}
+
 }  // namespace
 
 namespace {
