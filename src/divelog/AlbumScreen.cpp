@@ -24,8 +24,6 @@ namespace paths = content::menuPaths;
 namespace divelog {
 namespace {
 
-constexpr Color kCell{0.04f, 0.16f, 0.27f, 0.92f};
-
 // The thumbnails made so far, by file: a picture is decoded for its thumbnail once a visit to the menu.
 std::map<std::string, TexturePtr, std::less<>>& thumbnails() {
     static std::map<std::string, TexturePtr, std::less<>> made;
