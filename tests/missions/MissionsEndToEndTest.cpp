@@ -23,24 +23,6 @@ namespace dive = content::divePaths;
 namespace {
 
 struct MissionsEndToEnd : MenuScene {
-    // Plays a script of lines timed from now.
-    void script(const std::string& text) {
-        std::string timed;
-        std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);) {
-            if (line.empty()) continue;
-            const double at = engine.time() + std::stod(line.substr(0, line.find(' ')));
-            timed += std::to_string(at) + line.substr(line.find(' ')) + "\n";
-        }
-        auto parsed = app::InputScript::parse(timed);
-        ASSERT_TRUE(parsed.ok()) << parsed.error;
-        systems.script().play(std::move(parsed.script));
-    }
-    void run(double seconds) {
-        const double end = engine.time() + seconds;
-        while (engine.time() < end)
-            engine.frame(1.0f / 60.0f);
-    }
     template <class F>
     bool runWhile(F keepGoing, double limit) {
         const double end = engine.time() + limit;

@@ -2,12 +2,14 @@
 // The real menu scene in a headless engine, over the same recording store as the dive scene's fixture:
 // tests fill the store, load the menu, press its buttons by path and read its labels.
 
+#include <sstream>
 #include <string>
 
 #include "content/ui/MenuCanvas.h"
 #include "menu/Category.h"
 #include "menu/Item.h"
 #include "menu/ItemManager.h"
+#include "platform/app/InputScript.h"
 #include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -19,6 +21,25 @@ namespace testing_support {
 struct MenuScene : DiveScene {
     using DiveScene::DiveScene;
 
+    // Plays a script of input lines (clicks by path, keys, touches) whose times count from now.
+    void script(const std::string& text) {
+        std::string timed;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.empty()) continue;
+            const double at = engine.time() + std::stod(line.substr(0, line.find(' ')));
+            timed += std::to_string(at) + line.substr(line.find(' ')) + "\n";
+        }
+        auto parsed = engine::app::InputScript::parse(timed);
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        systems.script().play(std::move(parsed.script));
+    }
+    // Runs 60 Hz frames for this much game time.
+    void run(double seconds) {
+        const double end = engine.time() + seconds;
+        while (engine.time() < end)
+            engine.frame(1.0f / 60.0f);
+    }
     // Builds the menu and runs its first frame, so that every start has run.
     void loadMenu() {
         ASSERT_TRUE(engine.loadSceneNow("Main"));
