@@ -26,6 +26,11 @@ namespace engine::ui {
 
 enum class UiMode : std::uint8_t { Solid = 0, Sprite = 1, Glyph = 2 };
 
+// The least a run of quads needs of the painter's program (the passes of shaders/Hidden/UI.glsl): any quad,
+// glyphs alone, shapes in colour, or shapes in colour or with a sprite. A software rasteriser pays for
+// every line of the program on every pixel, so a run that needs less is drawn by a program with less.
+enum class UiShader : std::uint8_t { Any = 0, Glyphs = 1, Shapes = 2, SpriteShapes = 3 };
+
 struct UiVertex {
     Vec2 position{0.0f};  // screen pixels
     Vec2 uv{0.0f};
@@ -41,6 +46,7 @@ struct UiVertex {
 
 struct UiDrawCommand {
     TexturePtr sprite;  // on unit 0 for this run of triangles; null when none of them shows a sprite
+    UiShader shader = UiShader::Any;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
 };
@@ -60,14 +66,17 @@ private:
     void addImage(const DrawItem& item);
     void addText(const DrawItem& item, GlyphAtlas& atlas);
     void addPolyline(const DrawItem& item);
-    // A quad with corners a (bottom-left), b (bottom-right), c (top-right), d (top-left).
-    void addQuad(const UiVertex& a, const UiVertex& b, const UiVertex& c, const UiVertex& d);
-    void useSprite(const TexturePtr& texture);
+    // A quad with corners a (bottom-left), b (bottom-right), c (top-right), d (top-left), showing
+    // `sprite` (or none) and needing `shader`.
+    void addQuad(const UiVertex& a, const UiVertex& b, const UiVertex& c, const UiVertex& d,
+                 const TexturePtr& sprite, UiShader shader);
+    void useRun(const TexturePtr& sprite, UiShader shader, float area);
     TexturePtr spriteTexture(const std::string& name);
 
     std::vector<UiVertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<UiDrawCommand> commands_;
+    float runArea_ = 0.0f;  // pixels of the last command's quads
     TextBlock text_;
     std::set<std::string, std::less<>> reportedMissing_;
 };
