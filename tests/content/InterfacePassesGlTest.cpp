@@ -1,6 +1,7 @@
 // The dive's heads-up display under water and the menu's home screen, painted over the same frame of the
-// game by the programs cut to each run and by the whole program: the same bytes. The dive is played by
-// scripted clicks; the frame is drawn again both ways by the real backend.
+// game by the programs cut to each run (opaque runs unblended, and what an opaque interface covers not
+// drawn) and by the whole program: the same bytes. The dive is played by scripted clicks; the frame is
+// drawn again both ways by the real backend.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -56,18 +57,24 @@ struct InterfacePassesGlTest : testing_support::ScriptedDive {
         renderer->drawFrame(engine.scene(), frameRecord());
         return renderer->readScreen();
     }
-    void expectTheSameBytes() {
-        const gl::RgbaImage whole = redraw(false), cut = redraw(true);
+    // Returns how many of the frame's commands the cut painter's cover left out.
+    int expectTheSameBytes() {
+        const gl::RgbaImage whole = redraw(false);
+        EXPECT_EQ(renderer->lastHiddenCommands(), 0) << "the plain painter hides nothing";
+        const gl::RgbaImage cut = redraw(true);
+        const int hidden = renderer->lastHiddenCommands();
         std::set<ui::UiShader> passes;
         for (const ui::UiDrawCommand& c : painter->batch().commands())
             passes.insert(c.shader);
         EXPECT_GE(passes.size(), 2u) << "runs drawn by more than the whole program";
         EXPECT_GT(painter->batch().quadCount(), 20u);
-        ASSERT_EQ(cut.rgba.size(), whole.rgba.size());
+        EXPECT_EQ(cut.rgba.size(), whole.rgba.size());
+        if (cut.rgba.size() != whole.rgba.size()) return hidden;
         int differing = 0;
         for (std::size_t i = 0; i < cut.rgba.size(); ++i)
             differing += cut.rgba[i] != whole.rgba[i];
         EXPECT_EQ(differing, 0) << "bytes of the picture";
+        return hidden;
     }
 };
 
@@ -77,13 +84,14 @@ TEST_F(InterfacePassesGlTest, TheDiveDisplayAndTheMenuPaintTheSameBytesWithProgr
     seconds(1.0f);
     {
         SCOPED_TRACE("the dive under water");
-        expectTheSameBytes();
+        EXPECT_EQ(expectTheSameBytes(), 0) << "the sea shows through the mask";
     }
     ASSERT_TRUE(engine.loadSceneNow("Main"));
     frames(3);
     {
         SCOPED_TRACE("the menu's home screen");
-        expectTheSameBytes();
+        // Its backdrop covers the screen: the camera's picture and its copy to the screen are not drawn.
+        EXPECT_GT(expectTheSameBytes(), 0);
     }
 }
 

@@ -136,10 +136,30 @@ bool UiRenderer::ready() const {
     return gpu_->shader.ok() && gpu_->program();
 }
 
-void UiRenderer::paint(Scene& scene, Vec2 screenPixels) {
-    drawCalls_ = 0;
+namespace {
+
+// The layout in the window's pixels one for one: what the batch's whole-pixel edges are measured in.
+bool layoutIsPixels(Vec2 screenPixels) {
+    const Vec2 layout = ui::screenSize();
+    return layout.x == screenPixels.x && layout.y == screenPixels.y;
+}
+
+}  // namespace
+
+bool UiRenderer::prepare(Scene& scene, Vec2 screenPixels) {
     ui::buildDrawList(scene, items_);
     batch_.build(items_, *atlas_);
+    prepared_ = true;
+    return cutPrograms_ && ready() && batch_.coversScreen() && layoutIsPixels(screenPixels);
+}
+
+void UiRenderer::paint(Scene& scene, Vec2 screenPixels) {
+    drawCalls_ = 0;
+    if (!prepared_) {
+        ui::buildDrawList(scene, items_);
+        batch_.build(items_, *atlas_);
+    }
+    prepared_ = false;
     if (!ready() || batch_.indices().empty() || !(screenPixels.x > 0.0f && screenPixels.y > 0.0f)) return;
 
     SavedState saved;
@@ -169,6 +189,8 @@ void UiRenderer::paint(Scene& scene, Vec2 screenPixels) {
                  indices.data(), GL_STREAM_DRAW);
 
     glActiveTexture(GL_TEXTURE0);
+    const bool unblended = cutPrograms_ && layoutIsPixels(screenPixels);
+    bool blending = true;
     const Program* current = nullptr;
     GLuint bound = 0;
     std::uint32_t screenSet = 0;  // a bit a pass whose u_Screen is set this frame
@@ -185,6 +207,10 @@ void UiRenderer::paint(Scene& scene, Vec2 screenPixels) {
                 program->set("u_Screen", screen);
                 screenSet |= bit;
             }
+        }
+        if (const bool blend = !(unblended && command.opaque); blend != blending) {
+            blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+            blending = blend;
         }
         const GLuint texture = gpu_->sprite(command.sprite);
         if (texture != bound) {

@@ -23,10 +23,13 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     bool ready() const;
+    // Builds the frame's batch, which the next paint draws.
+    bool prepare(Scene& scene, Vec2 screenPixels) override;
     // Leaves blending, depth test, face culling and scissoring as it found them.
     void paint(Scene& scene, Vec2 screenPixels) override;
 
-    // Off: every run is drawn by the whole program (pass 0), for comparing pixels and times.
+    // Off: every run is drawn by the whole program (pass 0) and blended, and nothing is said to cover the
+    // screen: the plain way, for comparing pixels and times.
     void setCutPrograms(bool on) { cutPrograms_ = on; }
 
     // The last frame's triangles and how many draw calls they took.
@@ -41,6 +44,7 @@ private:
     ui::UiBatch batch_;
     int drawCalls_ = 0;
     bool cutPrograms_ = true;
+    bool prepared_ = false;
 };
 
 }  // namespace engine::gl

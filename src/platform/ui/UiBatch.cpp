@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/TextureLibrary.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Polyline.h"
 #include "platform/ui/Text.h"
@@ -64,6 +65,8 @@ void UiBatch::buildOnce(const std::vector<DrawItem>& items, GlyphAtlas& atlas) {
     indices_.clear();
     commands_.clear();
     runArea_ = 0.0f;
+    coversScreen_ = false;
+    screen_ = screenSize();
     for (const DrawItem& item : items) {
         if (!item.graphic || !(item.color.a > 0.0f)) continue;
         switch (item.kind) {
@@ -120,8 +123,12 @@ void UiBatch::addImage(const DrawItem& item) {
     const UiShader shader = v.radial.y != 0.0f ? UiShader::Any
                             : texture          ? UiShader::SpriteShapes
                                                : UiShader::Shapes;
+    const bool solid = opaque(v, texture, shown);
+    if (solid && shown.min.x <= 0.0f && shown.min.y <= 0.0f && shown.max.x >= screen_.x &&
+        shown.max.y >= screen_.y)
+        coversScreen_ = true;
     addQuad(at(shown.min), at({shown.max.x, shown.min.y}), at(shown.max), at({shown.min.x, shown.max.y}),
-            texture, shader);
+            texture, shader, solid);
 }
 
 void UiBatch::addText(const DrawItem& item, GlyphAtlas& atlas) {
@@ -201,17 +208,43 @@ void UiBatch::addPolyline(const DrawItem& item) {
     }
 }
 
+bool UiBatch::opaque(const UiVertex& v, const TexturePtr& sprite, const Rect& shown) {
+    if (v.color[3] != 255 || v.radius != 0.0f || v.radial.y != 0.0f) return false;
+    // A pixel whose centre is half a pixel or more inside every edge has the shape's full coverage; an edge
+    // on a whole pixel leaves no other, and one off the screen draws none near it.
+    const auto whole = [](float edge, bool outside) { return outside || edge == std::floor(edge); };
+    if (!whole(shown.min.x, shown.min.x <= 0.0f) || !whole(shown.min.y, shown.min.y <= 0.0f) ||
+        !whole(shown.max.x, shown.max.x >= screen_.x) || !whole(shown.max.y, shown.max.y >= screen_.y))
+        return false;
+    return !sprite || opaquePicture(sprite);
+}
+
+bool UiBatch::opaquePicture(const TexturePtr& sprite) {
+    Opacity& known = opacity_[sprite.get()];
+    if (known.texture.lock() != sprite || known.version != sprite->version + 1) {
+        known.texture = sprite;
+        const std::vector<std::uint8_t>& rgba = sprite->pixels();
+        known.opaque = !rgba.empty();
+        for (std::size_t i = 3; i < rgba.size() && known.opaque; i += 4)
+            known.opaque = rgba[i] == 255;
+        known.version = sprite->version + 1;  // 0 stands for never looked at
+    }
+    return known.opaque;
+}
+
 void UiBatch::addQuad(const UiVertex& a, const UiVertex& b, const UiVertex& c, const UiVertex& d,
-                      const TexturePtr& sprite, UiShader shader) {
+                      const TexturePtr& sprite, UiShader shader, bool opaque) {
     const Vec2 across = b.position - a.position, up = d.position - a.position;
-    useRun(sprite, shader, std::fabs(across.x * up.y - across.y * up.x));
+    useRun(sprite, shader, std::fabs(across.x * up.y - across.y * up.x), opaque);
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     vertices_.insert(vertices_.end(), {a, b, c, d});
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     commands_.back().indexCount += 6;
 }
 
-void UiBatch::useRun(const TexturePtr& sprite, UiShader shader, float area) {
+void UiBatch::useRun(const TexturePtr& sprite, UiShader shader, float area, bool opaque) {
+    // A small opaque quad blends as well as any: only a large one is worth a run without blending.
+    const bool ownRun = opaque && area > kSharedPixels;
     if (!commands_.empty()) {
         UiDrawCommand& run = commands_.back();
         // Triangles without a sprite do not care what is bound, so a run of them takes the first sprite
@@ -220,14 +253,14 @@ void UiBatch::useRun(const TexturePtr& sprite, UiShader shader, float area) {
         const UiShader both = joined(run.shader, shader);
         // The pixels that would go through a dearer pass than they need.
         const float dearer = (both != run.shader ? runArea_ : 0.0f) + (both != shader ? area : 0.0f);
-        if (spriteFits && dearer <= kSharedPixels) {
+        if (spriteFits && dearer <= kSharedPixels && (run.opaque ? opaque : !ownRun)) {
             if (sprite) run.sprite = sprite;
             run.shader = both;
             runArea_ += area;
             return;
         }
     }
-    commands_.push_back({sprite, shader, static_cast<std::uint32_t>(indices_.size()), 0});
+    commands_.push_back({sprite, shader, ownRun, static_cast<std::uint32_t>(indices_.size()), 0});
     runArea_ = area;
 }
 

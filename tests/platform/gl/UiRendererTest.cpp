@@ -274,4 +274,33 @@ TEST_F(UiPassesTest, ProgramsCutToEachRunPaintExactlyThePixelsOfTheWholeProgram)
     EXPECT_GT(covered, kW * kH / 2) << "the comparison is over painted pixels, not the backdrop";
 }
 
+TEST_F(UiPassesTest, AnOpaqueBackdropDrawnWithoutBlendingPaintsExactlyWhatBlendingIt) {
+    // A picture with no see-through texel over the whole screen, a band of whole pixels in an opaque
+    // colour, and a translucent panel and text over them.
+    auto sea = std::make_shared<Texture>("Sea", 8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            sea->setPixel(x, y, {x / 7.0f, 0.3f, y / 7.0f, 1.0f});
+    textures().add(sea);
+    add<Image>("Backdrop", 0, 0, 160, 90).sprite.name = "Sea";
+    add<Image>("Band", 10, 20, 140, 10).color = {0.2f, 0.7f, 0.4f, 1.0f};
+    Image& panel = add<Image>("Panel", 30.3f, 40.1f, 100, 30);
+    panel.color = {0, 0, 0, 0.5f};
+    panel.cornerRadius = 6;
+    Text& label = add<Text>("Label", 30, 40, 100, 30);
+    label.text = "SHOP";
+    label.fontSize = 20;
+
+    const std::vector<std::uint8_t> whole = painted(false), cut = painted(true);
+    const auto& runs = renderer->batch().commands();
+    ASSERT_GE(runs.size(), 3u);
+    EXPECT_TRUE(runs[0].opaque) << "the backdrop and the band";
+    EXPECT_FALSE(runs.back().opaque);
+    EXPECT_TRUE(renderer->batch().coversScreen());
+    int differing = 0;
+    for (std::size_t i = 0; i < cut.size(); ++i)
+        differing += cut[i] != whole[i];
+    EXPECT_EQ(differing, 0) << "bytes of the " << kW << "x" << kH << " picture";
+}
+
 }  // namespace

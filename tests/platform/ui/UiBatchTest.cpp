@@ -191,6 +191,48 @@ TEST_F(UiBatchTest, EachRunNamesTheLeastPassItsQuadsNeedAndSmallQuadsJoinTheRunB
     }
 }
 
+TEST_F(UiBatchTest, OnlyAWholePixelRectangleOfOpaqueColourAndPictureDrawsUnblendedAndCoversTheScreen) {
+    TexturePtr sea = picture("Sea"), glass = picture("Glass");
+    glass->setPixel(3, 3, {1, 1, 1, 0.5f});
+    struct Case {
+        const char* name;
+        Rect rect;
+        const char* sprite;
+        float alpha, radius;
+        bool opaque, covers;
+    } cases[] = {
+        {"a picture over the whole screen", {{0, 0}, {1920, 1080}}, "Sea", 1, 0, true, true},
+        {"past the screen's edges", {{-10.5f, -3.2f}, {1930.7f, 1090.1f}}, "Sea", 1, 0, true, true},
+        {"a band of whole pixels", {{100, 200}, {900, 400}}, "", 1, 0, true, false},
+        {"an edge inside a pixel", {{100.5f, 200}, {900, 400}}, "", 1, 0, false, false},
+        {"a translucent colour", {{0, 0}, {1920, 1080}}, "Sea", 0.99f, 0, false, false},
+        {"a picture with a see-through texel", {{0, 0}, {1920, 1080}}, "Glass", 1, 0, false, false},
+        {"rounded corners", {{0, 0}, {1920, 1080}}, "", 1, 12, false, false},
+        {"too small for a run of its own", {{100, 200}, {200, 300}}, "", 1, 0, false, false},
+    };
+    Image& img = image("Backdrop", 0, 0, 10, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        img.getComponent<RectTransform>()->place({0, 0}, c.rect.min, c.rect.size());
+        img.sprite.name = c.sprite;
+        img.color = {0.3f, 0.5f, 0.7f, c.alpha};
+        img.cornerRadius = c.radius;
+        build();
+        ASSERT_EQ(batch.commands().size(), 1u);
+        EXPECT_EQ(batch.commands()[0].opaque, c.opaque);
+        EXPECT_EQ(batch.coversScreen(), c.covers);
+    }
+    // The picture made see-through afterwards is looked at again.
+    img.getComponent<RectTransform>()->place({0, 0}, {0, 0}, {1920, 1080});
+    img.sprite.name = "Sea";
+    img.color = Color::white();
+    img.cornerRadius = 0;
+    EXPECT_TRUE(build().coversScreen());
+    sea->setPixel(0, 0, Color::clear());
+    ++sea->version;
+    EXPECT_FALSE(build().coversScreen());
+}
+
 TEST_F(UiBatchTest, AnUnknownSpriteDrawsItsColourAndIsReportedOnce) {
     log::Capture log;
     image("FishPicture", 0, 0, 50, 50).sprite.name = "Grouper";
