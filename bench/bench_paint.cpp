@@ -1,7 +1,9 @@
 // What drawing the user interface costs: the dive's heads-up display turned into triangles for one frame
-// (the draw list, then the batch with its text layout), the same painted into a 1280×720 window when a
-// display is there (under Xvfb this is Mesa's software renderer), a cold glyph atlas filled with what the
-// display's labels use, and painting every procedural texture.
+// (the draw list, then the batch with its text layout), the same painted into a window when a display is
+// there (under Xvfb this is Mesa's software renderer) at 1280×720 and at a phone's 2532×1170, as is the
+// home screen of the menu, each with the painter's programs cut to what a run needs (cut 1) and with
+// the whole program for every run (cut 0); a cold glyph atlas filled with what the display's labels use,
+// and painting every procedural texture.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
@@ -11,10 +13,14 @@
 #include <vector>
 
 #include "content/assets/Textures.h"
+#include "content/data/GameData.h"
+#include "content/scenes/Scenes.h"
 #include "content/ui/DiveCanvas.h"
+#include "platform/app/Systems.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
 #include "platform/core/Transform.h"
 #include "platform/gl/Context.h"
 #include "platform/gl/UiRenderer.h"
@@ -35,9 +41,9 @@ struct DiveDisplay {
     Engine engine;
     GameObject* canvas = nullptr;
 
-    DiveDisplay() {
+    explicit DiveDisplay(Vec2 screen = {1280, 720}) {
         log::setStderrEnabled(false);
-        setScreenSize({1280, 720});
+        setScreenSize(screen);
         canvas = &content::buildDiveCanvas(engine.scene());
         engine.frame(1.0f / 60.0f);
         for (const char* path : {"Crosshair", "TopPanel/XPBar", "TopPanel/TimeBar", "FireButton", "UpButton",
@@ -81,29 +87,75 @@ void DiveDisplayBatch(benchmark::State& state) {
 BENCHMARK(DiveDisplayBatch)->Unit(benchmark::kMicrosecond);
 
 // The whole paint into a hidden window, waited for with glFinish so the GPU's (or Mesa's) work counts.
-void DiveDisplayPaintGL(benchmark::State& state) {
-    if (!gl::displayAvailable()) {
-        state.SkipWithError("no display: run it under scripts/with-display");
-        return;
-    }
-    const auto options = gl::ContextOptions::offscreen(1280, 720);
-    std::string error;
-    auto context = gl::Context::create(options, &error);
-    if (!context) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    DiveDisplay ui;
+void paintTimed(benchmark::State& state, Scene& scene, int width, int height, bool cut,
+                gl::Context& context) {
     gl::UiRenderer renderer;
+    renderer.setCutPrograms(cut);
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT);
-        renderer.paint(ui.engine.scene(), {1280, 720});
+        renderer.paint(scene, {static_cast<float>(width), static_cast<float>(height)});
         glFinish();
     }
-    state.SetLabel(context->renderer());
+    state.SetLabel(context.renderer());
     state.counters["drawCalls"] = renderer.drawCalls();
+    state.counters["quads"] = static_cast<double>(renderer.batch().quadCount());
 }
-BENCHMARK(DiveDisplayPaintGL)->Unit(benchmark::kMicrosecond);
+
+std::unique_ptr<gl::Context> paintWindow(benchmark::State& state, int width, int height) {
+    if (!gl::displayAvailable()) {
+        state.SkipWithError("no display: run it under scripts/with-display");
+        return nullptr;
+    }
+    std::string error;
+    auto context = gl::Context::create(gl::ContextOptions::offscreen(width, height), &error);
+    if (!context) state.SkipWithError(error.c_str());
+    return context;
+}
+
+void DiveDisplayPaintGL(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    auto context = paintWindow(state, width, height);
+    if (!context) return;
+    DiveDisplay ui({static_cast<float>(width), static_cast<float>(height)});
+    paintTimed(state, ui.engine.scene(), width, height, state.range(2) != 0, *context);
+}
+
+// The menu's home screen as a player first sees it, from the shipped data.
+void MenuPaintGL(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    auto context = paintWindow(state, width, height);
+    if (!context) return;
+    log::setStderrEnabled(false);
+    setScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    content::LoadedData loaded = content::loadGameData(content::dataDirectory());
+    if (loaded.error) {
+        state.SkipWithError("the shipped data did not load");
+        return;
+    }
+    const content::Content content(std::move(loaded.data));
+    setPrefs(std::make_unique<MemoryPrefs>());
+    {
+        Engine engine;
+        app::HeadlessSystems systems(engine);
+        content::registerScenes(engine.scenes(), content);
+        engine.loadSceneNow("Main");
+        for (int i = 0; i < 3; ++i)
+            engine.frame(1.0f / 60.0f);
+        paintTimed(state, engine.scene(), width, height, state.range(2) != 0, *context);
+    }
+    setPrefs(nullptr);
+    setScreenSize({1920, 1080});
+}
+
+void paintSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"width", "height", "cut"});
+    for (auto [width, height] : {std::pair{1280, 720}, std::pair{2532, 1170}})
+        for (int cut : {1, 0})
+            b->Args({width, height, cut});
+    b->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(DiveDisplayPaintGL)->Apply(paintSizes);
+BENCHMARK(MenuPaintGL)->Apply(paintSizes);
 
 // A cold atlas: both faces opened, then the display's characters rasterised at the sizes its labels
 // take at 720p.

@@ -10,16 +10,19 @@
 // away (the fourth and fifth). The sixth says where the diver is: floating at the surface looking at the
 // horizon (0), three metres down (1, the default), or lying on the floor looking along it (2); or (3) a
 // whole dive from the scene's load to the floor, drawn frame by frame, which reports its slowest frames:
-// the first, the slowest after it, and the first under water. The seventh is the render scale in
-// hundredths (100 every pixel, 50 half each way), or 0 for AUTO, which first plays four seconds of
-// frames with their measured times so that it settles where this machine holds it. The eighth (1 by
-// default) folds the underwater chain's one-sample passes into one; 0 draws them pass by pass.
+// the first, the slowest after it, and the first under water, and the most processor time the game's own
+// thread spent on a frame after the first (a hitch of the game's, a shader built or a scene spawned,
+// shows there; a frame slow only in its wall time waited for the rasteriser, which a busy machine slows). The
+// seventh is the render scale in hundredths (100 every pixel, 50 half each way), or 0 for AUTO, which first
+// plays four seconds of frames with their measured times so that it settles where this machine holds it. The
+// eighth (1 by default) folds the underwater chain's one-sample passes into one; 0 draws them pass by pass.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <utility>
@@ -54,16 +57,28 @@ void timeWholeDive(benchmark::State& state, Engine& engine, RenderSystem& render
         work();
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
+    // The processor time of this thread, in milliseconds.
+    const auto threadMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    };
     for (auto _ : state) {
-        double worst = 0.0, firstUnder = 0.0, worstAt = 0.0;
+        double worst = 0.0, firstUnder = 0.0, worstAt = 0.0, worstThread = 0.0, worstThreadAt = 0.0;
         const double first = timed([&] {
             engine.loadSceneNow("Game");
             engine.frame(kStep);
         });
         bool under = false;
         while (PlayerController::ins && !PlayerController::ins->isGrounded() && engine.time() < 120.0) {
+            const double threadBefore = threadMs();
             const double ms = timed([&] { engine.frame(kStep); });
+            const double thread = threadMs() - threadBefore;
             render.frameMeasured(ms);
+            if (thread > worstThread) {
+                worstThread = thread;
+                worstThreadAt = engine.time();
+            }
             if (ms > worst) worstAt = engine.time();
             worst = std::max(worst, ms);
             if (!under && PlayerController::ins->isUnderWater()) {
@@ -75,6 +90,8 @@ void timeWholeDive(benchmark::State& state, Engine& engine, RenderSystem& render
         state.counters["worst_frame_after_ms"] = worst;
         state.counters["worst_frame_at_s"] = worstAt;
         state.counters["first_under_water_ms"] = firstUnder;
+        state.counters["worst_thread_after_ms"] = worstThread;
+        state.counters["worst_thread_at_s"] = worstThreadAt;
         state.counters["depth_m"] = PlayerController::ins ? PlayerController::ins->getPlayerDepth() : 0.0;
         state.counters["render_scale"] = graphics::renderScale();
     }

@@ -69,7 +69,14 @@ void Renderer::drawFrame(Scene& scene, const FrameRecord& record) {
     lastFrame_ = frame;
     times_ = {};
     copyPasses_ = 0;
+    hiddenCommands_ = 0;
     lap();
+    const Vec2 screenPixels(static_cast<float>(screenWidth_), static_cast<float>(screenHeight_));
+    // Built first, so that what it will hide is not drawn at all (a menu's backdrop over the screen).
+    // A photograph reads the view off the screen, so a frame that takes one draws it even under an
+    // interface that covers the screen.
+    const bool covered = painter_ && painter_->prepare(scene, screenPixels) && record.viewPictureWidth <= 0;
+    const std::vector<bool> hidden = covered ? hiddenByInterface(record) : std::vector<bool>();
     planStandIns(record);
 
     // Nothing guarantees a camera draws first, and a frame without one must not show the last one's.
@@ -84,6 +91,10 @@ void Renderer::drawFrame(Scene& scene, const FrameRecord& record) {
     double* running = &times_.sceneDraw;
     for (std::size_t i = 0; i < record.commands.size(); ++i) {
         const RenderCommand& c = record.commands[i];
+        if (!hidden.empty() && hidden[i]) {
+            ++hiddenCommands_;
+            continue;
+        }
         double* stage =
             c.kind == RenderCommand::Kind::DrawCamera ? &times_.sceneDraw : &times_.postProcessing;
         if (stage != running) {
@@ -108,14 +119,14 @@ void Renderer::drawFrame(Scene& scene, const FrameRecord& record) {
     viewPicture_.reset();
     if (record.viewPictureWidth > 0)
         viewPicture_ = readView(record.viewPictureWidth, record.viewPictureHeight);
-    drawScreenEffects(record);
+    if (!covered) drawScreenEffects(record);
     times_.postProcessing += lap();
 
     if (painter_) {
         glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? screen_.fbo : 0);
         glViewport(0, 0, screenWidth_, screenHeight_);
         fullScreenState();
-        painter_->paint(scene, Vec2(static_cast<float>(screenWidth_), static_cast<float>(screenHeight_)));
+        painter_->paint(scene, screenPixels);
     }
     times_.ui += lap();
 
@@ -127,6 +138,28 @@ void Renderer::drawFrame(Scene& scene, const FrameRecord& record) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     gpu_.collect(frame, kStaleFrames);
+}
+
+std::vector<bool> Renderer::hiddenByInterface(const FrameRecord& record) {
+    const auto& commands = record.commands;
+    std::vector<bool> hidden(commands.size(), false);
+    // From the last command back: a command is needed when a needed command after it reads what it draws,
+    // or when it draws into a target that outlives the frame (not the screen, not a temporary).
+    std::set<int> read;
+    for (std::size_t k = commands.size(); k-- > 0;) {
+        const RenderCommand& c = commands[k];
+        const RenderTexture& into = c.destination;
+        if (!read.count(into.id()) && (into.isScreen() || into.isTemporary())) {
+            hidden[k] = true;
+            continue;
+        }
+        if (c.kind == RenderCommand::Kind::Copy) {
+            read.insert(c.source.id());
+        } else if (const Camera* camera = c.camera.get(); !camera || !camera->clearColorBuffer) {
+            read.insert(into.id());  // it draws over what is there
+        }
+    }
+    return hidden;
 }
 
 void Renderer::copy(const RenderCommand& c, std::uint64_t frame) {

@@ -62,6 +62,9 @@ public:
     void setFolding(bool folding) { folding_ = folding; }
     // The full-screen passes the last frame drew for its copies (a folded run counts once).
     int lastCopyPasses() const { return copyPasses_; }
+    // Last frame's commands left out because the interface covered the screen with opaque pixels: what
+    // drew into the screen, and what only fed that.
+    int lastHiddenCommands() const { return hiddenCommands_; }
 
     // Draws once, where nothing shows, every program the scene can use that has not been drawn yet: the
     // known shaders and those of the scene's materials. The driver finishes its work on a program at
@@ -81,6 +84,8 @@ private:
     void drawScreenEffects(const FrameRecord& record);
     // The screen as it is now, scaled down to fit.
     Picture readView(int maxWidth, int maxHeight) const;
+    // Which commands draw only what an interface covering the screen hides.
+    static std::vector<bool> hiddenByInterface(const FrameRecord& record);
     double lap();
 
     ShaderLibrary shaders_;
@@ -94,6 +99,7 @@ private:
     bool measuring_ = false;
     bool folding_ = true;
     int copyPasses_ = 0;
+    int hiddenCommands_ = 0;
     RenderTimes times_;
     std::int64_t lapStart_ = 0;
     std::set<std::string> warned_;       // each bad copy is reported once, not every frame

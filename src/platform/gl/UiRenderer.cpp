@@ -64,7 +64,10 @@ struct UiRenderer::Gpu {
         glDeleteBuffers(1, &ebo);
         glDeleteVertexArrays(1, &vao);
     }
-    const Program* program() const { return shader.passes.empty() ? nullptr : shader.passes[0].get(); }
+    const Program* program(ui::UiShader pass = ui::UiShader::Any) const {
+        const auto p = static_cast<std::size_t>(pass);
+        return p < shader.passes.size() ? shader.passes[p].get() : nullptr;
+    }
 
     GLuint sprite(const TexturePtr& texture) {
         const GLuint id = texture ? resources.texture(texture) : 0;
@@ -83,15 +86,16 @@ struct UiRenderer::Gpu {
 UiRenderer::UiRenderer(ui::GlyphAtlas* atlas)
     : gpu_(std::make_unique<Gpu>()), atlas_(atlas ? atlas : &ui::glyphAtlas()) {
     gpu_->shader = buildShaderFile(kShaderFile);
-    const Program* program = gpu_->program();
-    if (!gpu_->shader.ok() || !program) {
+    if (!gpu_->shader.ok() || !gpu_->program()) {
         log::error("the user-interface shader did not build, so no user interface is drawn: " +
                    gpu_->shader.error);
         return;
     }
-    program->use();
-    program->set("u_Sprite", 0);
-    program->set("u_Glyphs", 1);
+    for (const auto& program : gpu_->shader.passes) {
+        program->use();
+        program->set("u_Sprite", 0);
+        program->set("u_Glyphs", 1);
+    }
     glUseProgram(0);
 
     glGenVertexArrays(1, &gpu_->vao);
@@ -132,10 +136,30 @@ bool UiRenderer::ready() const {
     return gpu_->shader.ok() && gpu_->program();
 }
 
-void UiRenderer::paint(Scene& scene, Vec2 screenPixels) {
-    drawCalls_ = 0;
+namespace {
+
+// The layout in the window's pixels one for one: what the batch's whole-pixel edges are measured in.
+bool layoutIsPixels(Vec2 screenPixels) {
+    const Vec2 layout = ui::screenSize();
+    return layout.x == screenPixels.x && layout.y == screenPixels.y;
+}
+
+}  // namespace
+
+bool UiRenderer::prepare(Scene& scene, Vec2 screenPixels) {
     ui::buildDrawList(scene, items_);
     batch_.build(items_, *atlas_);
+    prepared_ = true;
+    return cutPrograms_ && ready() && batch_.coversScreen() && layoutIsPixels(screenPixels);
+}
+
+void UiRenderer::paint(Scene& scene, Vec2 screenPixels) {
+    drawCalls_ = 0;
+    if (!prepared_) {
+        ui::buildDrawList(scene, items_);
+        batch_.build(items_, *atlas_);
+    }
+    prepared_ = false;
     if (!ready() || batch_.indices().empty() || !(screenPixels.x > 0.0f && screenPixels.y > 0.0f)) return;
 
     SavedState saved;
@@ -147,12 +171,10 @@ void UiRenderer::paint(Scene& scene, Vec2 screenPixels) {
     glDisable(GL_SCISSOR_TEST);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
-    const Program& program = *gpu_->program();
-    program.use();
     // The layout is in the user interface's screen pixels; the viewport maps them onto the window.
     const Vec2 layout = ui::screenSize();
-    program.set("u_Screen", Vec2(layout.x > 0.0f ? layout.x : screenPixels.x,
-                                 layout.y > 0.0f ? layout.y : screenPixels.y));
+    const Vec2 screen(layout.x > 0.0f ? layout.x : screenPixels.x,
+                      layout.y > 0.0f ? layout.y : screenPixels.y);
     glActiveTexture(GL_TEXTURE1);
     gpu_->uploadGlyphs(*atlas_);
     glBindTexture(GL_TEXTURE_2D, gpu_->glyphs);
@@ -167,9 +189,34 @@ void UiRenderer::paint(Scene& scene, Vec2 screenPixels) {
                  indices.data(), GL_STREAM_DRAW);
 
     glActiveTexture(GL_TEXTURE0);
+    const bool unblended = cutPrograms_ && layoutIsPixels(screenPixels);
+    bool blending = true;
+    const Program* current = nullptr;
+    GLuint bound = 0;
+    std::uint32_t screenSet = 0;  // a bit a pass whose u_Screen is set this frame
     for (const ui::UiDrawCommand& command : batch_.commands()) {
         if (command.indexCount == 0) continue;
-        glBindTexture(GL_TEXTURE_2D, gpu_->sprite(command.sprite));
+        ui::UiShader pass = cutPrograms_ ? command.shader : ui::UiShader::Any;
+        if (!gpu_->program(pass)) pass = ui::UiShader::Any;
+        const Program* program = gpu_->program(pass);
+        if (program != current) {
+            program->use();
+            current = program;
+            const std::uint32_t bit = 1u << static_cast<unsigned>(pass);
+            if (!(screenSet & bit)) {
+                program->set("u_Screen", screen);
+                screenSet |= bit;
+            }
+        }
+        if (const bool blend = !(unblended && command.opaque); blend != blending) {
+            blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+            blending = blend;
+        }
+        const GLuint texture = gpu_->sprite(command.sprite);
+        if (texture != bound) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            bound = texture;
+        }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::size_t>(command.firstIndex) *
                                                      sizeof(std::uint32_t)));

@@ -1,8 +1,9 @@
 #pragma once
 // Draws the user interface over the finished picture: the scene's draw list, batched on the CPU
-// (platform/ui/UiBatch.h), then one pass of one program: rounded rectangles by their signed distance,
-// fills, sprites and glyphs, blended by alpha. Needs the window's OpenGL context current, from creation
-// to destruction.
+// (platform/ui/UiBatch.h), then a draw a run of it: rounded rectangles by their signed distance, fills,
+// sprites and glyphs, blended by alpha. Each run is drawn by the pass of the program cut to what it needs
+// (the same pixels as the whole program, for less work a pixel). Needs the window's OpenGL context
+// current, from creation to destruction.
 
 #include <memory>
 
@@ -22,8 +23,14 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     bool ready() const;
+    // Builds the frame's batch, which the next paint draws.
+    bool prepare(Scene& scene, Vec2 screenPixels) override;
     // Leaves blending, depth test, face culling and scissoring as it found them.
     void paint(Scene& scene, Vec2 screenPixels) override;
+
+    // Off: every run is drawn by the whole program (pass 0) and blended, and nothing is said to cover the
+    // screen: the plain way, for comparing pixels and times.
+    void setCutPrograms(bool on) { cutPrograms_ = on; }
 
     // The last frame's triangles and how many draw calls they took.
     const ui::UiBatch& batch() const { return batch_; }
@@ -36,6 +43,8 @@ private:
     std::vector<ui::DrawItem> items_;
     ui::UiBatch batch_;
     int drawCalls_ = 0;
+    bool cutPrograms_ = true;
+    bool prepared_ = false;
 };
 
 }  // namespace engine::gl

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/TextureLibrary.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Polyline.h"
 #include "platform/ui/Text.h"
@@ -13,6 +14,15 @@ namespace engine::ui {
 namespace {
 
 constexpr float kDegrees = 3.14159265f / 180.0f;
+// A draw call and a change of program cost about what this many pixels do through a dearer pass, so
+// quads smaller than it join the run before them (and lift its pass) rather than start their own.
+constexpr float kSharedPixels = 128.0f * 128.0f;
+
+UiShader joined(UiShader a, UiShader b) {
+    if (a == b) return a;
+    const auto shapes = [](UiShader s) { return s == UiShader::Shapes || s == UiShader::SpriteShapes; };
+    return shapes(a) && shapes(b) ? UiShader::SpriteShapes : UiShader::Any;
+}
 
 std::uint8_t byte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -54,6 +64,9 @@ void UiBatch::buildOnce(const std::vector<DrawItem>& items, GlyphAtlas& atlas) {
     vertices_.clear();
     indices_.clear();
     commands_.clear();
+    runArea_ = 0.0f;
+    coversScreen_ = false;
+    screen_ = screenSize();
     for (const DrawItem& item : items) {
         if (!item.graphic || !(item.color.a > 0.0f)) continue;
         switch (item.kind) {
@@ -107,8 +120,15 @@ void UiBatch::addImage(const DrawItem& item) {
         out.uv = {uv.x + (uv.z - uv.x) * t.x, uv.y + (uv.w - uv.y) * t.y};
         return out;
     };
-    useSprite(texture);
-    addQuad(at(shown.min), at({shown.max.x, shown.min.y}), at(shown.max), at({shown.min.x, shown.max.y}));
+    const UiShader shader = v.radial.y != 0.0f ? UiShader::Any
+                            : texture          ? UiShader::SpriteShapes
+                                               : UiShader::Shapes;
+    const bool solid = opaque(v, texture, shown);
+    if (solid && shown.min.x <= 0.0f && shown.min.y <= 0.0f && shown.max.x >= screen_.x &&
+        shown.max.y >= screen_.y)
+        coversScreen_ = true;
+    addQuad(at(shown.min), at({shown.max.x, shown.min.y}), at(shown.max), at({shown.min.x, shown.max.y}),
+            texture, shader, solid);
 }
 
 void UiBatch::addText(const DrawItem& item, GlyphAtlas& atlas) {
@@ -116,7 +136,6 @@ void UiBatch::addText(const DrawItem& item, GlyphAtlas& atlas) {
     if (label.text.empty()) return;
     layoutLabel(label, item.rect, item.color, item.scale, atlas, text_);
     if (text_.glyphs.empty()) return;
-    useSprite(nullptr);
     UiVertex v;
     v.mode = static_cast<float>(UiMode::Glyph);
     for (const PlacedGlyph& g : text_.glyphs) {
@@ -129,14 +148,14 @@ void UiBatch::addText(const DrawItem& item, GlyphAtlas& atlas) {
             return out;
         };
         addQuad(at(g.quad.min, {g.uv.x, g.uv.y}), at({g.quad.max.x, g.quad.min.y}, {g.uv.z, g.uv.y}),
-                at(g.quad.max, {g.uv.z, g.uv.w}), at({g.quad.min.x, g.quad.max.y}, {g.uv.x, g.uv.w}));
+                at(g.quad.max, {g.uv.z, g.uv.w}), at({g.quad.min.x, g.quad.max.y}, {g.uv.x, g.uv.w}), nullptr,
+                UiShader::Glyphs);
     }
 }
 
 void UiBatch::addPolyline(const DrawItem& item) {
     const auto& line = static_cast<const Polyline&>(*item.graphic);
     if (line.points.size() < 2 || !hasArea(item.rect)) return;
-    useSprite(nullptr);
     const Rect& rect = item.rect;
     auto at = [&](std::size_t i) { return Polyline::place(rect, line.points[i]); };
 
@@ -155,7 +174,8 @@ void UiBatch::addPolyline(const DrawItem& item) {
         };
         for (std::size_t i = 0; i + 1 < line.points.size(); ++i) {
             const Vec2 a = at(i), b = at(i + 1);
-            addQuad(corner({a.x, level}), corner({b.x, level}), corner(b), corner(a));
+            addQuad(corner({a.x, level}), corner({b.x, level}), corner(b), corner(a), nullptr,
+                    UiShader::Shapes);
         }
     }
 
@@ -183,29 +203,65 @@ void UiBatch::addPolyline(const DrawItem& item) {
             return out;
         };
         const Color ca = line.colorAt(i), cb = line.colorAt(i + 1);
-        addQuad(corner(-1, -1, ca), corner(1, -1, cb), corner(1, 1, cb), corner(-1, 1, ca));
+        addQuad(corner(-1, -1, ca), corner(1, -1, cb), corner(1, 1, cb), corner(-1, 1, ca), nullptr,
+                UiShader::Shapes);
     }
 }
 
-void UiBatch::addQuad(const UiVertex& a, const UiVertex& b, const UiVertex& c, const UiVertex& d) {
+bool UiBatch::opaque(const UiVertex& v, const TexturePtr& sprite, const Rect& shown) {
+    if (v.color[3] != 255 || v.radius != 0.0f || v.radial.y != 0.0f) return false;
+    // A pixel whose centre is half a pixel or more inside every edge has the shape's full coverage; an edge
+    // on a whole pixel leaves no other, and one off the screen draws none near it.
+    const auto whole = [](float edge, bool outside) { return outside || edge == std::floor(edge); };
+    if (!whole(shown.min.x, shown.min.x <= 0.0f) || !whole(shown.min.y, shown.min.y <= 0.0f) ||
+        !whole(shown.max.x, shown.max.x >= screen_.x) || !whole(shown.max.y, shown.max.y >= screen_.y))
+        return false;
+    return !sprite || opaquePicture(sprite);
+}
+
+bool UiBatch::opaquePicture(const TexturePtr& sprite) {
+    Opacity& known = opacity_[sprite.get()];
+    if (known.texture.lock() != sprite || known.version != sprite->version + 1) {
+        known.texture = sprite;
+        const std::vector<std::uint8_t>& rgba = sprite->pixels();
+        known.opaque = !rgba.empty();
+        for (std::size_t i = 3; i < rgba.size() && known.opaque; i += 4)
+            known.opaque = rgba[i] == 255;
+        known.version = sprite->version + 1;  // 0 stands for never looked at
+    }
+    return known.opaque;
+}
+
+void UiBatch::addQuad(const UiVertex& a, const UiVertex& b, const UiVertex& c, const UiVertex& d,
+                      const TexturePtr& sprite, UiShader shader, bool opaque) {
+    const Vec2 across = b.position - a.position, up = d.position - a.position;
+    useRun(sprite, shader, std::fabs(across.x * up.y - across.y * up.x), opaque);
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     vertices_.insert(vertices_.end(), {a, b, c, d});
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     commands_.back().indexCount += 6;
 }
 
-void UiBatch::useSprite(const TexturePtr& texture) {
-    const auto next = static_cast<std::uint32_t>(indices_.size());
-    if (commands_.empty()) {
-        commands_.push_back({texture, next, 0});
-    } else if (texture && commands_.back().sprite != texture) {
+void UiBatch::useRun(const TexturePtr& sprite, UiShader shader, float area, bool opaque) {
+    // A small opaque quad blends as well as any: only a large one is worth a run without blending.
+    const bool ownRun = opaque && area > kSharedPixels;
+    if (!commands_.empty()) {
+        UiDrawCommand& run = commands_.back();
         // Triangles without a sprite do not care what is bound, so a run of them takes the first sprite
         // that comes; only a second, different sprite needs a draw call of its own.
-        if (!commands_.back().sprite)
-            commands_.back().sprite = texture;
-        else
-            commands_.push_back({texture, next, 0});
+        const bool spriteFits = !sprite || !run.sprite || run.sprite == sprite;
+        const UiShader both = joined(run.shader, shader);
+        // The pixels that would go through a dearer pass than they need.
+        const float dearer = (both != run.shader ? runArea_ : 0.0f) + (both != shader ? area : 0.0f);
+        if (spriteFits && dearer <= kSharedPixels && (run.opaque ? opaque : !ownRun)) {
+            if (sprite) run.sprite = sprite;
+            run.shader = both;
+            runArea_ += area;
+            return;
+        }
     }
+    commands_.push_back({sprite, shader, ownRun, static_cast<std::uint32_t>(indices_.size()), 0});
+    runArea_ = area;
 }
 
 TexturePtr UiBatch::spriteTexture(const std::string& name) {

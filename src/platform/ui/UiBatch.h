@@ -13,6 +13,8 @@
 // the rounded ends stay where the whole bar's are and the fill's edge is cut straight.
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +27,11 @@
 namespace engine::ui {
 
 enum class UiMode : std::uint8_t { Solid = 0, Sprite = 1, Glyph = 2 };
+
+// The least a run of quads needs of the painter's program (the passes of shaders/Hidden/UI.glsl): any quad,
+// glyphs alone, shapes in colour, or shapes in colour or with a sprite. A software rasteriser pays for
+// every line of the program on every pixel, so a run that needs less is drawn by a program with less.
+enum class UiShader : std::uint8_t { Any = 0, Glyphs = 1, Shapes = 2, SpriteShapes = 3 };
 
 struct UiVertex {
     Vec2 position{0.0f};  // screen pixels
@@ -41,6 +48,10 @@ struct UiVertex {
 
 struct UiDrawCommand {
     TexturePtr sprite;  // on unit 0 for this run of triangles; null when none of them shows a sprite
+    UiShader shader = UiShader::Any;
+    // Every pixel of these quads is drawn at full alpha (a rectangle of whole pixels, an opaque colour
+    // and picture): drawn without blending, the same pixels for less work.
+    bool opaque = false;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
 };
@@ -54,20 +65,37 @@ public:
     const std::vector<std::uint32_t>& indices() const { return indices_; }
     const std::vector<UiDrawCommand>& commands() const { return commands_; }
     std::size_t quadCount() const { return indices_.size() / 6; }
+    // Whether one opaque quad covers the whole screen (the layout's size): nothing drawn before the
+    // interface shows.
+    bool coversScreen() const { return coversScreen_; }
 
 private:
     void buildOnce(const std::vector<DrawItem>& items, GlyphAtlas& atlas);
     void addImage(const DrawItem& item);
     void addText(const DrawItem& item, GlyphAtlas& atlas);
     void addPolyline(const DrawItem& item);
-    // A quad with corners a (bottom-left), b (bottom-right), c (top-right), d (top-left).
-    void addQuad(const UiVertex& a, const UiVertex& b, const UiVertex& c, const UiVertex& d);
-    void useSprite(const TexturePtr& texture);
+    // A quad with corners a (bottom-left), b (bottom-right), c (top-right), d (top-left), showing
+    // `sprite` (or none) and needing `shader`.
+    void addQuad(const UiVertex& a, const UiVertex& b, const UiVertex& c, const UiVertex& d,
+                 const TexturePtr& sprite, UiShader shader, bool opaque = false);
+    void useRun(const TexturePtr& sprite, UiShader shader, float area, bool opaque);
+    // Whether every pixel of the image's quad `shown` is drawn at full alpha.
+    bool opaque(const UiVertex& v, const TexturePtr& sprite, const Rect& shown);
+    bool opaquePicture(const TexturePtr& sprite);
     TexturePtr spriteTexture(const std::string& name);
 
     std::vector<UiVertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<UiDrawCommand> commands_;
+    float runArea_ = 0.0f;  // pixels of the last command's quads
+    bool coversScreen_ = false;
+    Vec2 screen_{0.0f};
+    struct Opacity {
+        std::weak_ptr<const Texture> texture;  // the picture looked at, not another at its address since
+        std::uint64_t version = 0;
+        bool opaque = false;
+    };
+    std::map<const Texture*, Opacity> opacity_;  // of the pictures seen, by their version
     TextBlock text_;
     std::set<std::string, std::less<>> reportedMissing_;
 };

@@ -16,12 +16,13 @@ protected:
         if (!engine::gl::displayAvailable()) {
             GTEST_SKIP() << "no display and no Xvfb: install xvfb (scripts/install-deps) to run the GL tests";
         }
-        const auto options = engine::gl::ContextOptions::offscreen(160, 90);
+        const auto options = engine::gl::ContextOptions::offscreen(windowWidth, windowHeight);
         std::string error;
         context = engine::gl::Context::create(options, &error);
         ASSERT_TRUE(context) << error;
     }
 
+    int windowWidth = 160, windowHeight = 90;  // a fixture may ask for more before SetUp
     std::unique_ptr<engine::gl::Context> context;
 };
 

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "GlTest.h"
@@ -11,6 +12,8 @@
 #include "platform/render/TextureLibrary.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Polyline.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 
 using namespace engine;
@@ -144,6 +147,160 @@ TEST_F(UiRendererTest, TextThatNeedsNewGlyphsShowsThemTheFrameTheyAppear) {
     label.text = "W@W";  // glyphs no earlier frame drew
     paint();
     EXPECT_GT(count(0, 0, 160, 90, isLit), one * 3);
+}
+
+// The same painted with the programs cut to each run and with the whole program, over a picture with every
+// colour and alpha in it (as a frame of the sea gives), in a window large enough for runs of their own.
+struct UiPassesTest : apnea::test::GlTest {
+    static constexpr int kW = 640, kH = 360;
+    Engine engine;
+    GameObject* canvas = nullptr;
+    std::unique_ptr<gl::UiRenderer> renderer;
+
+    UiPassesTest() {
+        windowWidth = kW;
+        windowHeight = kH;
+    }
+    void SetUp() override {
+        GlTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        setScreenSize({kW, kH});
+        canvas = &engine.scene().createObject("Canvas");
+        canvas->addComponent<Canvas>().referenceResolution = {160, 90};  // four pixels a unit
+        renderer = std::make_unique<gl::UiRenderer>();
+        ASSERT_TRUE(renderer->ready());
+    }
+    void TearDown() override {
+        renderer.reset();
+        textures().clear();
+        setScreenSize({1920, 1080});
+    }
+    template <class G>
+    G& add(const std::string& name, float x, float y, float w, float h) {
+        GameObject& go = engine.scene().createObject(name, &canvas->transform());
+        go.addComponent<RectTransform>().place({0, 0}, {x, y}, {w, h});
+        return go.addComponent<G>();
+    }
+    static void backdrop() {
+        std::vector<std::uint8_t> rgba(kW * kH * 4);
+        for (std::size_t i = 0; i < rgba.size(); ++i)
+            rgba[i] = static_cast<std::uint8_t>((i * 37 + (i / (kW * 4)) * 11) % 256);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        GLuint texture = 0, fbo = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kW, kH, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, kW, kH, 0, 0, kW, kH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteTextures(1, &texture);
+    }
+    // The backdrop with the interface painted over it (or not), read back.
+    std::vector<std::uint8_t> painted(bool cut, bool interface = true) {
+        backdrop();
+        renderer->setCutPrograms(cut);
+        if (interface) renderer->paint(engine.scene(), {kW, kH});
+        std::vector<std::uint8_t> out(kW * kH * 4);
+        glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+        return out;
+    }
+};
+
+TEST_F(UiPassesTest, ProgramsCutToEachRunPaintExactlyThePixelsOfTheWholeProgram) {
+    // Every kind of quad, off the pixel grid, overlapping, in runs the batch splits and joins: a sprite
+    // over the whole screen, rounded shapes, a radial fill among them, text in several styles, a small
+    // icon inside a run of text, a chart's line with the area under it.
+    auto soft = std::make_shared<Texture>("Soft", 4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            soft->setPixel(x, y, {x / 3.0f, 0.5f, y / 3.0f, static_cast<float>(x + y) / 6.0f});
+    soft->repeat = false;
+    textures().add(soft);
+    Image& rim = add<Image>("Rim", 0.3f, 0.6f, 159.1f, 88.7f);
+    rim.sprite.name = "Soft";
+    Image& panel = add<Image>("Panel", 5.5f, 60.25f, 150, 25.5f);
+    panel.color = {0.1f, 0.2f, 0.3f, 0.55f};
+    panel.cornerRadius = 7.3f;
+    Text& title = add<Text>("Title", 8.2f, 62.1f, 140, 22);
+    title.text = "Dive 12 m";
+    title.fontSize = 17;
+    title.color = {1, 1, 1, 0.8f};
+    Image& bar = add<Image>("Bar", 20.2f, 44.6f, 130.3f, 14.4f);
+    bar.color = {0.3f, 0.9f, 0.6f, 0.6f};
+    bar.cornerRadius = 6.2f;
+    bar.fillMethod = FillMethod::Horizontal;
+    bar.fillAmount = 0.8f;
+    Image& dial = add<Image>("Dial", 100.4f, 5.7f, 50.2f, 50.2f);
+    dial.color = {1, 0.8f, 0.1f, 0.9f};
+    dial.cornerRadius = 25.1f;
+    dial.fillMethod = FillMethod::Radial;
+    dial.fillAmount = 0.63f;
+    Image& knob = add<Image>("Knob", 120.2f, 20.9f, 20.5f, 20.5f);
+    knob.color = {0.9f, 0.2f, 0.5f, 0.7f};
+    knob.cornerRadius = 10.25f;
+    RichText& feedback = add<RichText>("Feedback", 4.7f, 30.3f, 90, 28);
+    feedback.text = "<b>SPINE</b> <i>shot</i> <color=#FFD700>+0.1</color>";
+    feedback.fontSize = 13;
+    Image& coin = add<Image>("Coin", 60.6f, 33.3f, 3.4f, 3.4f);
+    coin.sprite.name = "Soft";
+    coin.cornerRadius = 1.7f;
+    Polyline& chart = add<Polyline>("Chart", 3.3f, 3.1f, 90.4f, 25.2f);
+    chart.points = {{0, 1}, {0.3f, 0.2f}, {0.55f, 0.1f}, {0.8f, 0.6f}, {1, 0.9f}};
+    chart.pointColors = {Color::white(), Color::red(), Color::green(), {0, 0, 1, 0.6f}, Color::white()};
+    chart.thickness = 2.7f;
+    chart.fill = true;
+    chart.fillLevel = 1.0f;
+    chart.fillColor = {0.2f, 0.6f, 1.0f, 0.35f};
+
+    const std::vector<std::uint8_t> whole = painted(false), cut = painted(true);
+    std::set<UiShader> passes;
+    for (const UiDrawCommand& c : renderer->batch().commands())
+        passes.insert(c.shader);
+    EXPECT_EQ(passes.size(), 4u) << "every pass draws a run, so every pass is compared";
+    ASSERT_EQ(cut.size(), whole.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < cut.size(); ++i)
+        differing += cut[i] != whole[i];
+    EXPECT_EQ(differing, 0) << "bytes of the " << kW << "x" << kH << " picture";
+
+    const std::vector<std::uint8_t> under = painted(true, false);
+    int covered = 0;
+    for (std::size_t i = 0; i < under.size(); i += 4)
+        covered += under[i] != whole[i] || under[i + 1] != whole[i + 1] || under[i + 2] != whole[i + 2];
+    EXPECT_GT(covered, kW * kH / 2) << "the comparison is over painted pixels, not the backdrop";
+}
+
+TEST_F(UiPassesTest, AnOpaqueBackdropDrawnWithoutBlendingPaintsExactlyWhatBlendingIt) {
+    // A picture with no see-through texel over the whole screen, a band of whole pixels in an opaque
+    // colour, and a translucent panel and text over them.
+    auto sea = std::make_shared<Texture>("Sea", 8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            sea->setPixel(x, y, {x / 7.0f, 0.3f, y / 7.0f, 1.0f});
+    textures().add(sea);
+    add<Image>("Backdrop", 0, 0, 160, 90).sprite.name = "Sea";
+    add<Image>("Band", 10, 20, 140, 10).color = {0.2f, 0.7f, 0.4f, 1.0f};
+    Image& panel = add<Image>("Panel", 30.3f, 40.1f, 100, 30);
+    panel.color = {0, 0, 0, 0.5f};
+    panel.cornerRadius = 6;
+    Text& label = add<Text>("Label", 30, 40, 100, 30);
+    label.text = "SHOP";
+    label.fontSize = 20;
+
+    const std::vector<std::uint8_t> whole = painted(false), cut = painted(true);
+    const auto& runs = renderer->batch().commands();
+    ASSERT_GE(runs.size(), 3u);
+    EXPECT_TRUE(runs[0].opaque) << "the backdrop and the band";
+    EXPECT_FALSE(runs.back().opaque);
+    EXPECT_TRUE(renderer->batch().coversScreen());
+    int differing = 0;
+    for (std::size_t i = 0; i < cut.size(); ++i)
+        differing += cut[i] != whole[i];
+    EXPECT_EQ(differing, 0) << "bytes of the " << kW << "x" << kH << " picture";
 }
 
 }  // namespace

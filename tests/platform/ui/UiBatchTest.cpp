@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/TextureLibrary.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Polyline.h"
 #include "platform/ui/Text.h"
 #include "support/UiFixture.h"
 
@@ -105,7 +106,7 @@ TEST_F(UiBatchTest, ButtonTintsReachTheVertexColour) {
 
 TEST_F(UiBatchTest, SpritesAreFoundByNameAndOnlyASecondPictureSplitsTheDraw) {
     TexturePtr coin = picture("Coin"), knob = picture("Knob");
-    image("Panel", 0, 0, 500, 500);
+    image("Panel", 0, 0, 100, 100);  // small enough to share the sprites' pass
     Image& a = image("CoinIcon", 10, 10, 50, 50);
     a.sprite.name = "Coin";
     a.sprite.uv = {0.5f, 0.0f, 1.0f, 0.5f};
@@ -125,6 +126,111 @@ TEST_F(UiBatchTest, SpritesAreFoundByNameAndOnlyASecondPictureSplitsTheDraw) {
     EXPECT_EQ(corner(1, 0).mode, static_cast<float>(UiMode::Sprite));
     EXPECT_EQ(corner(1, 0).uv, Vec2(0.5f, 0.0f));
     EXPECT_EQ(corner(1, 2).uv, Vec2(1.0f, 0.5f));
+}
+
+TEST_F(UiBatchTest, EachRunNamesTheLeastPassItsQuadsNeedAndSmallQuadsJoinTheRunBefore) {
+    TexturePtr rim = picture("Rim");
+    struct Quad {
+        const char* what;
+        float size;  // a square this many pixels a side
+    };
+    struct Case {
+        const char* name;
+        std::vector<Quad> quads;
+        std::vector<UiShader> runs;
+    } cases[] = {
+        {"a large shape, a sprite, text",
+         {{"shape", 400}, {"sprite", 400}, {"text", 0}},
+         {UiShader::Shapes, UiShader::SpriteShapes, UiShader::Glyphs}},
+        {"a small shape joins the sprite", {{"sprite", 400}, {"shape", 100}}, {UiShader::SpriteShapes}},
+        {"a large shape after a small sprite draws without the sprite's read",
+         {{"sprite", 60}, {"shape", 400}},
+         {UiShader::SpriteShapes, UiShader::Shapes}},
+        {"a small icon among text draws with the text",
+         {{"text", 0}, {"sprite", 40}, {"text", 0}},
+         {UiShader::Any}},
+        {"a large sprite after text starts again",
+         {{"text", 0}, {"sprite", 400}},
+         {UiShader::Glyphs, UiShader::SpriteShapes}},
+        {"a radial fill needs the whole program",
+         {{"shape", 400}, {"radial", 400}},
+         {UiShader::Shapes, UiShader::Any}},
+        {"a chart's line and area are shapes", {{"chart", 400}}, {UiShader::Shapes}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Transform* child : canvasObject.transform().children())
+            child->gameObject().setActive(false);
+        int n = 0;
+        for (const Quad& q : c.quads) {
+            const std::string name = std::string(q.what) + std::to_string(n++);
+            const float x = 10.0f + 410.0f * static_cast<float>(n), y = 10.0f;
+            if (std::string_view(q.what) == "text") {
+                Text& t = widget<Text>(name, x, y, 300, 40);
+                t.text = "O2 12";
+                t.fontSize = 30;
+            } else if (std::string_view(q.what) == "chart") {
+                auto& line = widget<Polyline>(name, x, y, q.size, q.size);
+                line.points = {{0, 0}, {1, 1}};
+                line.fill = true;
+                line.fillColor = Color::white();
+            } else {
+                Image& i = image(name, x, y, q.size, q.size);
+                if (std::string_view(q.what) == "sprite") i.sprite.name = "Rim";
+                if (std::string_view(q.what) == "radial") {
+                    i.fillMethod = FillMethod::Radial;
+                    i.fillAmount = 0.4f;
+                }
+            }
+        }
+        build();
+        std::vector<UiShader> runs;
+        for (const UiDrawCommand& command : batch.commands())
+            runs.push_back(command.shader);
+        EXPECT_EQ(runs, c.runs);
+    }
+}
+
+TEST_F(UiBatchTest, OnlyAWholePixelRectangleOfOpaqueColourAndPictureDrawsUnblendedAndCoversTheScreen) {
+    TexturePtr sea = picture("Sea"), glass = picture("Glass");
+    glass->setPixel(3, 3, {1, 1, 1, 0.5f});
+    struct Case {
+        const char* name;
+        Rect rect;
+        const char* sprite;
+        float alpha, radius;
+        bool opaque, covers;
+    } cases[] = {
+        {"a picture over the whole screen", {{0, 0}, {1920, 1080}}, "Sea", 1, 0, true, true},
+        {"past the screen's edges", {{-10.5f, -3.2f}, {1930.7f, 1090.1f}}, "Sea", 1, 0, true, true},
+        {"a band of whole pixels", {{100, 200}, {900, 400}}, "", 1, 0, true, false},
+        {"an edge inside a pixel", {{100.5f, 200}, {900, 400}}, "", 1, 0, false, false},
+        {"a translucent colour", {{0, 0}, {1920, 1080}}, "Sea", 0.99f, 0, false, false},
+        {"a picture with a see-through texel", {{0, 0}, {1920, 1080}}, "Glass", 1, 0, false, false},
+        {"rounded corners", {{0, 0}, {1920, 1080}}, "", 1, 12, false, false},
+        {"too small for a run of its own", {{100, 200}, {200, 300}}, "", 1, 0, false, false},
+    };
+    Image& img = image("Backdrop", 0, 0, 10, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        img.getComponent<RectTransform>()->place({0, 0}, c.rect.min, c.rect.size());
+        img.sprite.name = c.sprite;
+        img.color = {0.3f, 0.5f, 0.7f, c.alpha};
+        img.cornerRadius = c.radius;
+        build();
+        ASSERT_EQ(batch.commands().size(), 1u);
+        EXPECT_EQ(batch.commands()[0].opaque, c.opaque);
+        EXPECT_EQ(batch.coversScreen(), c.covers);
+    }
+    // The picture made see-through afterwards is looked at again.
+    img.getComponent<RectTransform>()->place({0, 0}, {0, 0}, {1920, 1080});
+    img.sprite.name = "Sea";
+    img.color = Color::white();
+    img.cornerRadius = 0;
+    EXPECT_TRUE(build().coversScreen());
+    sea->setPixel(0, 0, Color::clear());
+    ++sea->version;
+    EXPECT_FALSE(build().coversScreen());
 }
 
 TEST_F(UiBatchTest, AnUnknownSpriteDrawsItsColourAndIsReportedOnce) {
