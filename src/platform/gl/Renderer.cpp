@@ -80,11 +80,16 @@ void Renderer::drawFrame(Scene& scene, const FrameRecord& record) {
     planStandIns(record);
 
     // Nothing guarantees a camera draws first, and a frame without one must not show the last one's.
+    // Nothing after the first command that writes the whole screen reads its depth (cameras clear their
+    // own, the copies and the interface test none), so that command stands in for the clear.
     glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? screen_.fbo : 0);
     glViewport(0, 0, screenWidth_, screenHeight_);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clearedScreen_ = !screenOverwrittenFirst(record, hidden);
+    if (clearedScreen_) {
+        glDepthMask(GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
     // The clock is read (and the GPU waited for) only where the work changes from camera draws to copies
     // or back: a wait per copy would cost the chain more than the copies.
@@ -162,6 +167,24 @@ std::vector<bool> Renderer::hiddenByInterface(const FrameRecord& record) {
     return hidden;
 }
 
+bool Renderer::screenOverwrittenFirst(const FrameRecord& record, const std::vector<bool>& hidden) {
+    for (std::size_t i = 0; i < record.commands.size(); ++i) {
+        if (!hidden.empty() && hidden[i]) continue;
+        const RenderCommand& c = record.commands[i];
+        if (c.kind == RenderCommand::Kind::Copy) {
+            if (c.source.isScreen()) return false;
+            if (!c.destination.isScreen()) continue;
+            // Only the driver's blit is sure to write every pixel: a copy through a shader could fail to
+            // build, or ask for a pass its shader lacks, and draw nothing.
+            return !c.material && c.taps == 1 && c.source.id() >= 0;
+        }
+        if (!c.destination.isScreen()) continue;
+        const Camera* camera = c.camera.get();
+        return camera && camera->clearColorBuffer;
+    }
+    return false;
+}
+
 void Renderer::copy(const RenderCommand& c, std::uint64_t frame) {
     if (c.source.id() < 0 || c.destination.id() < 0) return;
     const Material* material = c.material ? &*c.material : nullptr;
@@ -173,12 +196,10 @@ void Renderer::copy(const RenderCommand& c, std::uint64_t frame) {
             material = nullptr;  // an effect the device cannot run passes the picture on unchanged
         }
     }
-    const ShaderLibrary::Entry& shader = shaders_.get(shaderName);
-    if (!shader.ok()) return;
-
     GpuTarget& source = targetOf(c.source, frame);
     if (!material && c.taps == 1 && c.source.id() != c.destination.id()) {
-        // A plain copy needs no shader: the driver's own blit is the cheapest way across.
+        // A plain copy needs no shader: the driver's own blit is the cheapest way across (and the
+        // frame counts on it to cover the screen, screenOverwrittenFirst).
         GpuTarget& destination = gpu_.target(c.destination, frame);
         const bool same = source.width == destination.width && source.height == destination.height;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, source.fbo);
@@ -188,6 +209,8 @@ void Renderer::copy(const RenderCommand& c, std::uint64_t frame) {
         glBindFramebuffer(GL_FRAMEBUFFER, destination.fbo);
         return;
     }
+    const ShaderLibrary::Entry& shader = shaders_.get(shaderName);
+    if (!shader.ok()) return;
     GLuint sourceTexture = source.color;
     if (c.source.isScreen() || c.source.id() == c.destination.id()) {
         // The window's own buffer is no texture, and a target cannot be read while drawn into: copy first.

@@ -65,6 +65,14 @@ public:
     // Last frame's commands left out because the interface covered the screen with opaque pixels: what
     // drew into the screen, and what only fed that.
     int lastHiddenCommands() const { return hiddenCommands_; }
+    // Whether the last frame cleared the screen before its commands.
+    bool lastClearedScreen() const { return clearedScreen_; }
+
+    // Whether the first command kept (hidden false, or hidden empty) that touches the screen writes every
+    // one of its pixels without reading them: a plain copy into it, or a camera that clears it. The frame
+    // then leaves out its own clear of the screen, which on a software rasteriser costs as much as a
+    // full-screen pass (a phone's 3 megapixels: 2 to 3 ms).
+    static bool screenOverwrittenFirst(const FrameRecord& record, const std::vector<bool>& hidden);
 
     // Draws once, where nothing shows, every program the scene can use that has not been drawn yet: the
     // known shaders and those of the scene's materials. The driver finishes its work on a program at
@@ -100,6 +108,7 @@ private:
     bool folding_ = true;
     int copyPasses_ = 0;
     int hiddenCommands_ = 0;
+    bool clearedScreen_ = true;
     RenderTimes times_;
     std::int64_t lapStart_ = 0;
     std::set<std::string> warned_;       // each bad copy is reported once, not every frame
