@@ -21,7 +21,7 @@ using namespace engine::ui;
 
 namespace {
 
-// A canvas laid out at one reference unit a pixel in the test's 160 × 90 window.
+// A canvas of 160 × 90 reference units, laid out at one unit a pixel in the test's 160 × 90 window.
 struct UiRendererTest : apnea::test::GlTest {
     Engine engine;
     GameObject* canvas = nullptr;
@@ -31,7 +31,7 @@ struct UiRendererTest : apnea::test::GlTest {
     void SetUp() override {
         GlTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        setScreenSize({160, 90});
+        setScreenSize({static_cast<float>(windowWidth), static_cast<float>(windowHeight)});
         canvas = &engine.scene().createObject("Canvas");
         canvas->addComponent<Canvas>().referenceResolution = {160, 90};
         renderer = std::make_unique<gl::UiRenderer>();
@@ -151,35 +151,12 @@ TEST_F(UiRendererTest, TextThatNeedsNewGlyphsShowsThemTheFrameTheyAppear) {
 
 // The same painted with the programs cut to each run and with the whole program, over a picture with every
 // colour and alpha in it (as a frame of the sea gives), in a window large enough for runs of their own.
-struct UiPassesTest : apnea::test::GlTest {
-    static constexpr int kW = 640, kH = 360;
-    Engine engine;
-    GameObject* canvas = nullptr;
-    std::unique_ptr<gl::UiRenderer> renderer;
+struct UiPassesTest : UiRendererTest {
+    static constexpr int kW = 640, kH = 360;  // four pixels a reference unit
 
     UiPassesTest() {
         windowWidth = kW;
         windowHeight = kH;
-    }
-    void SetUp() override {
-        GlTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        setScreenSize({kW, kH});
-        canvas = &engine.scene().createObject("Canvas");
-        canvas->addComponent<Canvas>().referenceResolution = {160, 90};  // four pixels a unit
-        renderer = std::make_unique<gl::UiRenderer>();
-        ASSERT_TRUE(renderer->ready());
-    }
-    void TearDown() override {
-        renderer.reset();
-        textures().clear();
-        setScreenSize({1920, 1080});
-    }
-    template <class G>
-    G& add(const std::string& name, float x, float y, float w, float h) {
-        GameObject& go = engine.scene().createObject(name, &canvas->transform());
-        go.addComponent<RectTransform>().place({0, 0}, {x, y}, {w, h});
-        return go.addComponent<G>();
     }
     static void backdrop() {
         std::vector<std::uint8_t> rgba(kW * kH * 4);
