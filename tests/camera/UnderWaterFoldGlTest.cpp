@@ -16,7 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
-#include "support/ScriptedDive.h"
+#include "support/DiveGl.h"
 
 using namespace engine;
 
@@ -24,27 +24,20 @@ namespace {
 
 constexpr int kWidth = 320, kHeight = 180;
 
-struct UnderWaterFoldGlTest : testing_support::ScriptedDive {
-    std::unique_ptr<gl::Context> context;
-    std::unique_ptr<gl::Renderer> renderer;
-
+struct UnderWaterFoldGlTest : testing_support::DiveGl {
+    UnderWaterFoldGlTest() {
+        width = kWidth;
+        height = kHeight;
+    }
     void SetUp() override {
-        if (!gl::displayAvailable()) GTEST_SKIP() << "no display and no Xvfb: the fold is drawn to be seen";
-        std::string error;
-        context = gl::Context::create(gl::ContextOptions::offscreen(kWidth, kHeight), &error);
-        ASSERT_TRUE(context) << error;
-        screen::setSize(kWidth, kHeight);
+        DiveGl::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ui::setScreenSize({kWidth, kHeight});
-        renderer = std::make_unique<gl::Renderer>();
-        renderer->setOffscreen(true);
         systems.render().setBackend(renderer.get());
         equipDefaultGear();
     }
     void TearDown() override {
-        systems.render().setBackend(nullptr);
-        renderer.reset();
-        context.reset();
-        screen::setSize(1920, 1080);
+        DiveGl::TearDown();
         ui::setScreenSize({1920, 1080});
     }
 

@@ -13,7 +13,7 @@
 #include "platform/render/Blit.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
-#include "support/ScriptedDive.h"
+#include "support/DiveGl.h"
 
 using namespace engine;
 
@@ -21,21 +21,17 @@ namespace {
 
 constexpr int kWidth = 640, kHeight = 360;
 
-struct InterfacePassesGlTest : testing_support::ScriptedDive {
-    std::unique_ptr<gl::Context> context;
-    std::unique_ptr<gl::Renderer> renderer;
+struct InterfacePassesGlTest : testing_support::DiveGl {
     std::unique_ptr<gl::UiRenderer> painter;
 
+    InterfacePassesGlTest() {
+        width = kWidth;
+        height = kHeight;
+    }
     void SetUp() override {
-        if (!gl::displayAvailable())
-            GTEST_SKIP() << "no display and no Xvfb: the interface is drawn to be seen";
-        std::string error;
-        context = gl::Context::create(gl::ContextOptions::offscreen(kWidth, kHeight), &error);
-        ASSERT_TRUE(context) << error;
-        screen::setSize(kWidth, kHeight);
+        DiveGl::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ui::setScreenSize({kWidth, kHeight});
-        renderer = std::make_unique<gl::Renderer>();
-        renderer->setOffscreen(true);
         painter = std::make_unique<gl::UiRenderer>();
         ASSERT_TRUE(painter->ready());
         renderer->setUiPainter(painter.get());
@@ -45,9 +41,7 @@ struct InterfacePassesGlTest : testing_support::ScriptedDive {
     void TearDown() override {
         systems.render().setBackend(nullptr);
         painter.reset();
-        renderer.reset();
-        context.reset();
-        screen::setSize(1920, 1080);
+        DiveGl::TearDown();
         ui::setScreenSize({1920, 1080});
     }
 
